@@ -1,0 +1,98 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace ovelka::app {
+
+const char* Usage() {
+    return "usage: ovelka [--scene NAME|PATH] [--settings-dir DIR] [--probe-url URL] [--screenshot FILE --frames N]\n"
+           "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
+           "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
+           "              [--probe-url URL]\n";
+}
+
+namespace {
+bool ParseNumber(const std::string& text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && errno == 0;
+}
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        auto number = [&](double& out, double min) {
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseNumber(text, out) || out < min) {
+                error = arg + ": '" + text + "' is not a number of at least " + std::to_string(int(min));
+                return false;
+            }
+            return true;
+        };
+        double d = 0;
+        std::string s;
+        if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--scene") {
+            if (!value(o.scene)) return false;
+        } else if (arg == "--script") {
+            if (!value(o.script)) return false;
+        } else if (arg == "--seconds") {
+            if (!number(d, 0)) return false;
+            o.seconds = d;
+        } else if (arg == "--frames") {
+            if (!number(d, 0)) return false;
+            o.frames = int64_t(d);
+        } else if (arg == "--fps") {
+            if (!number(d, 1)) return false;
+            o.fps = d;
+        } else if (arg == "--seed") {
+            if (!number(d, 0)) return false;
+            o.seed = uint64_t(d);
+        } else if (arg == "--log") {
+            if (!value(o.logFile)) return false;
+        } else if (arg == "--settings-dir") {
+            if (!value(o.settingsDir)) return false;
+        } else if (arg == "--probe-url") {
+            if (!value(o.probeUrl)) return false;
+        } else if (arg == "--watch") {
+            if (!value(s)) return false;
+            if (s.find('/') == std::string::npos || s.find('.', s.rfind('/')) == std::string::npos) {
+                error = "--watch wants OBJECT/Component.field, got '" + s + "'";
+                return false;
+            }
+            o.watches.push_back(s);
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return false;
+        } else if (arg == "--help" || arg == "-h") {
+            error = "";
+            return false;
+        } else {
+            error = "unknown option '" + arg + "'";
+            return false;
+        }
+    }
+    if (o.seconds && o.frames) {
+        error = "give --seconds or --frames, not both";
+        return false;
+    }
+    if (!o.screenshot.empty() && !o.frames) {
+        error = "--screenshot needs --frames N";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ovelka::app

@@ -1,0 +1,30 @@
+// Options.h: the command line of the ovelka executable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ovelka::app {
+
+struct Options {
+    bool headless = false;
+    std::string scene;                 // a build-list name or a scene file path; empty: the first scene of the list
+    std::string script;                // headless input script
+    std::optional<double> seconds;     // how long a headless run lasts
+    std::optional<int64_t> frames;     // or how many frames (also: the frame of --screenshot)
+    double fps = 60;                   // frames per second of the manual clock
+    uint64_t seed = 1;
+    std::string logFile;
+    std::string settingsDir;
+    std::string probeUrl;
+    std::vector<std::string> watches;  // OBJECT/Component.field
+    std::string screenshot;            // a PNG written after --frames frames (window mode)
+};
+
+// Fills options from argv; on a bad command line returns false with the reason in error.
+bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+const char* Usage();
+
+}  // namespace ovelka::app

@@ -1,0 +1,113 @@
+#include "Runner.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "Install.h"
+#include "Watch.h"
+#include "Window.h"
+#include "platform/core/Engine.h"
+
+namespace ovelka::app {
+
+namespace {
+
+constexpr double kDefaultHeadlessSeconds = 10;
+
+// Asks for the scene the options name; false (with a message on stderr) when it names nothing.
+bool RequestFirstScene(Engine& engine, const Options& o) {
+    SceneManager& scenes = engine.scenes();
+    if (o.scene.empty()) {
+        if (scenes.BuildList().empty()) {
+            std::fprintf(stderr, "ovelka: the build list has no scenes\n");
+            return false;
+        }
+        scenes.LoadScene(0);
+    } else if (scenes.IndexOf(o.scene) >= 0) {
+        scenes.LoadScene(o.scene);
+    } else if (std::filesystem::is_regular_file(o.scene)) {
+        scenes.LoadSceneFile(o.scene);
+    } else {
+        std::fprintf(stderr, "ovelka: '%s' is neither a scene of the build list nor a scene file\n", o.scene.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int Run(const Options& o) {
+    RegisterAllTypes();
+    ManualClock manualClock;
+    SystemClock systemClock;
+    EngineOptions eo;
+    eo.seed = o.seed;
+    eo.settingsDir = o.settingsDir;
+    eo.probeUrl = o.probeUrl;
+    eo.headless = o.headless;
+    Engine engine(o.headless ? static_cast<Clock&>(manualClock) : systemClock, eo);
+
+    if (!o.logFile.empty()) {
+        auto file = std::make_shared<StreamLogSink>(o.logFile);
+        if (!file->Ok()) {
+            std::fprintf(stderr, "ovelka: cannot write the log file %s\n", o.logFile.c_str());
+            return 1;
+        }
+        engine.log().AddSink(file);
+    }
+    if (o.logFile.empty() || !o.headless) engine.log().AddSink(std::make_shared<StreamLogSink>(stdout));
+
+    if (std::string error = engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json"));
+        !error.empty()) {
+        std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = Window::Open("Ovelka", 1280, 720, error);
+        if (!window) {
+            std::fprintf(stderr, "ovelka: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+    }
+    InstallServices(engine, o);
+    if (!RequestFirstScene(engine, o)) return 1;
+
+    Watch watch(o.watches);
+    int64_t frameLimit = -1;
+    if (o.frames) frameLimit = *o.frames;
+    else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
+    else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
+
+    for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (o.headless) {
+            manualClock.Advance(1.0 / o.fps);
+        } else {
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) window->Handle(e, engine);
+            if (window->CloseRequested()) break;
+            if (!window->Focused()) {  // paused while the window is in the background
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                continue;
+            }
+        }
+        engine.Frame();
+        watch.Poll(engine);
+        if (window) {
+            glClearColor(0.02f, 0.02f, 0.03f, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            window->SwapBuffers();
+        }
+        if (engine.QuitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace ovelka::app

@@ -1,0 +1,67 @@
+#include "Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+namespace ovelka::app {
+
+std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("SDL could not start its video: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    std::unique_ptr<Window> w(new Window());
+    w->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w->_window) {
+        error = std::string("SDL could not open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->_gl = SDL_GL_CreateContext(w->_window);
+    if (!w->_gl) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return w;
+}
+
+Window::~Window() {
+    if (_gl) SDL_GL_DeleteContext(_gl);
+    if (_window) SDL_DestroyWindow(_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool Window::Handle(const SDL_Event& e, Engine&) {
+    switch (e.type) {
+        case SDL_QUIT: _close = true; return true;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _focused = false;
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _focused = true;
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                _fullscreen = !_fullscreen;
+                SDL_SetWindowFullscreen(_window, _fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                return true;
+            }
+            return false;
+        default: return false;
+    }
+}
+
+void Window::Size(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+void Window::SwapBuffers() {
+    int w = 0, h = 0;
+    Size(w, h);
+    glViewport(0, 0, w, h);
+    SDL_GL_SwapWindow(_window);
+}
+
+}  // namespace ovelka::app

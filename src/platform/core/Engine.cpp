@@ -1,0 +1,67 @@
+#include "Engine.h"
+
+#include <cstdio>
+
+namespace ovelka {
+
+Engine::Engine(Clock& clock, EngineOptions options)
+    : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
+    if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
+    _log.SetStamp([this] {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "t=%.3f frame=%llu ", _time.GameTime(),
+                      static_cast<unsigned long long>(_time.FrameCount()));
+        return std::string(buf);
+    });
+    _settings = std::make_unique<Settings>(_options.settingsDir, &_log);
+    _time.Start(_clock.NowSeconds());
+    _scene = std::make_unique<Scene>(*this);
+}
+
+Engine::~Engine() {
+    // Objects first (their OnDestroy may still use services), then waiting sequences, then the services.
+    _scene.reset();
+    _game.StopAll();
+    _realtime.StopAll();
+    while (!_systems.empty()) _systems.pop_back();
+}
+
+void Engine::Frame() {
+    _time.BeginFrame(_clock.NowSeconds());
+    // 1. Input: device events, touch phases, action notifications.
+    for (auto& s : _systems) s->Input();
+    // 2. Scene switch, if a load was requested during the last frame.
+    _scenes.SwitchIfRequested();
+    // 3. Real-time sequences that are due.
+    _realtime.ResumeDue(_time.RealTime());
+    // 4. Fixed steps for the elapsed game time: physics-step hooks, then the physics step and its callbacks.
+    while (_time.NextFixedStep()) {
+        _scene->RunFixedUpdate();
+        for (auto& s : _systems) s->FixedStep(_time.FixedDelta());
+    }
+    _time.EndFixedSteps();
+    // 5. First frames.
+    _scene->RunStarts();
+    // 6. Every-frame hooks, game-time sequences, tweens, navigation agents and animators.
+    _scene->RunUpdate();
+    _game.ResumeDue(_time.GameTime());
+    for (auto& s : _systems) s->AfterUpdate(_time.DeltaTime());
+    for (auto& s : _systems) s->Animate(_time.DeltaTime());
+    // 7. After-frame hooks.
+    _scene->RunLateUpdate();
+    for (auto& s : _systems) s->AfterLateUpdate();
+    // 8. Audio positions and rendering, then the end-of-frame destruction.
+    for (auto& s : _systems) s->Present();
+    _scene->DestroyDue(_time.GameTime());
+}
+
+void Engine::NotifySceneUnloaded() {
+    for (auto& s : _systems) s->SceneUnloaded();
+}
+
+SequenceScheduler& RealtimeScheduler(Engine& e) { return e.realtimeSequences(); }
+SequenceScheduler& GameScheduler(Engine& e) { return e.gameSequences(); }
+double RealNow(Engine& e) { return e.time().RealTime(); }
+double GameNow(Engine& e) { return e.time().GameTime(); }
+
+}  // namespace ovelka

@@ -1,0 +1,89 @@
+// Engine.h: the services a game reaches the machine through, and the frame that runs them in a fixed order.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "Clock.h"
+#include "Log.h"
+#include "Random.h"
+#include "Scene.h"
+#include "SceneManager.h"
+#include "Sequence.h"
+#include "Settings.h"
+#include "System.h"
+#include "Time.h"
+
+namespace ovelka {
+
+struct EngineOptions {
+    uint64_t seed = 1;
+    std::string assetDir = OVELKA_ASSET_DIR;
+    std::string settingsDir;  // empty: Settings::DefaultDir()
+    std::string probeUrl;     // the connectivity probe's address
+    bool headless = false;
+};
+
+class Engine {
+public:
+    Engine(Clock& clock, EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return _time; }
+    Log& log() { return _log; }
+    Random& random() { return _random; }
+    Scene& scene() { return *_scene; }
+    SceneManager& scenes() { return _scenes; }
+    Settings& settings() { return *_settings; }
+    SequenceScheduler& realtimeSequences() { return _realtime; }
+    SequenceScheduler& gameSequences() { return _game; }
+    const EngineOptions& options() const { return _options; }
+    bool Headless() const { return _options.headless; }
+
+    const std::string& AssetDir() const { return _options.assetDir; }
+    std::string AssetPath(const std::string& relative) const { return _options.assetDir + "/" + relative; }
+
+    // Services. Added once at start-up, in the order their frame steps should run.
+    template <class S>
+    S& AddSystem(std::unique_ptr<S> system) {
+        S& ref = *system;
+        _systemsByType.push_back({typeid(S), system.get()});
+        _systems.push_back(std::move(system));
+        return ref;
+    }
+    template <class S>
+    S* Get() const {
+        for (auto& [type, s] : _systemsByType)
+            if (type == typeid(S)) return static_cast<S*>(s);
+        return nullptr;
+    }
+
+    // One frame, in the fixed order of the architecture.
+    void Frame();
+
+    void RequestQuit() { _quit = true; }
+    bool QuitRequested() const { return _quit; }
+
+    void NotifySceneUnloaded();
+
+private:
+    Clock& _clock;
+    EngineOptions _options;
+    Time _time;
+    Log _log;
+    Random _random;
+    std::unique_ptr<Settings> _settings;
+    SequenceScheduler _realtime, _game;
+    std::vector<std::unique_ptr<System>> _systems;
+    std::vector<std::pair<std::type_index, System*>> _systemsByType;
+    SceneManager _scenes;
+    std::unique_ptr<Scene> _scene;
+    bool _quit = false;
+};
+
+}  // namespace ovelka

@@ -1,0 +1,122 @@
+#include "Reflection.h"
+
+#include <cmath>
+#include <limits>
+
+#include "FieldTraits.h"
+
+namespace ovelka {
+
+const char* ArgKindName(ArgKind kind) {
+    switch (kind) {
+        case ArgKind::None: return "no argument";
+        case ArgKind::Bool: return "a bool";
+        case ArgKind::Int: return "an int";
+        case ArgKind::Float: return "a float";
+        case ArgKind::String: return "a string";
+    }
+    return "?";
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view field) const {
+    for (auto& f : fields)
+        if (f.name == field) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
+    for (auto& m : methods)
+        if (m.name == method) return &m;
+    return nullptr;
+}
+
+TypeRegistry::TypeRegistry() = default;
+
+TypeRegistry& TypeRegistry::Get() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    for (auto& t : _types)
+        if (t->name == name) return t.get();
+    return nullptr;
+}
+
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    auto it = _byType.find(type);
+    return it == _byType.end() ? nullptr : it->second;
+}
+
+std::string JsonTypeName(const Json& j) {
+    switch (j.type()) {
+        case Json::value_t::null: return "null";
+        case Json::value_t::boolean: return "a bool";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned: return "an integer";
+        case Json::value_t::number_float: return "a number";
+        case Json::value_t::string: return "a string";
+        case Json::value_t::array: return "a list";
+        case Json::value_t::object: return "an object";
+        default: return "something else";
+    }
+}
+
+void FieldTraits<int>::Read(const Json& j, int& out, FieldReader& r) {
+    if (j.is_number_integer()) {
+        const auto v = j.get<int64_t>();
+        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+            return r.Fail("integer out of range");
+        out = int(v);
+        return;
+    }
+    if (j.is_number_unsigned()) return r.Fail("integer out of range");
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::floor(d) == d && std::abs(d) < 2147483647.0) return void(out = int(d));
+    }
+    r.Fail("expected an integer, got " + JsonTypeName(j));
+}
+
+void FieldTraits<float>::Read(const Json& j, float& out, FieldReader& r) {
+    if (!j.is_number()) return r.Fail("expected a number, got " + JsonTypeName(j));
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max()))
+        return r.Fail("number out of range");
+    out = float(d);
+}
+
+bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r) {
+    if (!j.is_array() || j.size() != n) {
+        r.Fail("expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(j));
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
+            r.Fail("expected a list of " + std::to_string(n) + " numbers");
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r) {
+    if (j.is_string()) {
+        const auto s = j.get<std::string>();
+        const bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                        s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!ok) return r.Fail("expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got \"" + s + "\"");
+        auto byte = [&](size_t at) { return float(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        out = {byte(1), byte(3), byte(5), s.size() == 9 ? byte(7) : 1.0f};
+        return;
+    }
+    float c[4] = {1, 1, 1, 1};
+    if (j.is_array() && j.size() == 3) {
+        if (ReadNumbers(j, c, 3, r)) out = {c[0], c[1], c[2], 1};
+        return;
+    }
+    if (ReadNumbers(j, c, 4, r)) out = {c[0], c[1], c[2], c[3]};
+}
+
+}  // namespace ovelka

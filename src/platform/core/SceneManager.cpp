@@ -1,0 +1,78 @@
+#include "SceneManager.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "Engine.h"
+#include "SceneFile.h"
+
+namespace ovelka {
+
+std::string SceneManager::LoadBuildList(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) return path + ": cannot open the build list";
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+        return path + ": expected {\"scenes\": [{\"name\": ..., \"path\": ...}, ...]}";
+    std::vector<BuildEntry> entries;
+    for (auto& s : j["scenes"]) {
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
+            !s["path"].is_string())
+            return path + ": scene " + std::to_string(entries.size()) + " needs \"name\" and \"path\" strings";
+        BuildEntry e{s["name"].get<std::string>(), s["path"].get<std::string>()};
+        if (IndexOf(e.name) >= 0) return path + ": scene '" + e.name + "' is listed twice";
+        entries.push_back(std::move(e));
+        _build = entries;  // IndexOf looks here
+    }
+    _build = std::move(entries);
+    return {};
+}
+
+int SceneManager::IndexOf(const std::string& name) const {
+    for (size_t i = 0; i < _build.size(); ++i)
+        if (_build[i].name == name) return int(i);
+    return -1;
+}
+
+void SceneManager::LoadScene(const std::string& name) {
+    const int i = IndexOf(name);
+    if (i < 0) {
+        _engine.log().Error("Scene '" + name + "' couldn't be loaded because it is not in the build list");
+        return;
+    }
+    LoadScene(i);
+}
+
+void SceneManager::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || size_t(buildIndex) >= _build.size()) {
+        _engine.log().Error("Cannot load scene: invalid scene index " + std::to_string(buildIndex) +
+                            " (the build list has " + std::to_string(_build.size()) + " scenes)");
+        return;
+    }
+    _pending = Request{_build[size_t(buildIndex)].name, _engine.AssetPath(_build[size_t(buildIndex)].path), buildIndex};
+}
+
+void SceneManager::LoadSceneFile(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.rfind(".json"); dot != std::string::npos) name = name.substr(0, dot);
+    _pending = Request{name, path, -1};
+}
+
+void SceneManager::SwitchIfRequested() {
+    if (!_pending) return;
+    const Request r = std::move(*_pending);
+    _pending.reset();
+    Scene& scene = _engine.scene();
+    const std::string error = scenefile::Read(scene, r.path, _engine.AssetDir());
+    if (!error.empty()) {
+        _engine.log().Error(error);
+        return;
+    }
+    scene.UnloadAllButSurvivors();
+    _engine.NotifySceneUnloaded();
+    scene.SetIdentity(r.name, r.index);
+    scene.CommitBatch();
+}
+
+}  // namespace ovelka

@@ -1,0 +1,48 @@
+// SceneManager.h: the build list of scenes, and loads that take effect at the next scene switch.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ovelka {
+
+class Engine;
+
+struct BuildEntry {
+    std::string name;
+    std::string path;  // relative to the asset folder
+};
+
+class SceneManager {
+public:
+    explicit SceneManager(Engine& engine) : _engine(engine) {}
+
+    // Reads the build list (assets/scenes/build-list.json); "" or an error naming the file.
+    std::string LoadBuildList(const std::string& path);
+    void SetBuildList(std::vector<BuildEntry> entries) { _build = std::move(entries); }
+    const std::vector<BuildEntry>& BuildList() const { return _build; }
+    int IndexOf(const std::string& name) const;
+
+    // Requests a load for the next scene switch; an unknown name or index logs an error and changes nothing.
+    void LoadScene(const std::string& name);
+    void LoadScene(int buildIndex);
+    // Requests a scene file outside the build list (the headless runner's --scene PATH).
+    void LoadSceneFile(const std::string& path);
+    bool LoadPending() const { return _pending.has_value(); }
+
+    // Frame step 2: replaces every object but the survivors with the requested scene's. A file that fails to load
+    // logs its error and leaves the current scene as it was.
+    void SwitchIfRequested();
+
+private:
+    struct Request {
+        std::string name, path;
+        int index;
+    };
+    Engine& _engine;
+    std::vector<BuildEntry> _build;
+    std::optional<Request> _pending;
+};
+
+}  // namespace ovelka

@@ -1,0 +1,18 @@
+// System.h: an engine service that takes part in the frame (input, physics, tweens, navigation, audio, rendering).
+#pragma once
+
+namespace ovelka {
+
+class System {
+public:
+    virtual ~System() = default;
+    virtual void Input() {}                 // 1: pump device events
+    virtual void FixedStep(float dt) {}     // 4: after the physics-step hooks of each fixed step
+    virtual void AfterUpdate(float dt) {}   // 6: after the every-frame hooks and game-time sequences (tweens)
+    virtual void Animate(float dt) {}       // 6: after AfterUpdate (navigation agents, animators)
+    virtual void AfterLateUpdate() {}       // 7: after the after-frame hooks
+    virtual void Present() {}               // 8: audio positions, rendering
+    virtual void SceneUnloaded() {}         // after the objects of a scene have been destroyed by a load
+};
+
+}  // namespace ovelka

@@ -1,0 +1,75 @@
+// Transform.h: position, rotation and scale, local to the parent, and the parent-child hierarchy.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "Component.h"
+#include "Math.h"
+
+namespace ovelka {
+
+class Transform : public Component {
+public:
+    // Local to the parent (or the world, for a root).
+    vec3 LocalPosition() const { return _localPosition; }
+    quat LocalRotation() const { return _localRotation; }
+    vec3 LocalScale() const { return _localScale; }
+    vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
+    void SetLocalPosition(vec3 p) { _localPosition = p; }
+    void SetLocalRotation(quat q) { _localRotation = glm::normalize(q); }
+    void SetLocalScale(vec3 s) { _localScale = s; }
+    void SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
+
+    // In the world.
+    vec3 Position() const;
+    quat Rotation() const;
+    vec3 EulerAngles() const { return ToEuler(Rotation()); }
+    vec3 LossyScale() const;
+    void SetPosition(vec3 world);
+    void SetRotation(quat world);
+    void SetEulerAngles(vec3 degrees) { SetRotation(FromEuler(degrees)); }
+    void SetPositionAndRotation(vec3 p, quat q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    vec3 Forward() const { return Rotation() * axis::Forward; }
+    vec3 Right() const { return Rotation() * axis::Right; }
+    vec3 Up() const { return Rotation() * axis::Up; }
+
+    mat4 LocalToWorld() const;
+    mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    vec3 TransformPoint(vec3 local) const { return vec3(LocalToWorld() * vec4(local, 1)); }
+    vec3 InverseTransformPoint(vec3 world) const { return vec3(WorldToLocal() * vec4(world, 1)); }
+    vec3 TransformDirection(vec3 local) const { return Rotation() * local; }
+    vec3 InverseTransformDirection(vec3 world) const { return glm::inverse(Rotation()) * world; }
+
+    // Turns by Euler angles in degrees, about the own axes (local) or the world's.
+    void Rotate(vec3 degrees, bool worldSpace = false);
+    void LookAt(vec3 worldTarget, vec3 up = axis::Up);
+
+    // Hierarchy.
+    Transform* Parent() const { return _parent; }
+    Transform& Root();
+    // Moves under parent (null: to the root); keeps the world pose when worldPositionStays.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    size_t ChildCount() const { return _children.size(); }
+    Transform& GetChild(size_t i) const { return *_children[i]; }
+    const std::vector<Transform*>& Children() const { return _children; }
+    // A direct child by name, or a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    size_t SiblingIndex() const;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    vec3 _localPosition{0};
+    quat _localRotation = Identity();
+    vec3 _localScale{1};
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+};
+
+}  // namespace ovelka
