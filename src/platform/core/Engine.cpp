@@ -28,6 +28,7 @@ Engine::~Engine() {
 
 void Engine::Frame() {
     _time.BeginFrame(_clock.NowSeconds());
+    _debugDraw.Clear();
     // 1. Input: device events, touch phases, action notifications.
     for (auto& s : _systems) s->Input();
     // 2. Scene switch, if a load was requested during the last frame.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Clock.h"
+#include "DebugDraw.h"
 #include "Log.h"
 #include "Random.h"
 #include "Scene.h"
@@ -40,6 +41,7 @@ public:
     Scene& scene() { return *_scene; }
     SceneManager& scenes() { return _scenes; }
     Settings& settings() { return *_settings; }
+    DebugDraw& debugDraw() { return _debugDraw; }
     SequenceScheduler& realtimeSequences() { return _realtime; }
     SequenceScheduler& gameSequences() { return _game; }
     const EngineOptions& options() const { return _options; }
@@ -77,6 +79,7 @@ private:
     Time _time;
     Log _log;
     Random _random;
+    DebugDraw _debugDraw;
     std::unique_ptr<Settings> _settings;
     SequenceScheduler _realtime, _game;
     std::vector<std::unique_ptr<System>> _systems;
