@@ -246,8 +246,10 @@ std::string ReadText(Scene& scene, const std::string& text, const std::string& l
     try {
         root = Json::parse(text);
     } catch (const Json::parse_error& e) {
+        // "[json.exception.parse_error.101] parse error at line 1, column 27: <what>": keep <what>.
         std::string what = e.what();
-        if (auto at = what.find("]: "); at != std::string::npos) what = what.substr(at + 3);
+        if (auto at = what.find("column "); at != std::string::npos)
+            if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
         return label + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + what;
     }
     Reader reader(scene, label, assetDir);

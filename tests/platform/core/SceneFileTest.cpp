@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include "EngineFixture.h"
+#include "platform/core/ConfiguredEvent.h"
+#include "platform/core/SceneFile.h"
+#include "platform/core/TypeBuilder.h"
+
+using namespace ovelka;
+using ovelka::testing::EngineFixture;
+
+namespace {
+
+enum class Mood { Calm, Angry };
+OVELKA_ENUM(Mood, {Mood::Calm, "Calm"}, {Mood::Angry, "Angry"})
+
+std::vector<std::string> gCalls;
+
+struct Configured : Behaviour {
+    int count = 0;
+    float speed = 0;
+    bool locked = false;
+    std::string label;
+    vec3 angles{0};
+    Color tint;
+    Mood mood = Mood::Calm;
+    std::vector<Ref<GameObject>> waypoints;
+    Ref<Configured> peer;
+    AssetPath clip;
+    ConfiguredEvent onUse;
+    bool awoke = false;
+
+    void Awake() override { awoke = true; }
+    void Open() { gCalls.push_back(gameObject().Name() + ".Open"); }
+    void SetSpeed(float s) { gCalls.push_back(gameObject().Name() + ".SetSpeed " + std::to_string(int(s))); }
+
+    static void Reflect(TypeBuilder<Configured>& t) {
+        t.Field("count", &Configured::count)
+            .Field("speed", &Configured::speed)
+            .Field("locked", &Configured::locked)
+            .Field("label", &Configured::label)
+            .Field("angles", &Configured::angles)
+            .Field("tint", &Configured::tint)
+            .Field("mood", &Configured::mood)
+            .Field("waypoints", &Configured::waypoints)
+            .Field("peer", &Configured::peer)
+            .Field("clip", &Configured::clip)
+            .Field("onUse", &Configured::onUse)
+            .Method("Open", &Configured::Open)
+            .Method("SetSpeed", &Configured::SetSpeed);
+    }
+};
+
+class SceneFiles : public EngineFixture {
+protected:
+    SceneFiles() {
+        TypeRegistry::Get().Register<Configured>("Configured");
+        gCalls.clear();
+    }
+    // Reads text as a scene; commits it when it loads.
+    std::string Load(const std::string& text) {
+        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR);
+        if (error.empty()) scene().CommitBatch();
+        return error;
+    }
+};
+
+TEST_F(SceneFiles, FillsEveryKindOfFieldAndResolvesReferencesAfterAllObjectsExist) {
+    const std::string error = Load(R"({"objects": [
+      {"name": "Door", "id": "door", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": "NotObstacle",
+       "tag": "Interactable",
+       "components": [{"type": "Configured", "count": 3, "speed": 1.5, "locked": true, "label": "Hi",
+                       "angles": [0, 90, 0], "tint": "#FF000080", "mood": "Angry",
+                       "waypoints": [{"ref": "a"}, {"ref": "Second"}], "peer": {"ref": "a"}, "clip": "scenes/Empty.json",
+                       "onUse": [{"target": "a", "component": "Configured", "method": "SetSpeed", "arg": 4},
+                                 {"target": "Second", "method": "SetActive", "arg": false},
+                                 {"target": "door", "component": "Configured", "method": "Open"}]}],
+       "children": [{"name": "Knob", "position": [0, 1, 0]}]},
+      {"name": "First", "id": "a", "components": [{"type": "Configured"}]},
+      {"name": "Second"}
+    ]})");
+    ASSERT_EQ(error, "");
+    GameObject* door = scene().Find("Door");
+    ASSERT_NE(door, nullptr);
+    auto* c = door->GetComponent<Configured>();
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(c->awoke);
+    EXPECT_EQ(c->count, 3);
+    EXPECT_FLOAT_EQ(c->speed, 1.5f);
+    EXPECT_TRUE(c->locked);
+    EXPECT_EQ(c->label, "Hi");
+    EXPECT_EQ(c->mood, Mood::Angry);
+    EXPECT_NEAR(c->tint.a, 128 / 255.0f, 1e-6);
+    ASSERT_EQ(c->waypoints.size(), 2u);
+    EXPECT_TRUE(c->waypoints[0] == scene().Find("First"));
+    EXPECT_TRUE(c->waypoints[1] == scene().Find("Second"));
+    EXPECT_TRUE(c->peer == scene().Find("First")->GetComponent<Configured>());
+    EXPECT_EQ(c->clip.path, "scenes/Empty.json");
+    EXPECT_EQ(door->GetLayer(), layer::NotObstacle);
+    EXPECT_EQ(door->Tag(), "Interactable");
+    EXPECT_NEAR(scene().Find("Door/Knob")->transform().Position().y, 3.0f, 1e-5);
+
+    c->onUse.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"First.SetSpeed 4", "Door.Open"}));
+    EXPECT_EQ(scene().Find("Second"), nullptr) << "SetActive(false) was called on it";
+}
+
+TEST_F(SceneFiles, EventCallWithoutArgumentPassesTheRaisedValue) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured",
+        "onUse": [{"target": "A", "component": "Configured", "method": "SetSpeed"}]}]}]})"), "");
+    scene().Find("A")->GetComponent<Configured>()->onUse.Invoke(9.0f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.SetSpeed 9"}));
+}
+
+struct BadCase {
+    const char* what;
+    const char* text;
+    const char* error;
+};
+
+class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(SceneFileErrors, FailWithOneErrorAndLeaveNothingBehind) {
+    const BadCase& c = GetParam();
+    auto& before = scene().CreateObject("Existing");
+    (void)before;
+    const std::string error = Load(c.text);
+    EXPECT_EQ(error, c.error);
+    ASSERT_EQ(scene().Objects().size(), 1u) << "nothing of a failed file remains";
+    EXPECT_EQ(scene().Objects()[0]->Name(), "Existing");
+}
+
+const BadCase kBadCases[] = {
+    {"malformed", R"({"objects": [{"name": "A",}]})", "test.json: line 1, column 27: malformed JSON: syntax error while parsing object key - unexpected '}'; expected string literal"},
+    {"unknown type", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+     "test.json: object 'A': unknown component type 'Nope'"},
+    {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "cuont": 1}]}]})",
+     "test.json: object 'A': field 'Configured.cuont': unknown field"},
+    {"wrong type", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "count": "three"}]}]})",
+     "test.json: object 'A': field 'Configured.count': expected an integer, got a string"},
+    {"fraction for an int", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "count": 1.5}]}]})",
+     "test.json: object 'A': field 'Configured.count': expected an integer, got a number"},
+    {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "angles": [1, 2]}]}]})",
+     "test.json: object 'A': field 'Configured.angles': expected a list of 3 numbers, got a list"},
+    {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "peer": {"ref": "ghost"}}]}]})",
+     "test.json: object 'A': field 'Configured.peer': reference 'ghost' names no object of this file"},
+    {"reference to an object without the component",
+     R"({"objects": [{"name": "A", "components": [{"type": "Configured", "peer": {"ref": "B"}}]}, {"name": "B"}]})",
+     "test.json: object 'A': field 'Configured.peer': object 'B' has no component of the referenced type"},
+    {"ambiguous reference",
+     R"({"objects": [{"name": "A", "components": [{"type": "Configured", "peer": {"ref": "B"}}]}, {"name": "B"}, {"name": "B"}]})",
+     "test.json: object 'A': field 'Configured.peer': reference 'B' names 2 objects; give the one meant an \"id\""},
+    {"duplicate id", R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
+     "test.json: object 'B': field 'id': duplicate id 'x'"},
+    {"unknown enum name", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "mood": "Sad"}]}]})",
+     "test.json: object 'A': field 'Configured.mood': unknown value 'Sad' (one of: Calm, Angry)"},
+    {"unknown layer", R"({"objects": [{"name": "A", "layer": "Walls"}]})",
+     "test.json: object 'A': field 'layer': unknown layer 'Walls'"},
+    {"asset outside the folder", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "clip": "../etc/passwd"}]}]})",
+     "test.json: object 'A': field 'Configured.clip': asset path '../etc/passwd' leaves the asset folder"},
+    {"missing asset", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "clip": "audio/none.ogg"}]}]})",
+     "test.json: object 'A': field 'Configured.clip': asset 'audio/none.ogg' does not exist"},
+    {"unknown method", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Fly"}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': type 'Configured' has no callable method 'Fly'"},
+    {"wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "method": "SetActive", "arg": 1}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'SetActive' takes a bool, got an integer"},
+    {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+     "test.json: object 'A': unknown key 'postion'"},
+    {"error in a child", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": "big"}]}]})",
+     "test.json: object 'A/B': field 'scale': expected a list of 3 numbers, got a string"},
+    {"no objects", R"({"things": []})", "test.json: unknown top-level key 'things'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SceneFileErrors, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) {
+                             std::string n = info.param.what;
+                             for (char& ch : n) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
+
+TEST_F(SceneFiles, DeepNestingIsRefusedBeforeParsing) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(Load(deep), "test.json: line 1, column 129: nesting deeper than 128 levels");
+    // Brackets inside strings do not count.
+    const std::string quoted = R"({"objects": [{"name": ")" + std::string(500, '[') + R"("}]})";
+    EXPECT_EQ(Load(quoted), "");
+}
+
+TEST_F(SceneFiles, AFailedLoadKeepsTheRunningScene) {
+    const std::string path = ::testing::TempDir() + "/broken-scene.json";
+    FILE* f = std::fopen(path.c_str(), "w");
+    std::fputs(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", f);
+    std::fclose(f);
+    Ref<GameObject> existing = &scene().CreateObject("Existing");
+    engine.scenes().LoadSceneFile(path);
+    Step();
+    EXPECT_TRUE(existing);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, path + ": object 'A': unknown component type 'Nope'"));
+}
+
+TEST_F(SceneFiles, UnknownSceneNameOrIndexLogsAnErrorAndChangesNothing) {
+    engine.scenes().SetBuildList({{"MenuScene", "scenes/Empty.json"}});
+    Ref<GameObject> existing = &scene().CreateObject("Existing");
+    engine.scenes().LoadScene("Nowhere");
+    engine.scenes().LoadScene(3);
+    EXPECT_FALSE(engine.scenes().LoadPending());
+    Step();
+    EXPECT_TRUE(existing);
+    EXPECT_TRUE(log->Contains(LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it is not in the build list"));
+    EXPECT_TRUE(log->Contains(LogLevel::Error,
+                              "Cannot load scene: invalid scene index 3 (the build list has 1 scenes)"));
+    engine.scenes().LoadScene(0);
+    Step();
+    EXPECT_FALSE(existing);
+    EXPECT_EQ(scene().Name(), "MenuScene");
+    EXPECT_EQ(scene().BuildIndex(), 0);
+}
+
+}  // namespace
