@@ -53,6 +53,8 @@ private:
     bool _dying = false;  // being deleted at this end of frame
     uint8_t _hooks = 0;
     int _executionOrder = 0;
+    static constexpr uint32_t kNoSlot = ~0u;
+    uint32_t _slot[3] = {kNoSlot, kNoSlot, kNoSlot};  // place in the scene's fixed, frame and after-frame lists
 };
 
 }  // namespace ovelka

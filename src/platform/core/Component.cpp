@@ -19,11 +19,11 @@ void Behaviour::SetEnabled(bool enabled) {
     GameObject& go = gameObject();
     if (!go.ActiveInHierarchy() || go._inBatch || _dying) return;
     if (enabled && !_live) {
-        _live = true;
+        go.scene().SetLive(*this, true);
         OnEnable();
         if (_live) go.scene().QueueStart(*this);
     } else if (!enabled && _live) {
-        _live = false;
+        go.scene().SetLive(*this, false);
         OnDisable();
     }
 }

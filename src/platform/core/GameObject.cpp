@@ -85,7 +85,7 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy) {
         for (GameObject* g : changed) {
             for (auto& c : g->_components)
                 if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_live) {
-                    b->_live = false;
+                    _scene->SetLive(*b, false);
                     b->OnDisable();
                 }
             GameScheduler(engine()).StopOwnedBy(*g);

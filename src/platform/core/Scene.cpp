@@ -165,7 +165,7 @@ void Scene::Wake(std::vector<Behaviour*>& behaviours) {
             b->Awake();
         }
         if (b->_enabled && !b->_live && go._activeInHierarchy) {
-            b->_live = true;
+            SetLive(*b, true);
             b->OnEnable();
             if (b->_live) QueueStart(*b);
         }
@@ -178,42 +178,85 @@ void Scene::QueueStart(Behaviour& b) {
     _pendingStart.push_back(&b);
 }
 
-void Scene::Insert(std::vector<Behaviour*>& list, Behaviour* b) {
-    auto at = std::upper_bound(list.begin(), list.end(), b->_executionOrder,
-                               [](int order, const Behaviour* x) { return order < x->_executionOrder; });
-    list.insert(at, b);
+void Scene::SetLive(Behaviour& b, bool live) {
+    b._live = live;
+    for (int k = 0; k < kHookLists; ++k)
+        if (b._slot[k] != Behaviour::kNoSlot) _hookActive[k][b._slot[k]] = live ? &b : nullptr;
 }
 
 void Scene::RunStarts() {
     if (_pendingStart.empty()) return;
     std::swap(_starting, _pendingStart);
-    std::stable_sort(_starting.begin(), _starting.end(),
-                     [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; });
+    auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; };
+    std::stable_sort(_starting.begin(), _starting.end(), byOrder);
+    size_t started = 0;
     for (Behaviour* b : _starting) {
         b->_startQueued = false;
         if (b->_dying || !b->_live || b->_started) continue;
         b->_started = true;
         b->Start();
-        if (b->_hooks & Behaviour::HookFixedUpdate) Insert(_fixedUpdate, b);
-        if (b->_hooks & Behaviour::HookUpdate) Insert(_update, b);
-        if (b->_hooks & Behaviour::HookLateUpdate) Insert(_lateUpdate, b);
+        _starting[started++] = b;
     }
+    _starting.resize(started);
+    AddToHookLists(_starting);
     _starting.clear();
 }
 
+void Scene::AddToHookLists(const std::vector<Behaviour*>& started) {
+    static constexpr uint8_t kBits[kHookLists] = {Behaviour::HookFixedUpdate, Behaviour::HookUpdate,
+                                                  Behaviour::HookLateUpdate};
+    for (int k = 0; k < kHookLists; ++k) {
+        auto& owners = _hookOwners[k];
+        auto& active = _hookActive[k];
+        const size_t before = owners.size();
+        for (Behaviour* b : started)
+            if (b->_hooks & kBits[k]) owners.push_back(b);
+        if (owners.size() == before) continue;
+        // New ones usually sort after all others and are simply appended; otherwise merge and renumber.
+        if (before > 0 && owners[before]->_executionOrder < owners[before - 1]->_executionOrder)
+            std::inplace_merge(owners.begin(), owners.begin() + long(before), owners.end(),
+                               [](const Behaviour* a, const Behaviour* b) {
+                                   return a->_executionOrder < b->_executionOrder;
+                               });
+        active.resize(owners.size());
+        for (size_t i = 0; i < owners.size(); ++i) {
+            owners[i]->_slot[k] = uint32_t(i);
+            active[i] = owners[i]->_live ? owners[i] : nullptr;
+        }
+    }
+}
+
+void Scene::RemoveDyingFromHookLists() {
+    for (int k = 0; k < kHookLists; ++k) {
+        auto& owners = _hookOwners[k];
+        auto& active = _hookActive[k];
+        size_t kept = 0;
+        for (size_t i = 0; i < owners.size(); ++i) {
+            if (owners[i]->_dying) continue;
+            owners[kept] = owners[i];
+            active[kept] = active[i];
+            owners[kept]->_slot[k] = uint32_t(kept);
+            ++kept;
+        }
+        owners.resize(kept);
+        active.resize(kept);
+    }
+}
+
+// The hook lists change only in RunStarts and DestroyNow, never inside a hook, so each pass walks them as they are.
 void Scene::RunFixedUpdate() {
-    for (size_t i = 0; i < _fixedUpdate.size(); ++i)
-        if (Behaviour* b = _fixedUpdate[i]; b->_live) b->FixedUpdate();
+    for (Behaviour* b : _hookActive[kFixed])
+        if (b) b->FixedUpdate();
 }
 
 void Scene::RunUpdate() {
-    for (size_t i = 0; i < _update.size(); ++i)
-        if (Behaviour* b = _update[i]; b->_live) b->Update();
+    for (Behaviour* b : _hookActive[kUpdate])
+        if (b) b->Update();
 }
 
 void Scene::RunLateUpdate() {
-    for (size_t i = 0; i < _lateUpdate.size(); ++i)
-        if (Behaviour* b = _lateUpdate[i]; b->_live) b->LateUpdate();
+    for (Behaviour* b : _hookActive[kLate])
+        if (b) b->LateUpdate();
 }
 
 void Scene::DestroyDue(double gameTime) {
@@ -271,9 +314,9 @@ void Scene::DestroyNow(std::vector<Object*>& targets) {
     }
     if (objects.empty() && components.empty()) return;
 
-    auto disable = [](Component* c) {
+    auto disable = [this](Component* c) {
         if (auto* b = dynamic_cast<Behaviour*>(c); b && b->_live) {
-            b->_live = false;
+            SetLive(*b, false);
             b->OnDisable();
         }
     };
@@ -292,11 +335,8 @@ void Scene::DestroyNow(std::vector<Object*>& targets) {
         for (auto& c : g->_components) destroyHook(c.get());
     for (Component* c : components) destroyHook(c);
 
-    auto dying = [](const Behaviour* b) { return b->_dying; };
-    std::erase_if(_fixedUpdate, dying);
-    std::erase_if(_update, dying);
-    std::erase_if(_lateUpdate, dying);
-    std::erase_if(_pendingStart, dying);
+    RemoveDyingFromHookLists();
+    std::erase_if(_pendingStart, [](const Behaviour* b) { return b->_dying; });
 
     for (Component* c : components) {
         auto& list = c->gameObject()._components;

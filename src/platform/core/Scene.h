@@ -90,14 +90,21 @@ private:
     void Wake(std::vector<Behaviour*>& behaviours);
     void QueueStart(Behaviour& b);
     void DestroyNow(std::vector<Object*>& targets);
-    void Insert(std::vector<Behaviour*>& list, Behaviour* b);
+    // Marks a behaviour live (enabled in an active object) or not, and shows or hides it in the hook lists.
+    void SetLive(Behaviour& b, bool live);
+    void AddToHookLists(const std::vector<Behaviour*>& started);
+    void RemoveDyingFromHookLists();
 
     Engine& _engine;
     std::string _name;
     int _buildIndex = -1;
     std::vector<std::unique_ptr<GameObject>> _objects;  // every object, in creation order
     std::vector<Behaviour*> _pendingStart, _starting;
-    std::vector<Behaviour*> _fixedUpdate, _update, _lateUpdate;  // started behaviours that override the hook
+    // Per hook (fixed, frame, after-frame): every started behaviour that overrides it, in execution order
+    // (_hookOwners), and the same list with null where a behaviour is not live (_hookActive, what the loops walk).
+    enum { kFixed, kUpdate, kLate, kHookLists };
+    std::vector<Behaviour*> _hookOwners[kHookLists], _hookActive[kHookLists];
+    std::vector<Behaviour*> _merged;
     struct PendingDestroy {
         double due;
         Ref<Object> target;

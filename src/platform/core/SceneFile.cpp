@@ -251,6 +251,10 @@ std::string ReadText(Scene& scene, const std::string& text, const std::string& l
         if (auto at = what.find("column "); at != std::string::npos)
             if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
         return label + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + what;
+    } catch (const Json::exception& e) {  // a number too large for a double, and the like
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        return label + ": malformed JSON: " + what;
     }
     Reader reader(scene, label, assetDir);
     return reader.Build(root);

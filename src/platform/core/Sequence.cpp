@@ -8,27 +8,28 @@ namespace ovelka {
 
 SequenceScheduler::~SequenceScheduler() { StopAll(); }
 
+// _waiting is kept latest deadline first, so the due entries are at its back and a frame with nothing due costs
+// one comparison.
+static bool Later(double dueA, uint64_t orderA, double dueB, uint64_t orderB) {
+    return dueA != dueB ? dueA > dueB : orderA > orderB;
+}
+
 void SequenceScheduler::Add(double due, std::coroutine_handle<> h, ObjectId owner) {
-    _waiting.push_back({due, _nextOrder++, h, owner});
+    const Entry e{due, _nextOrder++, h, owner};
+    auto at = std::upper_bound(_waiting.begin(), _waiting.end(), e,
+                               [](const Entry& a, const Entry& b) { return Later(a.due, a.order, b.due, b.order); });
+    _waiting.insert(at, e);
 }
 
 void SequenceScheduler::ResumeDue(double now) {
+    // Only entries that were waiting when the pass began; a sequence that waits again joins a later pass.
     _due.clear();
-    // Only entries that were waiting when the pass began; a sequence that waits again joins the next pass.
-    size_t keep = 0;
-    for (size_t i = 0; i < _waiting.size(); ++i) {
-        if (_waiting[i].due <= now + 1e-9) {
-            _due.push_back(_waiting[i]);
-        } else {
-            _waiting[keep++] = _waiting[i];
-        }
+    while (!_waiting.empty() && _waiting.back().due <= now + 1e-9) {
+        _due.push_back(_waiting.back());
+        _waiting.pop_back();
     }
-    _waiting.resize(keep);
-    if (_due.empty()) return;
-    std::sort(_due.begin(), _due.end(),
-              [](const Entry& a, const Entry& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-    for (size_t i = 0; i < _due.size(); ++i) {
-        const Entry e = _due[i];
+    for (const Entry& e : _due) {
+        if (!e.handle) continue;  // stopped by an earlier sequence of this pass
         if (e.owner.generation != 0) {
             // A game-time sequence whose behaviour went away while it waited ends here.
             auto* b = static_cast<Behaviour*>(ObjectTable::Resolve(e.owner));
@@ -51,6 +52,11 @@ void SequenceScheduler::StopOwnedBy(const GameObject& object) {
     for (auto& e : _waiting)
         if (owned(e)) e.handle.destroy();
     std::erase_if(_waiting, owned);
+    for (auto& e : _due)  // due in the pass now running, not resumed yet
+        if (e.handle && owned(e)) {
+            e.handle.destroy();
+            e.handle = nullptr;
+        }
 }
 
 void SequenceScheduler::StopAll() {

@@ -1,0 +1,101 @@
+// One frame of the core loop with N behaviours whose every-frame hook is empty and 100 waiting sequences, beside a
+// plain loop of virtual calls over the same behaviours. Goals: the frame costs at most 1.5 times the plain loop, and
+// allocates nothing in steady state.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "platform/core/Engine.h"
+
+using namespace ovelka;
+
+namespace {
+
+struct Idle : Behaviour {
+    void Update() override { benchmark::ClobberMemory(); }
+};
+
+struct Waiter : Behaviour {
+    GameSequence Wait() { co_await WaitSeconds(1e9f); }
+    RealtimeSequence WaitReal() { co_await WaitMs(1 << 30); }
+};
+
+struct World {
+    ManualClock clock;
+    Engine engine{clock, {.settingsDir = "/tmp/ovelka-bench-settings"}};
+    std::vector<Behaviour*> behaviours;
+
+    explicit World(int count) {
+        for (int i = 0; i < count; ++i)
+            behaviours.push_back(engine.scene().CreateObject("B" + std::to_string(i)).AddComponent<Idle>());
+        auto* w = engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
+        for (int i = 0; i < 50; ++i) {
+            w->Wait();
+            w->WaitReal();
+        }
+        Frame();  // first frames
+        Frame();
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+    }
+};
+
+// Both loops walk the same world, so that they meet the same memory layout.
+World& WorldOf(int count) {
+    static std::map<int, std::unique_ptr<World>> worlds;
+    auto& w = worlds[count];
+    if (!w) w = std::make_unique<World>(count);
+    return *w;
+}
+
+void BM_CoreFrame(benchmark::State& state) {
+    World& world = WorldOf(int(state.range(0)));
+    const long before = bench::Allocations();
+    for (auto _ : state) world.Frame();
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    World& world = WorldOf(int(state.range(0)));
+    for (auto _ : state)
+        for (Behaviour* b : world.behaviours) b->Update();
+}
+
+BENCHMARK(BM_CoreFrame)->Arg(1000)->Arg(10000);
+BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
+
+// Prints the ratio of each frame to its plain loop beside the usual table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) {
+            const std::string name = r.benchmark_name();
+            (name.rfind("BM_CoreFrame", 0) == 0 ? _frame : _plain)[name.substr(name.find('/'))] =
+                r.GetAdjustedRealTime();
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        for (auto& [arg, frame] : _frame)
+            if (_plain.count(arg))
+                std::printf("frame / plain loop%s: %.2f (goal <= 1.5)\n", arg.c_str(), frame / _plain[arg]);
+    }
+
+private:
+    std::map<std::string, double> _frame, _plain;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+}
