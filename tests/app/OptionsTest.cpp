@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include "app/Options.h"
+
+using namespace ovelka::app;
+
+namespace {
+
+bool Parse(std::vector<std::string> args, Options& o, std::string& error) {
+    std::vector<char*> argv{const_cast<char*>("ovelka")};
+    for (auto& a : args) argv.push_back(a.data());
+    return ParseOptions(int(argv.size()), argv.data(), o, error);
+}
+
+TEST(CommandLine, ReadsEveryOption) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--headless", "--scene", "Sandbox", "--script", "s.txt", "--frames", "120", "--fps", "30",
+                       "--seed", "7", "--log", "a.txt", "--watch", "Player/Transform.position", "--settings-dir",
+                       "/tmp/x", "--probe-url", "http://127.0.0.1:9/"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "Sandbox");
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_EQ(o.fps, 30);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.watches, std::vector<std::string>{"Player/Transform.position"});
+    EXPECT_EQ(o.probeUrl, "http://127.0.0.1:9/");
+}
+
+TEST(CommandLine, RefusesBadInputWithAReason) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--fps", "0"}, "--fps: '0' is not a number of at least 1"},
+        {{"--seconds", "abc"}, "--seconds: 'abc' is not a number of at least 0"},
+        {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
+        {{"--watch", "Player"}, "--watch wants OBJECT/Component.field, got 'Player'"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
+        {{"--bogus"}, "unknown option '--bogus'"},
+    };
+    for (auto& [args, expected] : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(Parse(args, o, error));
+        EXPECT_EQ(error, expected);
+    }
+}
+
+}  // namespace
