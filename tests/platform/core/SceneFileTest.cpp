@@ -117,6 +117,8 @@ struct BadCase {
     const char* error;
 };
 
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.what; }
+
 class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(SceneFileErrors, FailWithOneErrorAndLeaveNothingBehind) {
