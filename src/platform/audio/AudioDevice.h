@@ -1,0 +1,43 @@
+// AudioDevice.h: an OpenAL device with its current context: a sound card, or the loopback device, which mixes
+// into memory when asked (headless runs and tests).
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct ALCdevice_struct;
+struct ALCcontext_struct;
+
+namespace ovelka {
+
+class AudioDevice {
+public:
+    static constexpr int Channels = 2;  // the loopback device renders interleaved stereo float samples
+
+    // The named output device ("" for the system's default); null with the reason in error when none opens.
+    static std::unique_ptr<AudioDevice> OpenOutput(const std::string& name, std::string& error);
+    // The loopback device at sampleRate, without HRTF or output limiter so that levels are exact.
+    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate, std::string& error);
+    ~AudioDevice();
+    AudioDevice(const AudioDevice&) = delete;
+    AudioDevice& operator=(const AudioDevice&) = delete;
+
+    bool IsLoopback() const { return _loopback; }
+    int SampleRate() const { return _sampleRate; }
+    const std::string& Name() const { return _name; }
+    // False once a sound card has been unplugged or has failed; the loopback device is always connected.
+    bool Connected() const;
+    // Loopback only: mixes the next frames sample frames into out (frames * Channels floats).
+    void Render(float* out, int frames);
+
+private:
+    AudioDevice() = default;
+    bool MakeContext(const int* attributes, std::string& error);
+    ALCdevice_struct* _device = nullptr;
+    ALCcontext_struct* _context = nullptr;
+    bool _loopback = false;
+    int _sampleRate = 0;
+    std::string _name;
+};
+
+}  // namespace ovelka
