@@ -31,7 +31,11 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput(const std::string& name, st
     return d;
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, std::string& error) {
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int channels, std::string& error) {
+    if (channels != 2 && channels != 4) {
+        error = "the loopback device renders 2 or 4 channels, not " + std::to_string(channels);
+        return nullptr;
+    }
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !RenderSamples()) {
         error = "the OpenAL library has no loopback device (ALC_SOFT_loopback)";
         return nullptr;
@@ -40,13 +44,14 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, std::stri
     auto d = std::unique_ptr<AudioDevice>(new AudioDevice());
     d->_loopback = true;
     d->_sampleRate = sampleRate;
+    d->_channels = channels;
     d->_name = "loopback";
     d->_device = open(nullptr);
     if (!d->_device) {
         error = "the loopback device does not open";
         return nullptr;
     }
-    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
+    const int attributes[] = {ALC_FORMAT_CHANNELS_SOFT, channels == 2 ? ALC_STEREO_SOFT : ALC_QUAD_SOFT,
                               ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
                               ALC_FREQUENCY, sampleRate,
                               ALC_HRTF_SOFT, ALC_FALSE,

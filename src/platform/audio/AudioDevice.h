@@ -12,22 +12,22 @@ namespace ovelka {
 
 class AudioDevice {
 public:
-    static constexpr int Channels = 2;  // the loopback device renders interleaved stereo float samples
-
     // The named output device ("" for the system's default); null with the reason in error when none opens.
     static std::unique_ptr<AudioDevice> OpenOutput(const std::string& name, std::string& error);
-    // The loopback device at sampleRate, without HRTF or output limiter so that levels are exact.
-    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate, std::string& error);
+    // The loopback device at sampleRate, rendering interleaved float samples of 2 (stereo) or 4 channels (quad:
+    // front left, front right, back left, back right), without HRTF or output limiter so that levels are exact.
+    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate, int channels, std::string& error);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
 
     bool IsLoopback() const { return _loopback; }
     int SampleRate() const { return _sampleRate; }
+    int Channels() const { return _channels; }
     const std::string& Name() const { return _name; }
     // False once a sound card has been unplugged or has failed; the loopback device is always connected.
     bool Connected() const;
-    // Loopback only: mixes the next frames sample frames into out (frames * Channels floats).
+    // Loopback only: mixes the next frames sample frames into out (frames * Channels() floats).
     void Render(float* out, int frames);
 
 private:
@@ -37,6 +37,7 @@ private:
     ALCcontext_struct* _context = nullptr;
     bool _loopback = false;
     int _sampleRate = 0;
+    int _channels = 2;
     std::string _name;
 };
 

@@ -45,7 +45,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
         }
     }
     if (!_device) {
-        _device = AudioDevice::OpenLoopback(_options.sampleRate, error);
+        _device = AudioDevice::OpenLoopback(_options.sampleRate, _silent ? 2 : _options.channels, error);
         if (!_device) {
             _engine.log().Error("No audio at all: " + error);
             _silent = true;
@@ -55,7 +55,7 @@ AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     alDopplerFactor(0);
     _voices.reserve(MaxVoices);
-    _scratch.resize(size_t(kChunkFrames) * AudioDevice::Channels);
+    _scratch.resize(size_t(kChunkFrames) * _device->Channels());
 }
 
 AudioSystem::~AudioSystem() {
@@ -263,7 +263,7 @@ void AudioSystem::RenderDue() {
     while (_renderedFrames < target) {
         const int n = int(std::min<int64_t>(target - _renderedFrames, kChunkFrames));
         _device->Render(_scratch.data(), n);
-        const size_t count = size_t(n) * AudioDevice::Channels;
+        const size_t count = size_t(n) * _device->Channels();
         if (_options.keepRender) _render.insert(_render.end(), _scratch.begin(), _scratch.begin() + count);
         _wav.Write(_scratch.data(), n);
         _renderedFrames += n;
@@ -272,9 +272,9 @@ void AudioSystem::RenderDue() {
 
 std::string AudioSystem::RecordTo(const std::string& path) {
     if (!_device || !_device->IsLoopback() || _silent) return "only the loopback device's render can be recorded";
-    if (std::string error = _wav.Open(path, AudioDevice::Channels, _device->SampleRate()); !error.empty())
+    if (std::string error = _wav.Open(path, _device->Channels(), _device->SampleRate()); !error.empty())
         return error;
-    _wav.Write(_render.data(), int64_t(_render.size() / AudioDevice::Channels));
+    _wav.Write(_render.data(), int64_t(_render.size()) / _device->Channels());
     return {};
 }
 

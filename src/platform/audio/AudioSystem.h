@@ -27,6 +27,7 @@ struct AudioOptions {
     Output output = Output::Loopback;
     std::string deviceName;    // Device: the output device to open; "" for the system's default
     int sampleRate = 48000;    // [Units: Hz] Loopback, and the silent stand-in for a missing device
+    int channels = 2;          // Loopback: 2 (stereo) or 4 (quad)
     bool keepRender = false;   // Loopback: keep every rendered sample in memory
     bool logPlays = false;     // an info line for every play
 };
@@ -47,10 +48,12 @@ public:
     // "loopback" or the sound card's name; "" when not even the loopback device opened.
     std::string DeviceName() const { return _device ? _device->Name() : std::string(); }
     int SampleRate() const { return _device ? _device->SampleRate() : _options.sampleRate; }
+    int Channels() const { return _device ? _device->Channels() : 2; }
 
     // What has sounded since start (not kept on a sound card).
     const std::vector<PlayRecord>& PlayLog() const { return _playLog; }
-    // Loopback with keepRender: interleaved stereo samples rendered so far, sample frame i at [2i, 2i + 1].
+    // Loopback with keepRender: interleaved samples rendered so far; channel c of sample frame i is at
+    // [i * Channels() + c].
     std::span<const float> Render() const { return _render; }
     int64_t RenderedFrames() const { return _renderedFrames; }
     // Loopback: also writes every sample from now on (and those kept so far) to a WAV file; "" or the error.
