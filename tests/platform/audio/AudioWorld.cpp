@@ -78,7 +78,10 @@ double AudioWorld::Rms(int channel, double from, double to) const {
     const int64_t a = FrameAt(from), b = std::min<int64_t>(FrameAt(to), int64_t(render.size()) / channels);
     if (b <= a) return 0;
     double sum = 0;
-    for (int64_t i = a; i < b; ++i) sum += double(render[size_t(i * channels + channel)]) * render[size_t(i * channels + channel)];
+    for (int64_t i = a; i < b; ++i) {
+        const double x = render[size_t(i * channels + channel)];
+        sum += x * x;
+    }
     return std::sqrt(sum / double(b - a));
 }
 

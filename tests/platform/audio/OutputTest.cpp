@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <vector>
 
@@ -31,7 +33,7 @@ TEST(Output, EachFrameRendersItsRealUnscaledTime) {
 }
 
 TEST(Output, TheRenderIsWrittenToAWavFile) {
-    const std::string path = testing::TempDir() + "/audio-out.wav";
+    const std::string path = testing::TempDir() + "/audio-out-" + std::to_string(::getpid()) + ".wav";
     int64_t rendered = 0;
     {
         AudioWorld w;

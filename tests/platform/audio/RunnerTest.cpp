@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -31,7 +33,7 @@ TEST(Runner, AudioOutNeedsHeadlessAndAFile) {
 }
 
 TEST(Runner, AHeadlessRunWritesItsSoundAndLogsThePlays) {
-    const auto dir = std::filesystem::path(testing::TempDir()) / "audio-runner";
+    const auto dir = std::filesystem::path(testing::TempDir()) / ("audio-runner-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string scene = (dir / "Slam.json").string();
     std::ofstream(scene) << R"({"objects": [
@@ -50,9 +52,9 @@ TEST(Runner, AHeadlessRunWritesItsSoundAndLogsThePlays) {
 
     std::stringstream log;
     log << std::ifstream(o.logFile).rdbuf();
-    EXPECT_NE(log.str().find("[info] Audio play audio/effects/DoorSlam.ogg on 'Door' volume 1.00 at (3.00, 0.00, 0.00)"),
-              std::string::npos)
-        << log.str();
+    const std::string line =
+        "[info] Audio play audio/effects/DoorSlam.ogg on 'Door' volume 1.00 at (3.00, 0.00, 0.00)";
+    EXPECT_NE(log.str().find(line), std::string::npos) << log.str();
 
     SF_INFO info{};
     SNDFILE* f = sf_open(o.audioOut.c_str(), SFM_READ, &info);
@@ -63,7 +65,10 @@ TEST(Runner, AHeadlessRunWritesItsSoundAndLogsThePlays) {
     sf_readf_float(f, s.data(), info.frames);
     sf_close(f);
     double left = 0, right = 0;
-    for (sf_count_t i = 0; i < info.frames; ++i) left += s[size_t(2 * i)] * s[size_t(2 * i)], right += s[size_t(2 * i + 1)] * s[size_t(2 * i + 1)];
+    for (size_t i = 0; i < size_t(info.frames); ++i) {
+        left += s[2 * i] * s[2 * i];
+        right += s[2 * i + 1] * s[2 * i + 1];
+    }
     EXPECT_GT(right, 1.0);        // the slam, heard
     EXPECT_GT(right, 10 * left);  // from the right
 }
