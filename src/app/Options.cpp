@@ -9,7 +9,7 @@ const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--settings-dir DIR] [--probe-url URL] [--screenshot FILE --frames N]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
-           "              [--probe-url URL]\n";
+           "              [--probe-url URL] [--audio-out FILE]\n";
 }
 
 namespace {
@@ -74,6 +74,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
                 return false;
             }
             o.watches.push_back(s);
+        } else if (arg == "--audio-out") {
+            if (!value(o.audioOut)) return false;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (arg == "--help" || arg == "-h") {
@@ -86,6 +88,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
     }
     if (o.seconds && o.frames) {
         error = "give --seconds or --frames, not both";
+        return false;
+    }
+    if (!o.audioOut.empty() && !o.headless) {
+        error = "--audio-out needs --headless";
         return false;
     }
     if (!o.screenshot.empty() && !o.frames) {

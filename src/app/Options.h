@@ -21,6 +21,7 @@ struct Options {
     std::string probeUrl;
     std::vector<std::string> watches;  // OBJECT/Component.field
     std::string screenshot;            // a PNG written after --frames frames (window mode)
+    std::string audioOut;              // a WAV file of everything the headless run sounded
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.

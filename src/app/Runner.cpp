@@ -11,6 +11,7 @@
 #include "Install.h"
 #include "Watch.h"
 #include "Window.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 
 namespace ovelka::app {
@@ -78,6 +79,12 @@ int Run(const Options& o) {
         }
     }
     InstallServices(engine, o);
+    if (!o.audioOut.empty()) {
+        if (std::string error = engine.Get<AudioSystem>()->RecordTo(o.audioOut); !error.empty()) {
+            std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!RequestFirstScene(engine, o)) return 1;
 
     Watch watch(o.watches);

@@ -1,0 +1,117 @@
+// The per-frame cost of placing 64 playing sources and the listener: through the audio system's frame step
+// (world positions from transforms, relative to the listener, converted to OpenAL's space) against bare OpenAL
+// calls with the positions at hand. Prints the ratio.
+#include <AL/al.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/WavWriter.h"
+#include "platform/core/Engine.h"
+
+using namespace ovelka;
+
+namespace {
+constexpr int kSources = 64;
+
+struct World {
+    std::string dir = (std::filesystem::temp_directory_path() / "ovelka-audio-bench").string();
+    ManualClock clock;
+    std::unique_ptr<Engine> engine;
+    AudioSystem* audio = nullptr;
+    std::vector<AudioSource*> sources;
+
+    World() {
+        std::filesystem::create_directories(dir);
+        std::vector<float> tone(4800);
+        for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(float(i) * 0.0576f);
+        WavWriter wav;
+        if (!wav.Open(dir + "/tone.wav", 1, 48000).empty()) std::abort();
+        wav.Write(tone.data(), int64_t(tone.size()));
+        wav.Close();
+        engine = std::make_unique<Engine>(clock, EngineOptions{.seed = 1, .assetDir = dir, .settingsDir = dir,
+                                                               .probeUrl = "", .headless = true});
+        audio = &engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
+        GameObject& camera = engine->scene().CreateObject("Main Camera");
+        camera.SetTag("MainCamera");
+        camera.transform().SetPosition(vec3(1, 1.6f, 2));
+        camera.transform().SetEulerAngles(vec3(10, 30, 0));
+        camera.AddComponent<AudioListener>();
+        for (int i = 0; i < kSources; ++i) {
+            GameObject& go = engine->scene().CreateObject("Source");
+            go.transform().SetPosition(vec3(float(i % 8) * 2, 1, float(i / 8) * 2));
+            auto* s = go.AddComponent<AudioSource>();
+            s->SetPlayOnAwake(false);
+            s->SetSpatialBlend(1);
+            s->SetLoop(true);
+            s->SetClip({"tone.wav"});
+            s->Play();
+            sources.push_back(s);
+        }
+    }
+};
+
+World& TheWorld() {
+    static World w;
+    return w;
+}
+
+void BM_OurLayer(benchmark::State& state) {
+    World& w = TheWorld();
+    for (auto _ : state) w.audio->Present();  // the clock stands still: nothing is rendered, only placed
+    state.SetItemsProcessed(state.iterations() * kSources);
+}
+BENCHMARK(BM_OurLayer);
+
+void BM_BareOpenAL(benchmark::State& state) {
+    World& w = TheWorld();
+    for (AudioSource* s : w.sources) s->Pause();  // their voices stay as they are; ours go silent
+    std::vector<ALuint> sources(kSources);
+    alGenSources(kSources, sources.data());
+    ALuint buffer = w.audio->Clips().Get("tone.wav")->Buffer();
+    std::vector<vec3> positions;
+    for (int i = 0; i < kSources; ++i) {
+        alSourcei(sources[size_t(i)], AL_BUFFER, ALint(buffer));
+        alSourcei(sources[size_t(i)], AL_LOOPING, AL_TRUE);
+        alSourcePlay(sources[size_t(i)]);
+        positions.push_back(vec3(float(i % 8) * 2, 1, -float(i / 8) * 2));
+    }
+    const float orientation[6] = {0.5f, -0.17f, -0.85f, 0, 1, 0};
+    for (auto _ : state) {
+        alListener3f(AL_POSITION, 1, 1.6f, -2);
+        alListenerfv(AL_ORIENTATION, orientation);
+        for (int i = 0; i < kSources; ++i)
+            alSource3f(sources[size_t(i)], AL_POSITION, positions[size_t(i)].x, positions[size_t(i)].y,
+                       positions[size_t(i)].z);
+    }
+    alDeleteSources(kSources, sources.data());
+    for (AudioSource* s : w.sources) s->UnPause();
+    state.SetItemsProcessed(state.iterations() * kSources);
+}
+BENCHMARK(BM_BareOpenAL);
+
+// Keeps each run's time per iteration, for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) (r.benchmark_name() == "BM_OurLayer" ? ours : bare) = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double ours = 0, bare = 0;
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.ours > 0 && reporter.bare > 0)
+        std::printf("64 sources placed per frame: our layer / bare OpenAL = %.2f\n", reporter.ours / reporter.bare);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,112 @@
+// AudioSystem.h: the audio service. Owns the OpenAL device, the clip cache and the voices that sources play on;
+// places every voice and the listener in frame step 8, and on the loopback device renders that frame's real time.
+//
+// A missing output device is logged once and replaced by a silent loopback device, so sources still play, end
+// and report isPlaying as they would with sound. A device lost while running is logged once; its voices stop.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "AudioDevice.h"
+#include "ClipCache.h"
+#include "PlayRecord.h"
+#include "WavWriter.h"
+#include "platform/core/System.h"
+
+namespace ovelka {
+
+class AudioListener;
+class AudioSource;
+class Engine;
+
+struct AudioOptions {
+    enum class Output { Device, Loopback };
+    Output output = Output::Loopback;
+    std::string deviceName;    // Device: the output device to open; "" for the system's default
+    int sampleRate = 48000;    // [Units: Hz] Loopback, and the silent stand-in for a missing device
+    int channels = 2;          // Loopback: 2 (stereo) or 4 (quad)
+    bool keepRender = false;   // Loopback: keep every rendered sample in memory
+    bool logPlays = false;     // an info line for every play
+};
+
+class AudioSystem : public System {
+public:
+    static constexpr int MaxVoices = 192;         // playing clips and one-shots at once, all sources together
+    static constexpr float MaxVolumeScale = 2;    // a one-shot may be up to twice the source's volume
+
+    AudioSystem(Engine& engine, AudioOptions options);
+    ~AudioSystem() override;
+
+    void Present() override;
+
+    ClipCache& Clips() { return _clips; }
+    // True when no device was found: everything plays as usual, and nothing is heard or kept.
+    bool Silent() const { return _silent; }
+    // "loopback" or the sound card's name; "" when not even the loopback device opened.
+    std::string DeviceName() const { return _device ? _device->Name() : std::string(); }
+    int SampleRate() const { return _device ? _device->SampleRate() : _options.sampleRate; }
+    int Channels() const { return _device ? _device->Channels() : 2; }
+
+    // What has sounded since start (not kept on a sound card).
+    const std::vector<PlayRecord>& PlayLog() const { return _playLog; }
+    // Loopback with keepRender: interleaved samples rendered so far; channel c of sample frame i is at
+    // [i * Channels() + c].
+    std::span<const float> Render() const { return _render; }
+    int64_t RenderedFrames() const { return _renderedFrames; }
+    // Loopback: also writes every sample from now on (and those kept so far) to a WAV file; "" or the error.
+    std::string RecordTo(const std::string& path);
+    size_t BusyVoices() const;
+
+private:
+    friend class AudioSource;
+    friend class AudioListener;
+    struct Voice {
+        unsigned source = 0;           // OpenAL source name
+        AudioSource* owner = nullptr;  // null while free
+        float volumeScale = 1;
+        bool oneShot = false;
+    };
+
+    void AddListener(AudioListener& l);
+    void RemoveListener(AudioListener& l);
+
+    void Play(AudioSource& s);
+    void PlayOneShot(AudioSource& s, const std::string& clip, float volumeScale);
+    void Pause(AudioSource& s);
+    void UnPause(AudioSource& s);
+    void Stop(AudioSource& s, bool oneShots);
+    bool IsPlaying(const AudioSource& s) const;
+    void Refresh(const AudioSource& s);  // after a change of volume, pitch, loop, blend or distances
+
+    Voice* MainVoice(const AudioSource& s);
+    Voice* Acquire(AudioSource& s, const AudioClip& clip, bool oneShot, float volumeScale);
+    void Release(Voice& v);
+    void Configure(const Voice& v) const;
+    void Place(const Voice& v) const;
+    bool Resume(AudioSource& s);  // resumes its paused voices; false when none was paused
+    void Record(PlayKind kind, const AudioSource& s, const std::string& clip, float volume);
+    void UpdateListener();
+    void RenderDue();
+
+    Engine& _engine;
+    AudioOptions _options;
+    std::unique_ptr<AudioDevice> _device;
+    ClipCache _clips;
+    std::vector<Voice> _voices;  // reserved for MaxVoices: grows, never moves
+    std::vector<AudioListener*> _listeners;
+    // The listener's pose, which every voice is placed relative to.
+    vec3 _listenerPosition{0};
+    quat _listenerRotation = Identity();
+    bool _hasListener = false;
+    bool _silent = false;
+    bool _lostReported = false, _noListenerReported = false, _voicesReported = false;
+    std::vector<PlayRecord> _playLog;
+    std::vector<float> _render, _scratch;
+    int64_t _renderedFrames = 0;
+    WavWriter _wav;
+};
+
+}  // namespace ovelka
