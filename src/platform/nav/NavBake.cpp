@@ -48,6 +48,7 @@ BakeResult BakeScene(const Scene& scene, const std::string& assetDir, const std:
         std::filesystem::create_directories(dir, ec);
     }
     r.error = WriteNavMeshFile(r.path, InputHash(triangles, surface.Settings()), tile);
+    if (!r.error.empty()) return r;
     dtMeshHeader header;
     std::memcpy(&header, tile.data(), sizeof header);
     r.polygons = header.polyCount;

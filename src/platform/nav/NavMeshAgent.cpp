@@ -205,7 +205,6 @@ void NavMeshAgent::MoveAlongPath(float distance) {
 }
 
 void NavMeshAgent::Step(float dt) {
-    if (!_system) return;
     if (_placed && glm::distance(transform().Position(), _written) > kMovedFromOutside) Unplace();
     if (!_placed) {
         const vec3 at = transform().Position();

@@ -95,6 +95,20 @@ TEST(NavMeshAgent, WalksRoundACornerWhileTheRemainingDistanceShrinksToZero) {
     EXPECT_LT(Flat(w.Position(), goal), 0.05f);
 }
 
+TEST(NavMeshAgent, DestinationSetBeforeTheMeshExistsIsWalkedOnceItDoes) {
+    NavWorld world;
+    BuildCorridor(world);
+    world.Surface();
+    NavMeshAgent& agent = world.Agent({1, 0, 1});
+    EXPECT_FALSE(agent.SetDestination({9, 0, 9}));  // the surface builds its mesh on its first frame
+    EXPECT_EQ(agent.Destination(), vec3(9, 0, 9));
+    world.Frame();
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_TRUE(world.RunUntil([&] { return agent.RemainingDistance() == 0; }));
+    EXPECT_LT(Flat(agent.transform().Position(), {9, 0, 9}), 0.05f);
+    EXPECT_EQ(world.WarningsAndErrors(), 0u);
+}
+
 TEST(NavMeshAgent, GoesRoundAPillarWithoutEnteringIt) {
     Walker w(BuildRoomWithPillar, {1, 0, 5});
     ASSERT_TRUE(w.agent->SetDestination({9, 0, 5}));
@@ -204,6 +218,11 @@ TEST(NavMeshAgent, WarpPlacesAgentAndTransformAtOnceWithoutAPath) {
     EXPECT_EQ(agent.Destination(), w.Position());
     w.world.Frames(30);
     EXPECT_LT(Flat(w.Position(), vec3(9, 0, 8)), 0.05f);
+
+    // Sent to where it stands, it has a path of no length.
+    ASSERT_TRUE(agent.SetDestination(w.Position()));
+    EXPECT_TRUE(agent.HasPath());
+    EXPECT_EQ(agent.RemainingDistance(), 0);
 
     // A new destination starts from the warped place.
     ASSERT_TRUE(agent.SetDestination({9, 0, 5}));

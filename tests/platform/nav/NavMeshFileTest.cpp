@@ -104,7 +104,7 @@ TEST(NavMeshFile, DamagedFilesAreRejectedBeforeDetourSeesThem) {
         {"short", [](auto& f) { f.resize(20); }, "the file has 20 bytes, fewer than the 32-byte header"},
         {"wrong magic", [](auto& f) { f[0] = 'X'; }, "not a navigation mesh file (wrong magic)"},
         {"newer format", [](auto& f) { f[4] = 2; }, "format version 2, expected 1"},
-        {"cut short", [](auto& f) { f.resize(f.size() - 4); }, "the header announces"},
+        {"cut short", [](auto& f) { f.erase(f.end() - 4, f.end()); }, "the header announces"},
         {"one byte damaged", [&](auto& f) { f[PolysAt(h) + 2] ^= 0x40; }, "the checksum of the mesh data does not match"},
         {"tile header cut off",
          [](auto& f) {
