@@ -73,8 +73,10 @@ void NavMeshAgent::OnDisable() {
     Unplace();
 }
 
+bool NavMeshAgent::IsOnNavMesh() const { return _placedOn != 0 && _system && _placedOn == _system->MeshGeneration(); }
+
 void NavMeshAgent::Unplace() {
-    _placed = false;
+    _placedOn = 0;
     _hasPath = false;
     _currentSpeed = 0;
 }
@@ -101,17 +103,18 @@ bool NavMeshAgent::Place(vec3 at) {
     vec3 onMesh;
     if (!mesh || !mesh->FindNearest(at, PlacementExtents(), ref, onMesh)) return false;
     _corridor->reset(ref, &onMesh.x);
-    _placed = true;
+    _placedOn = _system->MeshGeneration();
+    _hasPath = false;
     _offMeshWarned = false;
     WriteTransform(onMesh);
     return true;
 }
 
 bool NavMeshAgent::SetDestination(vec3 target) {
-    if (_wantsPath && _hasPath && target == _destination) return true;
+    if (_wantsPath && HasPath() && target == _destination) return true;
     _destination = target;
     _wantsPath = true;
-    if (!_placed && !Place(transform().Position())) {
+    if (!IsOnNavMesh() && !Place(transform().Position())) {
         _hasPath = false;
         return false;
     }
@@ -120,19 +123,19 @@ bool NavMeshAgent::SetDestination(vec3 target) {
 
 vec3 NavMeshAgent::Destination() const { return _wantsPath ? _destination : transform().Position(); }
 
-vec3 NavMeshAgent::PathEnd() const { return _hasPath ? nav::ToVec(_corridor->getTarget()) : Destination(); }
+vec3 NavMeshAgent::PathEnd() const { return HasPath() ? nav::ToVec(_corridor->getTarget()) : Destination(); }
 
 void NavMeshAgent::ResetPath() {
     _wantsPath = false;
     _hasPath = false;
-    if (_placed) _corridor->reset(_corridor->getFirstPoly(), _corridor->getPos());
+    if (IsOnNavMesh()) _corridor->reset(_corridor->getFirstPoly(), _corridor->getPos());
 }
 
 bool NavMeshAgent::Warp(vec3 position) {
     _wantsPath = false;
     _hasPath = false;
     _currentSpeed = 0;
-    _placed = false;
+    _placedOn = 0;
     if (Place(position)) return true;
     WriteTransform(position);
     if (_system && _system->Mesh()) WarnOnce(_offMeshWarned, "was warped off the navigation mesh, to", position);
@@ -205,8 +208,8 @@ void NavMeshAgent::MoveAlongPath(float distance) {
 }
 
 void NavMeshAgent::Step(float dt) {
-    if (_placed && glm::distance(transform().Position(), _written) > kMovedFromOutside) Unplace();
-    if (!_placed) {
+    if (IsOnNavMesh() && glm::distance(transform().Position(), _written) > kMovedFromOutside) Unplace();
+    if (!IsOnNavMesh()) {
         const vec3 at = transform().Position();
         if (!Place(at)) {
             WarnOnce(_offMeshWarned,
@@ -244,7 +247,7 @@ void NavMeshAgent::Step(float dt) {
 }
 
 void NavMeshAgent::DrawPath(DebugDraw& draw) {
-    if (!_hasPath) return;
+    if (!HasPath()) return;
     const int n = FindCorners();
     const auto& c = _system->Mesh()->CornerBuffer();
     vec3 from = nav::ToVec(_corridor->getPos());

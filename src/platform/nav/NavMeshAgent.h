@@ -5,6 +5,7 @@
 // (NavSystem) moves the transform each frame in step 6.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Behaviour.h"
@@ -58,15 +59,15 @@ public:
     // Where the path ends: the destination, or the reachable mesh point nearest to it.
     vec3 PathEnd() const;
     // Metres left along the path; 0 without a path.
-    float RemainingDistance() const { return _hasPath ? _remaining : 0; }
-    bool HasPath() const { return _hasPath; }
-    NavPathStatus PathStatus() const { return _hasPath ? _status : NavPathStatus::Invalid; }
+    float RemainingDistance() const { return HasPath() ? _remaining : 0; }
+    bool HasPath() const { return _hasPath && IsOnNavMesh(); }
+    NavPathStatus PathStatus() const { return HasPath() ? _status : NavPathStatus::Invalid; }
     // Drops the path and the destination; the agent stands where it is.
     void ResetPath();
     // Puts the agent and its transform at the mesh point nearest to position at once, without a path. Off the
     // mesh the transform still goes there, the agent is off the mesh (one warning) and false is returned.
     bool Warp(vec3 position);
-    bool IsOnNavMesh() const { return _placed; }
+    bool IsOnNavMesh() const;
 
 private:
     friend class NavSystem;
@@ -92,9 +93,9 @@ private:
 
     NavSystem* _system = nullptr;
     std::unique_ptr<dtPathCorridor> _corridor;
-    bool _placed = false;     // the corridor holds a position on the current mesh
+    uint64_t _placedOn = 0;   // the mesh generation (NavSystem) the corridor is on; 0: none
     bool _wantsPath = false;  // a destination is set
-    bool _hasPath = false;
+    bool _hasPath = false;    // the corridor holds a path (on the mesh it is on)
     bool _isStopped = false;
     bool _offMeshWarned = false, _destinationWarned = false;
     NavPathStatus _status = NavPathStatus::Invalid;

@@ -11,7 +11,7 @@ namespace ovelka {
 void NavSystem::SetMesh(NavMeshSurface* owner, nav::NavMesh* mesh) {
     _owner = owner;
     _mesh = mesh;
-    for (NavMeshAgent* a : _agents) a->Unplace();
+    ++_generation;
 }
 
 void NavSystem::Add(NavMeshAgent& agent) {

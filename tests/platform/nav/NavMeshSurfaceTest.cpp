@@ -157,6 +157,31 @@ TEST(NavMeshSurface, DisablingTheSurfaceTakesItsMeshAway) {
     EXPECT_TRUE(agent.SetDestination({9, 0, 9}));
 }
 
+TEST(NavMeshSurface, DisabledAgentSeesTheMeshGoAndCome) {
+    NavWorld w;
+    BuildCorridor(w);
+    NavMeshSurface& surface = w.Surface();
+    NavMeshAgent& agent = w.Agent({1, 0, 1});
+    w.Frame();
+    agent.SetEnabled(false);
+    ASSERT_TRUE(agent.SetDestination({9, 0, 9}));  // placed and given a path while the service does not step it
+    surface.SetEnabled(false);
+    EXPECT_FALSE(agent.HasPath());
+    EXPECT_EQ(agent.RemainingDistance(), 0);
+    EXPECT_FALSE(agent.SetDestination({9, 0, 5}));
+    EXPECT_FALSE(agent.Warp({9, 0, 5}));
+
+    w.Floor(0, 10, 2, 12);  // a second mesh, of other geometry, takes over
+    NavMeshSurface& second = w.Surface();
+    w.Frame();
+    EXPECT_EQ(w.nav->MeshOwner(), &second);
+    EXPECT_TRUE(agent.SetDestination({9, 0, 9}));
+    agent.SetEnabled(true);
+    EXPECT_TRUE(w.RunUntil([&] { return agent.RemainingDistance() == 0; }));
+    EXPECT_LT(glm::distance(vec2(agent.transform().Position().x, agent.transform().Position().z), vec2(9, 9)), 0.05f);
+    EXPECT_EQ(w.WarningsAndErrors(), 0u);
+}
+
 TEST(NavMeshSurface, BakeSceneRefusesWhatItCannotBake) {
     struct Case {
         const char* what;
