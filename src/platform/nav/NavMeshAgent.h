@@ -32,19 +32,19 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Movement settings; negative values count as 0.
+    // Movement settings; negative values (and NaN) count as 0.
     float Speed() const { return _speed; }
-    void SetSpeed(float metresPerSecond) { _speed = glm::max(metresPerSecond, 0.0f); }
+    void SetSpeed(float metresPerSecond) { _speed = NonNegative(metresPerSecond); }
     float Acceleration() const { return _acceleration; }
-    void SetAcceleration(float metresPerSecond2) { _acceleration = glm::max(metresPerSecond2, 0.0f); }
+    void SetAcceleration(float metresPerSecond2) { _acceleration = NonNegative(metresPerSecond2); }
     float AngularSpeed() const { return _angularSpeed; }
-    void SetAngularSpeed(float degreesPerSecond) { _angularSpeed = glm::max(degreesPerSecond, 0.0f); }
+    void SetAngularSpeed(float degreesPerSecond) { _angularSpeed = NonNegative(degreesPerSecond); }
     float StoppingDistance() const { return _stoppingDistance; }
-    void SetStoppingDistance(float metres) { _stoppingDistance = glm::max(metres, 0.0f); }
+    void SetStoppingDistance(float metres) { _stoppingDistance = NonNegative(metres); }
     float Radius() const { return _radius; }
-    void SetRadius(float metres) { _radius = glm::max(metres, 0.0f); }
+    void SetRadius(float metres) { _radius = NonNegative(metres); }
     float Height() const { return _height; }
-    void SetHeight(float metres) { _height = glm::max(metres, 0.0f); }
+    void SetHeight(float metres) { _height = NonNegative(metres); }
     bool UpdateRotation() const { return _updateRotation; }
     void SetUpdateRotation(bool update) { _updateRotation = update; }
     // A stopped agent brakes and stands, keeping its path; clearing the flag walks on.
@@ -71,6 +71,7 @@ public:
 
 private:
     friend class NavSystem;
+    static float NonNegative(float v) { return v >= 0 ? v : 0; }
     void Step(float dt);
     void DrawPath(DebugDraw& draw);
     void Unplace();
