@@ -3,16 +3,20 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/nav/NavSystem.h"
+#include "platform/nav/NavTypes.h"
 
 namespace ovelka::app {
 
 void RegisterAllTypes() {
     // Each module registers its own types here, engine modules first, then the game's.
+    RegisterNavTypes();
     RegisterAudioTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options) {
-    // Each service is added here, in frame order: input, physics, tweens, navigation, animation, audio, rendering.
+    // In frame order: input, physics, tweens, navigation, animation, audio, rendering.
+    engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless: no device behind it
     AudioOptions audio;
     audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
     audio.logPlays = options.headless;
