@@ -189,7 +189,7 @@ bool TweenSystem::Goto(Record& r, double time) {
         loop = std::floor(time / r.duration);
         fraction = time / r.duration - loop;
     }
-    if (r.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) == 1.0) fraction = 1 - fraction;
+    if (r.loopType == LoopType::Yoyo && (int64_t(loop) & 1)) fraction = 1 - fraction;
     const double eased = r.ease == Ease::Linear ? fraction : Evaluate(r.ease, float(fraction));
     if (r.kind == Kind::Sequence) return GotoSequence(r, eased * r.duration);
 
