@@ -161,11 +161,15 @@ TEST_F(AnimWorld, DuringAFadeTheOldStateIsCurrentAndThePoseBlends) {
     Run(0.25);  // a quarter of a second into Walk, halfway through the fade
     EXPECT_TRUE(animator->IsInState("Idle"));
     EXPECT_NEAR(body->LocalPosition().y, 1 + 0.5f * 0.25f, 1e-5f);
+    animator->SetTrigger("Attack");  // waits for the fade to end
     Run(0.25);
     EXPECT_TRUE(animator->IsInState("Walk"));
     EXPECT_FALSE(animator->IsInTransition());
     EXPECT_DOUBLE_EQ(animator->StateTime(), 0.5);
     EXPECT_NEAR(body->LocalPosition().y, 1.5f, 1e-5f);
+    EXPECT_TRUE(animator->IsTriggerSet("Attack"));
+    Run(0.125);
+    EXPECT_TRUE(animator->IsInState("Attack"));
 }
 
 TEST_F(AnimWorld, TheStateQueryIsAboutTheFirstLayerUnlessAnotherIsNamed) {

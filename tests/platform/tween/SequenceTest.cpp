@@ -98,6 +98,21 @@ TEST_F(TweenWorld, RestartLoopsOfASequenceReplayFromTheFirstStartValues) {
     EXPECT_FALSE(seq.IsActive());
 }
 
+TEST_F(TweenWorld, AYoyoSequencePlaysBackwardsAcrossItsParts) {
+    auto& box = Make("Box");
+    Sequence seq = NewSequence(engine)
+                       .Append(MoveX(box.transform(), 4, 1).SetEase(Ease::Linear))
+                       .Append(MoveX(box.transform(), 8, 1).SetEase(Ease::Linear))
+                       .SetLoops(2, LoopType::Yoyo);
+    Run(2.875);
+    EXPECT_FLOAT_EQ(box.transform().Position().x, 4.5f);
+    Run(0.25, 0.25);  // one frame back across the seam, from 1.125 to 0.875 into the sequence
+    EXPECT_FLOAT_EQ(box.transform().Position().x, 3.5f);
+    Run(0.875);
+    EXPECT_EQ(box.transform().Position().x, 0.0f);
+    EXPECT_FALSE(seq.IsActive());
+}
+
 TEST_F(TweenWorld, KillingASequenceOrOnePartOfItStopsWhereItStands) {
     auto& left = Make("Left");
     auto& right = Make("Right");

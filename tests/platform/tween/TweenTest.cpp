@@ -1,4 +1,5 @@
 #include <functional>
+#include <vector>
 
 #include "TweenWorld.h"
 
@@ -356,6 +357,33 @@ TEST_F(TweenWorld, CompletionCallbacksMayStartAndKillTweens) {
     EXPECT_FLOAT_EQ(box.transform().Position().x, 3.0f);  // it reached its end in the frame of the kill
     Run(1);
     EXPECT_FLOAT_EQ(box.transform().Position().y, 0.25f);
+}
+
+TEST_F(TweenWorld, TweensStartedBySettersMidPassBeginInTheNextFrame) {
+    struct Text : Component {
+        float alpha = 0;
+    };
+    Text* text = Make("Label").AddComponent<Text>();
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 40; ++i) boxes.push_back(&Make("Box"));
+    bool started = false;
+    To(text, [text] { return text->alpha; },
+       [&, text](float a) {
+           text->alpha = a;
+           if (a < 0.5f || started) return;
+           started = true;  // many tweens at once, so that the engine's lists grow in the middle of its pass
+           for (GameObject* b : boxes) MoveX(b->transform(), 1, 1).SetEase(Ease::Linear);
+       },
+       1, 1)
+        .SetEase(Ease::Linear);
+    Run(0.5);  // the setter starts them at t = 0.5
+    EXPECT_EQ(tweens.ActiveCount(), 41u);
+    EXPECT_EQ(boxes[0]->transform().Position().x, 0.0f);
+    Run(0.25);
+    EXPECT_FLOAT_EQ(boxes[0]->transform().Position().x, 0.25f);
+    Run(0.75);
+    EXPECT_EQ(boxes[39]->transform().Position().x, 1.0f);
+    EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenWithoutSystem, ReportsThatNoneIsInstalled) {
