@@ -1,3 +1,4 @@
+// Sections: starting | records (slots, generations, release) | the frame pass | handles' operations.
 #include "TweenSystem.h"
 
 #include <algorithm>
@@ -29,8 +30,6 @@ std::string NameOf(const Object& o) {
 }  // namespace
 
 TweenSystem::TweenSystem(Engine& engine) : _engine(engine), _lastTime(engine.time().GameTime()) {}
-
-TweenSystem::~TweenSystem() = default;
 
 TweenSystem* TweenSystem::Of(Engine& engine) {
     TweenSystem* s = engine.Get<TweenSystem>();
@@ -89,7 +88,7 @@ Sequence TweenSystem::NewSequence() {
     return Sequence(this, index, r.generation);
 }
 
-// ---- Records
+// ---- Records: a slot's generation changes when its tween ends, so old handles name nothing
 
 TweenSystem::Record* TweenSystem::Find(const Tween& h) {
     if (h._index >= _capacity) return nullptr;

@@ -1,7 +1,5 @@
-// TweenSystem.h: runs every tween and sequence on game time, after the frame's game-time sequences.
-//
-// Index: Kind (what a tween writes) | TweenSystem (starting, the frame pass, handles' operations) | records.
-// Tweens.h holds the functions game code starts tweens with; Tween.h the handles they return.
+// TweenSystem.h: runs every tween and sequence on game time, after the frame's game-time sequences. Tweens.h holds
+// the functions that game code starts tweens with, Tween.h the handles they return.
 #pragma once
 
 #include <array>
@@ -45,7 +43,6 @@ inline quat UnpackQuat(vec4 v) { return quat(v.w, v.x, v.y, v.z); }
 class TweenSystem final : public System, public Object {
 public:
     explicit TweenSystem(Engine& engine);
-    ~TweenSystem() override;
 
     // A tween of transform t to `to` (xyz for vectors and Euler angles, x for one axis, xyzw for a quaternion).
     Tween Start(Kind kind, Transform& t, vec4 to, float duration, int axis = 0);
