@@ -16,7 +16,8 @@ void RegisterAnimTypes() { TypeRegistry::Get().Register<Animator>("Animator"); }
 void Animator::Awake() {
     _system = engine().Get<AnimatorSystem>();
     if (!_system) {
-        engine().log().Error("Animator on '" + gameObject().Name() + "': no AnimatorSystem is installed; it stands still");
+        engine().log().Error("Animator on '" + gameObject().Name() +
+                             "': no AnimatorSystem is installed; it stands still");
         return;
     }
     if (!_controllerPath.Empty()) SetController(_system->Load(_controllerPath));
@@ -154,7 +155,8 @@ void Animator::Pose(const State& state, double seconds, float weight) {
                 break;
             case Property::Scale: target->SetLocalScale(full ? v : glm::mix(target->LocalScale(), v, weight)); break;
             case Property::Rotation:
-                target->SetLocalRotation(full ? FromEuler(v) : glm::slerp(target->LocalRotation(), FromEuler(v), weight));
+                target->SetLocalRotation(full ? FromEuler(v)
+                                              : glm::slerp(target->LocalRotation(), FromEuler(v), weight));
                 break;
         }
     }

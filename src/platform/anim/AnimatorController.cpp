@@ -15,7 +15,8 @@ namespace ovelka::anim {
 vec3 Track::Sample(double time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& k) { return t < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     return glm::mix(a.value, b.value, float((time - a.time) / (b.time - a.time)));
@@ -133,7 +134,8 @@ private:
         if (!List(j, "keys", true)) return false;
         for (const Json& k : j["keys"]) {
             Scope ks(*this, "key " + std::to_string(track.keys.size()));
-            if (!k.is_object()) return Fail("expected {\"time\": seconds, \"value\": [x, y, z]}, got " + JsonTypeName(k));
+            if (!k.is_object())
+                return Fail("expected {\"time\": seconds, \"value\": [x, y, z]}, got " + JsonTypeName(k));
             if (!Keys(k, {"time", "value"})) return false;
             Key key{};
             if (!Number(k, "time", key.time, 0, false)) return false;
@@ -144,7 +146,8 @@ private:
             if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& n) {
                     return n.is_number() && std::isfinite(n.get<double>());
                 }))
-                return Fail("\"value\" must be a list of 3 numbers, got " + (v.is_array() ? v.dump() : JsonTypeName(v)));
+                return Fail("\"value\" must be a list of 3 numbers, got " +
+                            (v.is_array() ? v.dump() : JsonTypeName(v)));
             key.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
             track.keys.push_back(key);
         }
@@ -218,7 +221,8 @@ private:
         if (!Name(j, "from", from) || !Name(j, "to", to)) return false;
         if (from != "*" && (t.from = FindState(layer, from)) < 0)
             return Fail("\"from\" state '" + from + "' is not one of the layer's states (or \"*\" for any)");
-        if ((t.to = FindState(layer, to)) < 0) return Fail("\"to\" state '" + to + "' is not one of the layer's states");
+        if ((t.to = FindState(layer, to)) < 0)
+            return Fail("\"to\" state '" + to + "' is not one of the layer's states");
         if (j.contains("trigger")) {
             std::string trigger;
             if (!Name(j, "trigger", trigger)) return false;
@@ -255,7 +259,8 @@ AnimatorController::LoadResult AnimatorController::Load(const std::string& path,
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return {nullptr, label + ": cannot read the controller (" + ec.message() + ")"};
     if (size > scenefile::MaxBytes)
-        return {nullptr, label + ": the controller is larger than " + std::to_string(scenefile::MaxBytes >> 20) + " MiB"};
+        return {nullptr,
+                label + ": the controller is larger than " + std::to_string(scenefile::MaxBytes >> 20) + " MiB"};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {nullptr, label + ": cannot open the controller"};
     std::stringstream text;

@@ -4,7 +4,8 @@
 //   {
 //     "triggers": ["Attack"],
 //     "clips": {"Lunge": {"tracks": [{"path": "Body/Head", "property": "position",
-//                                     "keys": [{"time": 0, "value": [0, 1.6, 0]}, {"time": 0.3, "value": [0, 1.4, 0.5]}]}]}},
+//                                     "keys": [{"time": 0, "value": [0, 1.6, 0]},
+//                                              {"time": 0.3, "value": [0, 1.4, 0.5]}]}]}},
 //     "layers": [{"name": "Base", "default": "Idle",
 //                 "states": [{"name": "Idle", "duration": 2, "loop": true},
 //                            {"name": "Attack", "duration": 0.6, "clip": "Lunge"}],

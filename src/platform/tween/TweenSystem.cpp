@@ -260,7 +260,9 @@ void TweenSystem::Capture(Record& r, Object& target) {
 void TweenSystem::Apply(Record& r, Object& target, float e) {
     const auto value = [&] { return Snap(glm::mix(r.from.x, r.to.x, e), r.snapping); };
     const auto vector = [&] { return Snap(glm::mix(vec3(r.from), vec3(r.to), e), r.snapping); };
-    const auto rotation = [&] { return e >= 1 ? UnpackQuat(r.to) : glm::slerp(UnpackQuat(r.from), UnpackQuat(r.to), e); };
+    const auto rotation = [&] {
+        return e >= 1 ? UnpackQuat(r.to) : glm::slerp(UnpackQuat(r.from), UnpackQuat(r.to), e);
+    };
     if (r.kind == Kind::Float) return r.set(value());
     auto& t = static_cast<Transform&>(target);
     switch (r.kind) {

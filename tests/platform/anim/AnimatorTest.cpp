@@ -21,7 +21,8 @@ const char* kFigure = R"({
        "keys": [{"time": 0, "value": [0, 1, 0]}, {"time": 0.5, "value": [0, 1, 2]}]},
       {"path": "Body/Arm", "property": "rotation",
        "keys": [{"time": 0, "value": [0, 0, 0]}, {"time": 0.5, "value": [0, 180, 0]}]},
-      {"path": "Body/Arm", "property": "scale", "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [1, 3, 1]}]}]},
+      {"path": "Body/Arm", "property": "scale",
+       "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [1, 3, 1]}]}]},
     "Step": {"tracks": [{"path": "Body", "property": "position",
                          "keys": [{"time": 0, "value": [0, 1, 0]}, {"time": 1, "value": [0, 2, 0]}]}]}
   },
@@ -251,7 +252,8 @@ TEST_F(AnimWorld, UnknownTriggersAndMissingChildrenAreWarnedAboutOnce) {
 TEST_F(AnimWorld, TheGhostFromItsSceneFilePlaysTheGameController) {
     const char* scene = R"({"objects": [{"name": "Ovelka", "components": [
         {"type": "Animator", "controller": "anim/Ovelka.json"}], "children": [
-        {"name": "Body", "position": [0, 1, 0], "children": [{"name": "Head"}, {"name": "ArmL"}, {"name": "ArmR"}]}]}]})";
+        {"name": "Body", "position": [0, 1, 0],
+         "children": [{"name": "Head"}, {"name": "ArmL"}, {"name": "ArmR"}]}]}]})";
     ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "ghost.json", engine.AssetDir()), "");
     engine.scene().CommitBatch();
     GameObject* ghost = engine.scene().Find("Ovelka");
