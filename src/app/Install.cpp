@@ -1,22 +1,28 @@
 #include "Install.h"
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/tween/TweenSystem.h"
 
 namespace ovelka::app {
 
 void RegisterAllTypes() {
     // Each module registers its own types here, engine modules first, then the game's.
     RegisterNavTypes();
+    anim::RegisterAnimTypes();
     RegisterAudioTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options) {
     // In frame order: input, physics, tweens, navigation, animation, audio, rendering.
+    engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
     engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless: no device behind it
+    engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
     AudioOptions audio;
     audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
     audio.logPlays = options.headless;
