@@ -8,6 +8,8 @@
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/tween/TweenSystem.h"
+#include "game/GameTypes.h"
+#include "player/PlayerTypes.h"
 
 namespace ovelka::app {
 
@@ -16,6 +18,8 @@ void RegisterAllTypes() {
     RegisterNavTypes();
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
+    RegisterPlayerTypes();
+    RegisterGameTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options) {
