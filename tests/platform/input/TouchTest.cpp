@@ -113,8 +113,10 @@ TEST_F(TouchTracking, TheRightStickMovesTheLookTouchAtTheStickLookSpeed) {
     EXPECT_NEAR(look->delta.x, 10, 1e-3);
     Frame();
     EXPECT_EQ(input.GetTouches().Find(Touches::LookFingerId)->phase, TouchPhase::Moved);
-    Frame(5);
-    EXPECT_EQ(input.GetTouches().Find(Touches::LookFingerId)->phase, TouchPhase::Ended) << "back in the dead zone";
+    Frame(4);
+    look = input.GetTouches().Find(Touches::LookFingerId);
+    ASSERT_TRUE(look);
+    EXPECT_EQ(look->phase, TouchPhase::Ended) << "back in the dead zone";
 }
 
 }  // namespace
