@@ -218,10 +218,12 @@ void InputSystem::RunStep(const ScriptStep& step) {
                                     step.path + "' to press");
                 return;
             }
-            // A finger that neither a touch nor another press holds.
+            // A finger that no touch, queued touch or other press holds.
             int finger = _touches.FreeFingerId();
             auto taken = [&](int id) {
                 if (_touches.Find(id)) return true;
+                for (const InputEvent& e : _queue)
+                    if (e.type == InputEvent::Type::TouchDown && e.device == id) return true;
                 for (const PressFinger& p : _pressFingers)
                     if (p.down && p.finger == id) return true;
                 return false;

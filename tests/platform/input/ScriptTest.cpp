@@ -54,7 +54,8 @@ TEST_F(InputScripts, RelativeTimesCountFromTheLineAbove) {
     Frame(1);
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
     Frame(5);
-    EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
+    EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
+    EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::S));
     Frame(1);
     EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::S));
