@@ -89,10 +89,12 @@ TEST_F(InputScripts, APressPutsAFingerOnTheControlsCentreForItsDuration) {
     ASSERT_TRUE(press) << "finger 0 is taken, so the press gets 1";
     EXPECT_EQ(press->position, vec2(300, 200));
     EXPECT_EQ(press->phase, TouchPhase::Began);
-    Frame(5);
+    Frame(4);
+    ASSERT_TRUE(input.GetTouches().Find(1));
     EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Stationary);
     Frame();
-    EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Ended);
+    ASSERT_TRUE(input.GetTouches().Find(1));
+    EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Ended) << "released after 0.1 s";
 }
 
 }  // namespace
