@@ -23,6 +23,7 @@ struct MouseState {
     vec2 delta{0};     // movement this frame
     vec2 scroll{0};    // wheel steps this frame
     std::array<bool, size_t(MouseButton::Count)> buttons{};
+    bool used = false;  // it has moved or clicked since start: a mouse is there
     bool IsDown(MouseButton b) const { return buttons[size_t(b)]; }
 };
 

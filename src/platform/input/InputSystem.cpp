@@ -105,6 +105,7 @@ void InputSystem::Apply(const InputEvent& e) {
     const bool simulate = _touchSimulation && _pointerLock != PointerLock::Locked;
     auto mouseMoved = [&](vec2 delta) {
         mouse.delta += delta;
+        mouse.used = true;
         _devices.lastPointer = DeviceKind::Mouse;
         if (simulate && mouse.IsDown(MouseButton::Left)) _touches.Move(Touches::MouseFingerId, mouse.position);
         if (delta != vec2(0)) NotifyDevice(DeviceKind::Mouse);
@@ -132,6 +133,7 @@ void InputSystem::Apply(const InputEvent& e) {
             const bool down = e.type == InputEvent::Type::MouseButtonDown;
             if (mouse.buttons[e.code] == down) return;
             mouse.buttons[e.code] = down;
+            mouse.used = true;
             _devices.lastPointer = DeviceKind::Mouse;
             if (simulate && e.code == uint8_t(MouseButton::Left)) {
                 if (down) _touches.Down(Touches::MouseFingerId, mouse.position, Now(), TouchSource::Mouse);
