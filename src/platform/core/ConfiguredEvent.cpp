@@ -135,9 +135,13 @@ const TypeInfo& GameObjectType() {
         TypeInfo t;
         t.name = "GameObject";
         t.type = typeid(GameObject);
-        t.methods.push_back({"SetActive", ArgKind::Bool, [](Object& o, const Value& v) {
-                                 if (auto* b = std::get_if<bool>(&v)) static_cast<GameObject&>(o).SetActive(*b);
-                             }});
+        MethodInfo setActive;
+        setActive.name = "SetActive";
+        setActive.arg = ArgKind::Bool;
+        setActive.invoke = [](Object& o, const Value& v) {
+            if (auto* b = std::get_if<bool>(&v)) static_cast<GameObject&>(o).SetActive(*b);
+        };
+        t.methods.push_back(std::move(setActive));
         return t;
     }();
     return info;

@@ -46,9 +46,11 @@ void UiSystem::RemoveEventSystem(EventSystem* system) { std::erase(_eventSystems
 void UiSystem::Layout() {
     ++_pass;
     _elements.clear();
+    // By sort order, keeping the order of enabling among equals; an insertion sort allocates nothing.
     _sorted.assign(_canvases.begin(), _canvases.end());
-    std::stable_sort(_sorted.begin(), _sorted.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        for (size_t j = i; j > 0 && _sorted[j - 1]->SortOrder() > _sorted[j]->SortOrder(); --j)
+            std::swap(_sorted[j - 1], _sorted[j]);
     const input::Screen& screen = GetScreen();
     for (Canvas* canvas : _sorted) {
         Transform& t = canvas->transform();
