@@ -124,6 +124,7 @@ TEST_F(Pointers, ConfiguredPointerEventsOfAnEventTrigger) {
     Frame(20);
     EXPECT_EQ(counter.count, 2);
     EXPECT_EQ(exits, 1);
+    trigger->OnExit().RemoveAllListeners();  // the pointer leaves again when the scene goes
 }
 
 TEST_F(Pointers, AMouseDisabledByTouchSimulationLeavesItsControls) {
