@@ -173,9 +173,10 @@ ControlValue ControlPath::Read(const Devices& devices, const Touches& touches) c
             if (devices.lastPointer == DeviceKind::Touchscreen) {
                 v = ReadTouch(touches, control);
             } else {
-                // The pointer's controls are numbered like the mouse's last three, press first.
-                const uint8_t mouse = control == PointerPress ? MouseLeft : control == PointerPosition ? MousePosition
-                                                                                                       : MouseDelta;
+                // On the mouse, the pointer's press is the left button.
+                const uint8_t mouse = control == PointerPress      ? MouseLeft
+                                      : control == PointerPosition ? MousePosition
+                                                                   : MouseDelta;
                 v = ReadMouse(devices.mouse, mouse);
             }
             break;

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 
 namespace ovelka::ui::test {
 namespace {
@@ -76,6 +77,19 @@ TEST_F(Layout, ElementsOfInactiveObjectsAreNotPlaced) {
     EXPECT_EQ(ui.ControlCenter("Canvas/Stretch/Inner"), std::nullopt);
     EXPECT_EQ(ui.ControlCenter("Canvas/Nothing"), std::nullopt);
     EXPECT_EQ(*ui.ControlCenter("Canvas/Centre"), vec2(960, 540));
+}
+
+TEST_F(Layout, AHigherSortOrderPaintsOverAndTakesPointersFirst) {
+    Load(R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+        {"name": "Panel", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
+         R"(, {"type": "Image"}]}]})");
+    Object("Canvas/Centre").AddComponent<UiImage>();
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Popup/Panel"));
+    Get<Canvas>("Popup").SetSortOrder(-1);
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Canvas/Centre"));
+    EXPECT_EQ(ui.Raycast(vec2(5, 5)), &Object("Popup/Panel")) << "nothing of the first canvas covers the corner";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "UiFixture.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
@@ -88,6 +90,8 @@ TEST_F(Widgets, SliderClampsMovesItsFillAndFollowsADrag) {
     Script("0 touch 0 began 710 120\n0.1 touch 0 moved 1210 125\n0.2 touch 0 ended 1210 125\n");
     Frame(15);
     EXPECT_EQ(changes, (std::vector<float>{1, 0.25f, 0.75f}));
+    slider.SetValue(std::nanf(""));
+    EXPECT_EQ(slider.Value(), 0) << "a value that is not a number shows as the minimum (an empty bar)";
 }
 
 TEST_F(Widgets, OpacityIsTheColoursAlphaTimesTheEnclosingGroups) {
