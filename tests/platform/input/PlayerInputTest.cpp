@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "InputFixture.h"
+#include "platform/core/ConfiguredEvent.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/InputTypes.h"
 #include "platform/input/PlayerInput.h"
@@ -32,11 +33,18 @@ struct Listener : Behaviour {
     }
 };
 
+// A configured event, to wire the listener's methods from a scene.
+struct Wiring : Behaviour {
+    ConfiguredEvent fire;
+    static void Reflect(TypeBuilder<Wiring>& t) { t.Field("fire", &Wiring::fire); }
+};
+
 class PlayerInputFixture : public InputFixture {
 protected:
     void SetUp() override {
         RegisterInputTypes();
         TypeRegistry::Get().Register<Listener>("TestInputListener");
+        TypeRegistry::Get().Register<Wiring>("TestWiring");
     }
     GameObject& Load(const std::string& components) {
         const std::string text = R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}";
@@ -88,6 +96,18 @@ TEST_F(PlayerInputFixture, AMissingActionFileIsReportedAtLoad) {
         {"type": "PlayerInput", "_actions": "input/Missing.json"}]}]})";
     EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()),
                 testing::HasSubstr("asset 'input/Missing.json' does not exist"));
+}
+
+TEST_F(PlayerInputFixture, ScenesWireTwoDVectorsButNotTheCallbackContext) {
+    GameObject& player = Load(R"({"type": "TestInputListener"},
+        {"type": "TestWiring", "fire": [{"target": "Player", "component": "TestInputListener", "method": "OnLook", "arg": [1, 2]}]})");
+    player.GetComponent<Wiring>()->fire.Invoke();
+    EXPECT_EQ(player.GetComponent<Listener>()->calls, (std::vector<std::string>{"Look 1,2"}));
+
+    const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "TestInputListener"},
+        {"type": "TestWiring", "fire": [{"target": "P", "component": "TestInputListener", "method": "OnCrouch"}]}]}]})";
+    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()),
+                testing::HasSubstr("method 'OnCrouch' takes an argument only code can pass; a scene cannot wire it"));
 }
 
 // Two schemes: the keyboard and the gamepad fire the same action through their own binding groups.
