@@ -13,6 +13,7 @@
 #include "Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 
 namespace ovelka::app {
 
@@ -85,6 +86,13 @@ int Run(const Options& o) {
             return 1;
         }
     }
+    auto* input = engine.Get<input::InputSystem>();
+    if (o.headless && !o.script.empty()) {
+        if (std::string error = input->LoadScript(o.script); !error.empty()) {
+            std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!RequestFirstScene(engine, o)) return 1;
 
     Watch watch(o.watches);
@@ -98,7 +106,11 @@ int Run(const Options& o) {
             manualClock.Advance(1.0 / o.fps);
         } else {
             SDL_Event e;
-            while (SDL_PollEvent(&e)) window->Handle(e, engine);
+            while (SDL_PollEvent(&e))
+                if (!window->Handle(e, engine)) input->HandleSdlEvent(e);
+            int width = 0, height = 0;
+            window->Size(width, height);
+            input->SetScreenSize(width, height);
             if (window->CloseRequested()) break;
             if (!window->Focused()) {  // paused while the window is in the background
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -10,6 +10,8 @@ bool Accepts(ArgKind kind, const Value& v) {
         case ArgKind::Int: return std::holds_alternative<int>(v);
         case ArgKind::Float: return std::holds_alternative<float>(v);
         case ArgKind::String: return std::holds_alternative<std::string>(v);
+        case ArgKind::Vec2: return std::holds_alternative<vec2>(v);
+        case ArgKind::Native: return false;
     }
     return false;
 }
@@ -34,6 +36,11 @@ bool ToValue(const Json& j, ArgKind kind, Value& out) {
             if (!j.is_string()) return false;
             out = j.get<std::string>();
             return true;
+        case ArgKind::Vec2:
+            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+            out = vec2(j[0].get<float>(), j[1].get<float>());
+            return true;
+        case ArgKind::Native: return false;
     }
     return false;
 }
@@ -69,6 +76,8 @@ void FieldTraits<ConfiguredEvent>::Read(const Json& j, ConfiguredEvent& out, Fie
         const std::string methodName = call["method"].get<std::string>();
         const MethodInfo* method = type->FindMethod(methodName);
         if (!method) return r.Fail("type '" + type->name + "' has no callable method '" + methodName + "'");
+        if (method->arg == ArgKind::Native)
+            return r.Fail("method '" + methodName + "' takes " + ArgKindName(method->arg) + "; a scene cannot wire it");
         Value arg;
         if (call.contains("arg") && !ToValue(call["arg"], method->arg, arg))
             return r.Fail("method '" + methodName + "' takes " + ArgKindName(method->arg) + ", got " +
@@ -104,7 +113,9 @@ Json FieldTraits<ConfiguredEvent>::Write(const ConfiguredEvent& e) {
         if (c.method) call["method"] = c.method->name;
         std::visit(
             [&](auto& v) {
-                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) call["arg"] = v;
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, vec2>) call["arg"] = Json::array({v.x, v.y});
+                else if constexpr (!std::is_same_v<V, std::monostate>) call["arg"] = v;
             },
             c.arg);
         a.push_back(call);
@@ -124,9 +135,13 @@ const TypeInfo& GameObjectType() {
         TypeInfo t;
         t.name = "GameObject";
         t.type = typeid(GameObject);
-        t.methods.push_back({"SetActive", ArgKind::Bool, [](Object& o, const Value& v) {
-                                 if (auto* b = std::get_if<bool>(&v)) static_cast<GameObject&>(o).SetActive(*b);
-                             }});
+        MethodInfo setActive;
+        setActive.name = "SetActive";
+        setActive.arg = ArgKind::Bool;
+        setActive.invoke = [](Object& o, const Value& v) {
+            if (auto* b = std::get_if<bool>(&v)) static_cast<GameObject&>(o).SetActive(*b);
+        };
+        t.methods.push_back(std::move(setActive));
         return t;
     }();
     return info;

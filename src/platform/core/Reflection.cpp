@@ -14,6 +14,8 @@ const char* ArgKindName(ArgKind kind) {
         case ArgKind::Int: return "an int";
         case ArgKind::Float: return "a float";
         case ArgKind::String: return "a string";
+        case ArgKind::Vec2: return "a 2D vector";
+        case ArgKind::Native: return "an argument only code can pass";
     }
     return "?";
 }

@@ -21,6 +21,7 @@
 #include <variant>
 #include <vector>
 
+#include "Math.h"
 #include "Ref.h"
 
 namespace ovelka {
@@ -31,8 +32,10 @@ class GameObject;
 class Object;
 
 // The argument of a callable method or configured event call.
-using Value = std::variant<std::monostate, bool, int, float, std::string>;
-enum class ArgKind { None, Bool, Int, Float, String };
+using Value = std::variant<std::monostate, bool, int, float, std::string, vec2>;
+// Native: an argument of another type (an input callback context), passed by code through MethodInfo::invokeNative;
+// scene files cannot wire such a method.
+enum class ArgKind { None, Bool, Int, Float, String, Vec2, Native };
 const char* ArgKindName(ArgKind kind);
 
 // Maps originals to copies while an object tree is cloned.
@@ -65,6 +68,8 @@ struct MethodInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::function<void(Object&, const Value&)> invoke;
+    std::type_index nativeArg = typeid(void);                  // ArgKind::Native only: the argument's type
+    std::function<void(Object&, const void*)> invokeNative;    // ArgKind::Native only: called with its address
 };
 
 struct TypeInfo {

@@ -34,17 +34,26 @@ public:
         return *this;
     }
 
-    // A method that configured events may call: no argument, or one bool, int, float or string.
+    // A method that configured events may call: no argument, or one bool, int, float, string or vec2.
     template <class R>
     TypeBuilder& Method(std::string name, R (T::*fn)()) {
         return AddMethod(std::move(name), ArgKind::None, [fn](Object& o, const Value&) { (static_cast<T&>(o).*fn)(); });
     }
+    // A method with an argument of any other type is callable from code only (MethodInfo::invokeNative).
     template <class R, class A>
     TypeBuilder& Method(std::string name, R (T::*fn)(A)) {
         using Arg = std::decay_t<A>;
-        return AddMethod(std::move(name), KindOf<Arg>(), [fn](Object& o, const Value& v) {
-            if (auto* a = std::get_if<Stored<Arg>>(&v)) (static_cast<T&>(o).*fn)(Arg(*a));
-        });
+        if constexpr (IsValueKind<Arg>) {
+            return AddMethod(std::move(name), KindOf<Arg>(), [fn](Object& o, const Value& v) {
+                if (auto* a = std::get_if<Stored<Arg>>(&v)) (static_cast<T&>(o).*fn)(Arg(*a));
+            });
+        } else {
+            AddMethod(std::move(name), ArgKind::Native, [](Object&, const Value&) {});
+            MethodInfo& m = _info.methods.back();
+            m.nativeArg = typeid(Arg);
+            m.invokeNative = [fn](Object& o, const void* arg) { (static_cast<T&>(o).*fn)(*static_cast<const Arg*>(arg)); };
+            return *this;
+        }
     }
 
     // Takes the fields and methods of a base class that has a table of its own.
@@ -65,18 +74,26 @@ public:
 
 private:
     TypeBuilder& AddMethod(std::string name, ArgKind arg, std::function<void(Object&, const Value&)> invoke) {
-        _info.methods.push_back({std::move(name), arg, std::move(invoke)});
+        MethodInfo m;
+        m.name = std::move(name);
+        m.arg = arg;
+        m.invoke = std::move(invoke);
+        _info.methods.push_back(std::move(m));
         return *this;
     }
     template <class A>
     using Stored = std::conditional_t<std::is_same_v<A, double>, float, A>;
+    template <class A>
+    static constexpr bool IsValueKind = std::is_same_v<A, bool> || std::is_same_v<A, int> ||
+                                        std::is_same_v<A, float> || std::is_same_v<A, double> ||
+                                        std::is_same_v<A, std::string> || std::is_same_v<A, vec2>;
     template <class A>
     static constexpr ArgKind KindOf() {
         if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
         else if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
         else if constexpr (std::is_same_v<A, float> || std::is_same_v<A, double>) return ArgKind::Float;
         else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
-        else static_assert(sizeof(A) == 0, "configured events pass bool, int, float or std::string");
+        else return ArgKind::Vec2;
     }
     TypeInfo& _info;
 };

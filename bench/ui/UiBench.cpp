@@ -1,0 +1,142 @@
+// ui_bench: the cost of the input step with the game's action map, and of the UI's input and present steps with a
+// screen full of widgets, per frame; and the heap allocations per frame in steady state (goal: 0).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "platform/controls/ControlsTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/input/InputAction.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/InputTypes.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace {
+std::atomic<uint64_t> gAllocations{0};
+}
+
+// Counting replacements of the global allocation functions; free() matches the malloc() in operator new.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(size_t size) {
+    ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+
+namespace ovelka {
+namespace {
+
+struct Listener : Behaviour {
+    vec2 move{0}, look{0};
+    int crouches = 0;
+    void OnMove(const input::InputValue& v) { move = v.Get<vec2>(); }
+    void OnLook(vec2 v) { look = v; }
+    void OnCrouch() { ++crouches; }
+    static void Reflect(TypeBuilder<Listener>& t) {
+        t.Method("OnMove", &Listener::OnMove).Method("OnLook", &Listener::OnLook).Method("OnCrouch", &Listener::OnCrouch);
+    }
+};
+
+struct World {
+    ManualClock clock;
+    Engine engine{clock, [] {
+                      EngineOptions o;
+                      o.settingsDir = "/tmp/ovelka-bench-settings";
+                      o.headless = true;
+                      return o;
+                  }()};
+    input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
+    ui::UiSystem& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+
+    World(const std::string& objects) {
+        input::RegisterInputTypes();
+        ui::RegisterUiTypes();
+        controls::RegisterControlsTypes();
+        TypeRegistry::Get().Register<Listener>("BenchListener");
+        const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "bench",
+                                                      engine.AssetDir());
+        if (!error.empty()) std::abort();
+        engine.scene().CommitBatch();
+    }
+    void Frame() {
+        clock.Advance(1 / 60.0);
+        engine.Frame();
+    }
+};
+
+// Runs frames, counting the allocations of the timed ones.
+template <class Step>
+void Run(benchmark::State& state, World& world, Step step) {
+    for (int i = 0; i < 120; ++i) {  // warm up: caches, glyphs, capacities
+        step(i);
+        world.Frame();
+    }
+    const uint64_t before = gAllocations;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        step(int(frames++));
+        world.Frame();
+    }
+    state.counters["allocs/frame"] = double(gAllocations - before) / double(std::max<int64_t>(frames, 1));
+}
+
+void BM_InputFrame(benchmark::State& state) {
+    World world(R"({"name": "Player", "components": [
+        {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"}, {"type": "BenchListener"}]})");
+    world.input.Queue({input::InputEvent::Type::GamepadAdded, 0, 0, vec2(0)});
+    world.input.Queue({input::InputEvent::Type::TouchDown, 0, 0, vec2(1500, 500)});
+    using T = input::InputEvent::Type;
+    Run(state, world, [&](int i) {
+        const bool down = i % 20 < 10;
+        world.input.Queue({down ? T::KeyDown : T::KeyUp, uint8_t(input::Key::W), 0, vec2(0)});
+        world.input.Queue({down ? T::KeyDown : T::KeyUp, uint8_t(input::Key::LeftCtrl), 0, vec2(0)});
+        world.input.Queue({T::MouseMove, 0, 0, vec2(float(i % 7) - 3, 1)});
+        world.input.Queue({T::GamepadAxis, uint8_t(input::GamepadAxis::RightX), 0, vec2(float(i % 10) / 10, 0)});
+        world.input.Queue({T::TouchMove, 0, 0, vec2(1500.0f + float(i % 50), 500)});
+    });
+}
+BENCHMARK(BM_InputFrame);
+
+// A canvas like the game's: 40 texts whose opacity fades every frame, 40 images, 10 buttons, a joystick and a
+// finger dragging across them.
+void BM_UiFrame(benchmark::State& state) {
+    std::string children;
+    for (int i = 0; i < 40; ++i) {
+        const std::string y = std::to_string(1000 - i * 24);
+        children += R"({"name": "Text)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [500, )" + y +
+                    R"x(], "sizeDelta": [900, 40]}, {"type": "Text", "fontSize": 24, "text": "Player Velocity: 4.25 Look Input: (1.00, 1.00, 0.00)"}]},)x";
+        children += R"({"name": "Image)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [1400, )" + y +
+                    R"(], "sizeDelta": [200, 20]}, {"type": "Image", "shape": ")" + (i % 2 ? "Circle" : "RoundedRectangle") + R"("}]},)";
+    }
+    for (int i = 0; i < 10; ++i)
+        children += R"({"name": "Button)" + std::to_string(i) + R"(", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
+                    std::to_string(100 + i * 180) + R"(, 100], "sizeDelta": [160, 80]}, {"type": "Image"}, {"type": "Button"}]},)";
+    children += R"({"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300], "sizeDelta": [300, 300]}, {"type": "Image", "shape": "Circle"}, {"type": "Joystick"}]})";
+    World world(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children + "]}");
+    std::vector<ui::Text*> texts;
+    for (int i = 0; i < 40; ++i)
+        texts.push_back(world.engine.scene().Find("Canvas/Text" + std::to_string(i))->GetComponent<ui::Text>());
+    using T = input::InputEvent::Type;
+    world.input.Queue({T::TouchDown, 0, 0, vec2(300, 300)});
+    world.input.Queue({T::TouchDown, 0, 1, vec2(100, 100)});
+    Run(state, world, [&](int i) {
+        for (ui::Text* t : texts) t->SetOpacity(float(i % 60) / 60);
+        world.input.Queue({T::TouchMove, 0, 0, vec2(300.0f + float(i % 100), 300)});
+        world.input.Queue({T::TouchMove, 0, 1, vec2(100.0f + float(i % 1800), 100)});
+    });
+    state.counters["vertices"] = double(world.ui.GetDrawList().vertices.size());
+}
+BENCHMARK(BM_UiFrame);
+
+}  // namespace
+}  // namespace ovelka
+
+BENCHMARK_MAIN();

@@ -1,0 +1,248 @@
+#include "InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "Controls.h"
+#include "Touches.h"
+
+namespace ovelka::input {
+
+namespace {
+
+using Type = InputEvent::Type;
+
+class LineParser {
+public:
+    LineParser(const std::string& label, int line, std::vector<std::string> words)
+        : _label(label), _line(line), _words(std::move(words)) {}
+
+    bool Fail(const std::string& message) {
+        _error = _label + ":" + std::to_string(_line) + ": " + message;
+        return false;
+    }
+    const std::string& Error() const { return _error; }
+    size_t Count() const { return _words.size(); }
+    const std::string& Word(size_t i) const { return _words[i]; }
+
+    bool Number(size_t i, const char* what, double& out) {
+        if (i >= _words.size()) return Fail(std::string("missing ") + what);
+        const std::string& w = _words[i];
+        auto [ptr, ec] = std::from_chars(w.data(), w.data() + w.size(), out);
+        if (ec != std::errc() || ptr != w.data() + w.size() || !std::isfinite(out))
+            return Fail(std::string("expected ") + what + ", got '" + w + "'");
+        return true;
+    }
+    bool Vec(size_t i, const char* what, vec2& out) {
+        double x = 0, y = 0;
+        if (!Number(i, what, x) || !Number(i + 1, what, y)) return false;
+        out = vec2(float(x), float(y));
+        return true;
+    }
+    bool Int(size_t i, const char* what, int& out) {
+        double d = 0;
+        if (!Number(i, what, d)) return false;
+        if (d != std::floor(d) || d < 0 || d > 1e6) return Fail(std::string(what) + " must be a whole number >= 0");
+        out = int(d);
+        return true;
+    }
+    bool Ends(size_t count) {
+        if (_words.size() > count) return Fail("unexpected '" + _words[count] + "'");
+        return true;
+    }
+
+private:
+    const std::string& _label;
+    int _line;
+    std::vector<std::string> _words;
+    std::string _error;
+};
+
+// What the lines so far have left down or connected, to catch a move of a finger that is not down.
+struct State {
+    std::set<int> fingers, pads;
+};
+
+bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<ScriptStep>& extra, int& presses) {
+    if (p.Count() < 2) return p.Fail("a time needs a command");
+    const std::string& cmd = p.Word(1);
+    InputEvent& e = step.event;
+    if (cmd == "key") {
+        if (p.Count() < 4) return p.Fail("expected 'key down NAME' or 'key up NAME'");
+        if (p.Word(2) != "down" && p.Word(2) != "up") return p.Fail("expected down or up, got '" + p.Word(2) + "'");
+        const auto key = KeyFromName(p.Word(3));
+        if (!key) return p.Fail("unknown key '" + p.Word(3) + "'");
+        e.type = p.Word(2) == "down" ? Type::KeyDown : Type::KeyUp;
+        e.code = uint8_t(*key);
+        return p.Ends(4);
+    }
+    if (cmd == "mouse") {
+        if (p.Count() < 3) return p.Fail("expected 'mouse move|to|down|up|scroll ...'");
+        const std::string& what = p.Word(2);
+        if (what == "move" || what == "to" || what == "scroll") {
+            e.type = what == "move" ? Type::MouseMove : what == "to" ? Type::MouseMoveTo : Type::MouseScroll;
+            return p.Vec(3, "two numbers", e.value) && p.Ends(5);
+        }
+        if (what == "down" || what == "up") {
+            if (p.Count() < 4) return p.Fail("expected a mouse button (left, right, middle)");
+            const auto b = MouseButtonFromName(p.Word(3));
+            if (!b) return p.Fail("unknown mouse button '" + p.Word(3) + "'");
+            e.type = what == "down" ? Type::MouseButtonDown : Type::MouseButtonUp;
+            e.code = uint8_t(*b);
+            return p.Ends(4);
+        }
+        return p.Fail("unknown mouse command '" + what + "'");
+    }
+    if (cmd == "touch") {
+        int finger = 0;
+        if (!p.Int(2, "a finger id", finger)) return false;
+        if (finger >= Touches::MouseFingerId)
+            return p.Fail("finger ids from " + std::to_string(Touches::MouseFingerId) + " up are reserved");
+        e.device = finger;
+        if (p.Count() < 4) return p.Fail("expected a phase (began, moved, ended, canceled)");
+        const std::string& phase = p.Word(3);
+        const bool down = state.fingers.count(finger) != 0;
+        if (phase == "began") {
+            if (down) return p.Fail("finger " + std::to_string(finger) + " is down already");
+            e.type = Type::TouchDown;
+            state.fingers.insert(finger);
+        } else if (phase == "moved" || phase == "ended" || phase == "canceled") {
+            if (!down) return p.Fail("finger " + std::to_string(finger) + " is not down");
+            e.type = phase == "moved" ? Type::TouchMove : phase == "ended" ? Type::TouchUp : Type::TouchCancel;
+            if (phase != "moved") state.fingers.erase(finger);
+            if (phase == "canceled") return p.Ends(4);
+        } else {
+            return p.Fail("unknown touch phase '" + phase + "' (began, moved, ended, canceled)");
+        }
+        return p.Vec(4, "a position x y", e.value) && p.Ends(6);
+    }
+    if (cmd == "pad") {
+        int pad = 0;
+        if (!p.Int(2, "a gamepad number", pad)) return false;
+        e.device = pad;
+        if (p.Count() < 4) return p.Fail("expected 'pad N added|removed|axis|down|up ...'");
+        const std::string& what = p.Word(3);
+        const bool connected = state.pads.count(pad) != 0;
+        if (what == "added" || what == "removed") {
+            if (what == "added" && connected) return p.Fail("gamepad " + std::to_string(pad) + " is connected already");
+            if (what == "removed" && !connected) return p.Fail("gamepad " + std::to_string(pad) + " is not connected");
+            e.type = what == "added" ? Type::GamepadAdded : Type::GamepadRemoved;
+            if (what == "added") state.pads.insert(pad);
+            else state.pads.erase(pad);
+            return p.Ends(4);
+        }
+        if (!connected)
+            return p.Fail("gamepad " + std::to_string(pad) + " is not connected (add it first: 'pad " +
+                          std::to_string(pad) + " added')");
+        if (what == "axis") {
+            if (p.Count() < 5) return p.Fail("expected an axis (leftX, leftY, rightX, rightY, leftTrigger, rightTrigger)");
+            const auto axis = GamepadAxisFromName(p.Word(4));
+            if (!axis) return p.Fail("unknown gamepad axis '" + p.Word(4) + "'");
+            double v = 0;
+            if (!p.Number(5, "an axis value", v)) return false;
+            const bool trigger = *axis == GamepadAxis::LeftTrigger || *axis == GamepadAxis::RightTrigger;
+            if (v > 1 || v < (trigger ? 0 : -1))
+                return p.Fail("axis value " + p.Word(5) + " is outside " + (trigger ? "0..1" : "-1..1"));
+            e.type = Type::GamepadAxis;
+            e.code = uint8_t(*axis);
+            e.value = vec2(float(v), 0);
+            return p.Ends(6);
+        }
+        if (what == "down" || what == "up") {
+            if (p.Count() < 5) return p.Fail("expected a gamepad button");
+            const auto b = GamepadButtonFromName(p.Word(4));
+            if (!b) return p.Fail("unknown gamepad button '" + p.Word(4) + "'");
+            e.type = what == "down" ? Type::GamepadButtonDown : Type::GamepadButtonUp;
+            e.code = uint8_t(*b);
+            return p.Ends(5);
+        }
+        return p.Fail("unknown gamepad command '" + what + "'");
+    }
+    if (cmd == "press") {
+        if (p.Count() < 3) return p.Fail("expected the object path of a UI control");
+        step.kind = ScriptStep::Kind::Press;
+        step.path = p.Word(2);
+        step.press = presses++;
+        double hold = 0;
+        if (p.Count() > 3) {
+            if (p.Word(3) != "for") return p.Fail("expected 'for SECONDS', got '" + p.Word(3) + "'");
+            if (!p.Number(4, "seconds to hold", hold)) return false;
+            if (hold < 0) return p.Fail("a press cannot last less than 0 seconds");
+            if (!p.Ends(5)) return false;
+        }
+        ScriptStep release = step;
+        release.kind = ScriptStep::Kind::Release;
+        release.time = step.time + hold;
+        extra.push_back(release);
+        return true;
+    }
+    if (cmd == "screen") {
+        step.kind = ScriptStep::Kind::Screen;
+        if (!p.Vec(2, "a width and a height", step.size)) return false;
+        if (step.size.x < 1 || step.size.y < 1) return p.Fail("the screen needs at least one pixel each way");
+        if (p.Count() > 4) {
+            if (p.Word(4) != "insets") return p.Fail("expected 'insets L B R T', got '" + p.Word(4) + "'");
+            vec2 lb, rt;
+            if (!p.Vec(5, "four insets", lb) || !p.Vec(7, "four insets", rt) || !p.Ends(9)) return false;
+            step.insets = vec4(lb, rt);
+            if (glm::any(glm::lessThan(step.insets, vec4(0))) || lb.x + rt.x >= step.size.x ||
+                lb.y + rt.y >= step.size.y)
+                return p.Fail("the insets leave no screen");
+        }
+        return true;
+    }
+    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen)");
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& label, InputScript& out, std::string& error) {
+    InputScript script;
+    script.label = label;
+    std::vector<ScriptStep> releases;
+    State state;
+    std::istringstream in(text);
+    std::string line;
+    double last = 0;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;) w.push_back(word);
+        if (w.empty()) continue;
+        LineParser p(label, number, std::move(w));
+        ScriptStep step;
+        step.line = number;
+        const bool relative = p.Word(0).starts_with('+');
+        std::string timeText = relative ? p.Word(0).substr(1) : p.Word(0);
+        double t = 0;
+        auto [ptr, ec] = std::from_chars(timeText.data(), timeText.data() + timeText.size(), t);
+        if (ec != std::errc() || ptr != timeText.data() + timeText.size() || !std::isfinite(t) || t < 0) {
+            p.Fail("expected a time in seconds (or +seconds), got '" + p.Word(0) + "'");
+            error = p.Error();
+            return false;
+        }
+        step.time = relative ? last + t : t;
+        if (step.time < last) {
+            p.Fail("time " + p.Word(0) + " is before the line above (" + std::to_string(last) + " s)");
+            error = p.Error();
+            return false;
+        }
+        last = step.time;
+        if (!ParseCommand(p, step, state, releases, script.presses)) {
+            error = p.Error();
+            return false;
+        }
+        script.steps.push_back(std::move(step));
+    }
+    for (ScriptStep& r : releases) script.steps.push_back(std::move(r));
+    std::stable_sort(script.steps.begin(), script.steps.end(),
+                     [](const ScriptStep& a, const ScriptStep& b) { return a.time < b.time; });
+    out = std::move(script);
+    return true;
+}
+
+}  // namespace ovelka::input

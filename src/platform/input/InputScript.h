@@ -1,0 +1,38 @@
+// InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, and presses of
+// UI controls by object path.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "InputEvent.h"
+
+namespace ovelka::input {
+
+struct ScriptStep {
+    enum class Kind : uint8_t {
+        Event,    // a device event
+        Press,    // a finger goes down on the centre of the UI control at path
+        Release,  // and comes up again
+        Screen,   // the screen size and insets change
+    };
+    double time = 0;  // real seconds since start
+    int line = 0;
+    Kind kind = Kind::Event;
+    InputEvent event;
+    std::string path;  // Press: the control's object path
+    int press = 0;     // Press and Release: which press
+    vec2 size{0};      // Screen: width, height
+    vec4 insets{0};    // Screen: left, bottom, right, top
+};
+
+struct InputScript {
+    std::string label;  // the file, for messages
+    std::vector<ScriptStep> steps;  // in time order
+    int presses = 0;
+
+    // Parses the script; false with "LABEL:LINE: what is wrong" in error.
+    static bool Parse(const std::string& text, const std::string& label, InputScript& out, std::string& error);
+};
+
+}  // namespace ovelka::input

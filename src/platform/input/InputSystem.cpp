@@ -1,0 +1,248 @@
+#include "InputSystem.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "ActionSet.h"
+#include "SdlInput.h"
+#include "platform/core/Engine.h"
+
+namespace ovelka::input {
+
+namespace {
+constexpr double kScriptSlack = 1e-6;  // a step is due when the clock is this close to its time
+}
+
+InputSystem::InputSystem(Engine& engine, InputBackend backend)
+    : _engine(engine), _backend(backend), _sdl(std::make_unique<SdlInput>(backend == InputBackend::Sdl)) {
+    _queue.reserve(256);
+    _applying.reserve(256);
+}
+
+InputSystem::~InputSystem() {
+    for (ActionSet* s : _sets)
+        if (s) s->_registered = false;
+}
+
+double InputSystem::Now() const { return _engine.time().RealTime(); }
+
+void InputSystem::Queue(const InputEvent& event) { _queue.push_back(event); }
+
+void InputSystem::HandleSdlEvent(const SDL_Event& event) { _sdl->Handle(event, *this); }
+
+std::string InputSystem::LoadScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return path + ": cannot read the input script";
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadScriptText(text.str(), path);
+}
+
+std::string InputSystem::LoadScriptText(const std::string& text, const std::string& label) {
+    InputScript script;
+    std::string error;
+    if (!InputScript::Parse(text, label, script, error)) return error;
+    _script = std::move(script);
+    _scriptNext = 0;
+    _pressFingers.assign(size_t(_script.presses), PressFinger{});
+    return {};
+}
+
+void InputSystem::SetScreenSize(int width, int height) {
+    _screen.width = std::max(1, width);
+    _screen.height = std::max(1, height);
+}
+
+void InputSystem::SetPointerLock(PointerLock lock) {
+    _pointerLock = lock;
+    if (_backend == InputBackend::Sdl) _sdl->ApplyPointerLock(lock);
+}
+
+int InputSystem::AddDeviceListener(std::function<void(DeviceKind)> listener) {
+    _deviceListeners.push_back({_nextListener, std::move(listener)});
+    return _nextListener++;
+}
+
+void InputSystem::RemoveDeviceListener(int handle) {
+    std::erase_if(_deviceListeners, [handle](const DeviceListener& l) { return l.handle == handle; });
+}
+
+void InputSystem::Register(ActionSet* set) {
+    if (std::find(_sets.begin(), _sets.end(), set) == _sets.end()) _sets.push_back(set);
+}
+
+void InputSystem::Unregister(ActionSet* set) {
+    auto it = std::find(_sets.begin(), _sets.end(), set);
+    if (it == _sets.end()) return;
+    if (_updatingSets) *it = nullptr;  // dropped after the update
+    else _sets.erase(it);
+}
+
+void InputSystem::Input() {
+    ++_frame;
+    _devices.mouse.delta = vec2(0);
+    _devices.mouse.scroll = vec2(0);
+    _touches.BeginFrame();
+    RunScript();
+    // Events queued while these apply (by a callback) wait for the next frame.
+    _applying.swap(_queue);
+    for (const InputEvent& e : _applying) {
+        Apply(e);
+        if (e.Discrete()) UpdateActionSets();
+    }
+    _applying.clear();
+    UpdateLookTouch();
+    UpdateActionSets();
+}
+
+void InputSystem::NotifyDevice(DeviceKind device) {
+    for (size_t i = 0; i < _deviceListeners.size(); ++i) _deviceListeners[i].fn(device);
+}
+
+void InputSystem::Apply(const InputEvent& e) {
+    MouseState& mouse = _devices.mouse;
+    const bool simulate = _touchSimulation && _pointerLock != PointerLock::Locked;
+    auto mouseMoved = [&](vec2 delta) {
+        mouse.delta += delta;
+        mouse.used = true;
+        _devices.lastPointer = DeviceKind::Mouse;
+        if (simulate && mouse.IsDown(MouseButton::Left)) _touches.Move(Touches::MouseFingerId, mouse.position);
+        if (delta != vec2(0)) NotifyDevice(DeviceKind::Mouse);
+    };
+    switch (e.type) {
+        case InputEvent::Type::KeyDown:
+        case InputEvent::Type::KeyUp:
+            if (e.code >= size_t(Key::Count)) return;
+            _devices.keyboard.down[e.code] = e.type == InputEvent::Type::KeyDown;
+            if (e.type == InputEvent::Type::KeyDown) NotifyDevice(DeviceKind::Keyboard);
+            return;
+        case InputEvent::Type::MouseMove:
+            if (_pointerLock != PointerLock::Locked)
+                mouse.position = glm::clamp(mouse.position + e.value, vec2(0),
+                                            vec2(float(_screen.width), float(_screen.height)));
+            return mouseMoved(e.value);
+        case InputEvent::Type::MouseMoveTo: {
+            const vec2 delta = e.value - mouse.position;
+            mouse.position = e.value;
+            return mouseMoved(delta);
+        }
+        case InputEvent::Type::MouseButtonDown:
+        case InputEvent::Type::MouseButtonUp: {
+            if (e.code >= size_t(MouseButton::Count)) return;
+            const bool down = e.type == InputEvent::Type::MouseButtonDown;
+            if (mouse.buttons[e.code] == down) return;
+            mouse.buttons[e.code] = down;
+            mouse.used = true;
+            _devices.lastPointer = DeviceKind::Mouse;
+            if (simulate && e.code == uint8_t(MouseButton::Left)) {
+                if (down) _touches.Down(Touches::MouseFingerId, mouse.position, Now(), TouchSource::Mouse);
+                else _touches.Up(Touches::MouseFingerId, mouse.position);
+            }
+            if (down) NotifyDevice(DeviceKind::Mouse);
+            return;
+        }
+        case InputEvent::Type::MouseScroll: mouse.scroll += e.value; return;
+        case InputEvent::Type::TouchDown:
+            _touches.Down(e.device, e.value, Now());
+            _devices.lastPointer = DeviceKind::Touchscreen;
+            return NotifyDevice(DeviceKind::Touchscreen);
+        case InputEvent::Type::TouchMove:
+            _touches.Move(e.device, e.value);
+            _devices.lastPointer = DeviceKind::Touchscreen;
+            return;
+        case InputEvent::Type::TouchUp: _touches.Up(e.device, e.value); return;
+        case InputEvent::Type::TouchCancel: _touches.Cancel(e.device); return;
+        case InputEvent::Type::GamepadAdded: _devices.AddGamepad(e.device); return;
+        case InputEvent::Type::GamepadRemoved: _devices.RemoveGamepad(e.device); return;
+        case InputEvent::Type::GamepadAxis:
+            if (GamepadState* g = _devices.FindGamepad(e.device); g && e.code < size_t(GamepadAxis::Count)) {
+                const bool trigger = e.code >= uint8_t(GamepadAxis::LeftTrigger);
+                g->axes[e.code] = glm::clamp(e.value.x, trigger ? 0.0f : -1.0f, 1.0f);
+                if (std::abs(g->axes[e.code]) >= 0.5f) NotifyDevice(DeviceKind::Gamepad);
+            }
+            return;
+        case InputEvent::Type::GamepadButtonDown:
+        case InputEvent::Type::GamepadButtonUp:
+            if (GamepadState* g = _devices.FindGamepad(e.device); g && e.code < size_t(GamepadButton::Count)) {
+                g->buttons[e.code] = e.type == InputEvent::Type::GamepadButtonDown;
+                if (g->buttons[e.code]) NotifyDevice(DeviceKind::Gamepad);
+            }
+            return;
+    }
+}
+
+void InputSystem::UpdateLookTouch() {
+    const bool locked = _pointerLock == PointerLock::Locked;
+    vec2 stick(0);
+    const Processor deadzone{Processor::Kind::StickDeadzone, {DefaultDeadzoneMin, DefaultDeadzoneMax}};
+    for (const GamepadState& g : _devices.Gamepads()) {
+        const vec2 s = deadzone.Apply(g.RightStick());
+        if (glm::length(s) > glm::length(stick)) stick = s;
+    }
+    const bool wanted = locked || stick != vec2(0);
+    const bool down = _touches.IsDown(Touches::LookFingerId);
+    if (!wanted) {
+        if (down) _touches.Up(Touches::LookFingerId, _touches.Find(Touches::LookFingerId)->position);
+        return;
+    }
+    if (!down) _touches.Down(Touches::LookFingerId, _screen.Center(), Now(), TouchSource::Look);
+    const vec2 delta = (locked ? _devices.mouse.delta : vec2(0)) +
+                       stick * _stickLookSpeed * _engine.time().UnscaledDeltaTime();
+    _touches.MoveBy(Touches::LookFingerId, delta);
+}
+
+void InputSystem::UpdateActionSets() {
+    _updatingSets = true;
+    for (size_t i = 0; i < _sets.size(); ++i)
+        if (_sets[i]) _sets[i]->Update(_devices, _touches);
+    _updatingSets = false;
+    std::erase(_sets, nullptr);
+}
+
+void InputSystem::RunScript() {
+    const double now = Now();
+    while (_scriptNext < _script.steps.size() && _script.steps[_scriptNext].time <= now + kScriptSlack)
+        RunStep(_script.steps[_scriptNext++]);
+}
+
+void InputSystem::RunStep(const ScriptStep& step) {
+    switch (step.kind) {
+        case ScriptStep::Kind::Event: Queue(step.event); return;
+        case ScriptStep::Kind::Screen:
+            SetScreenSize(int(step.size.x), int(step.size.y));
+            SetScreenInsets(step.insets);
+            return;
+        case ScriptStep::Kind::Press: {
+            std::optional<vec2> at = _locator ? _locator(step.path) : std::nullopt;
+            if (!at) {
+                _engine.log().Error(_script.label + ":" + std::to_string(step.line) + ": no UI control '" +
+                                    step.path + "' to press");
+                return;
+            }
+            // A finger that no touch, queued touch or other press holds.
+            int finger = _touches.FreeFingerId();
+            auto taken = [&](int id) {
+                if (_touches.Find(id)) return true;
+                for (const InputEvent& e : _queue)
+                    if (e.type == InputEvent::Type::TouchDown && e.device == id) return true;
+                for (const PressFinger& p : _pressFingers)
+                    if (p.down && p.finger == id) return true;
+                return false;
+            };
+            while (taken(finger)) ++finger;
+            _pressFingers[size_t(step.press)] = {finger, *at, true};
+            Queue({InputEvent::Type::TouchDown, 0, finger, *at});
+            return;
+        }
+        case ScriptStep::Kind::Release: {
+            PressFinger& p = _pressFingers[size_t(step.press)];
+            if (!p.down) return;
+            p.down = false;
+            Queue({InputEvent::Type::TouchUp, 0, p.finger, p.position});
+            return;
+        }
+    }
+}
+
+}  // namespace ovelka::input

@@ -1,0 +1,128 @@
+// InputSystem.h: the input service. In frame step 1 it applies the device events of the frame (SDL2's, or the
+// headless input script's), updates the touches, and updates every enabled action set, whose callbacks run there.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Devices.h"
+#include "InputEvent.h"
+#include "InputScript.h"
+#include "Screen.h"
+#include "Touches.h"
+#include "platform/core/System.h"
+
+union SDL_Event;
+
+namespace ovelka {
+class Engine;
+}
+
+namespace ovelka::input {
+
+class ActionSet;
+class SdlInput;
+
+enum class PointerLock : uint8_t { None, Locked, Confined };
+
+// Headless: devices only from Queue and the input script. Sdl: also SDL2's game controllers and the pointer lock of
+// its window.
+enum class InputBackend : uint8_t { Headless, Sdl };
+
+class InputSystem : public System {
+public:
+    explicit InputSystem(Engine& engine, InputBackend backend = InputBackend::Headless);
+    ~InputSystem() override;
+
+    void Input() override;
+
+    // Sources of events, applied at the next Input step in the order given.
+    void Queue(const InputEvent& event);
+    // An SDL event that the window did not take (keyboard, mouse, touch, game controllers).
+    void HandleSdlEvent(const SDL_Event& event);
+    // The headless input script (docs/headless.md); "" or an error naming the file and the line.
+    std::string LoadScript(const std::string& path);
+    std::string LoadScriptText(const std::string& text, const std::string& label);
+    bool ScriptFinished() const { return _scriptNext >= _script.steps.size(); }
+
+    const Devices& GetDevices() const { return _devices; }
+    const Touches& GetTouches() const { return _touches; }
+    const Screen& GetScreen() const { return _screen; }
+    // The app sets the size of the drawable area every frame; insets come from the platform (notches).
+    void SetScreenSize(int width, int height);
+    void SetScreenInsets(vec4 leftBottomRightTop) { _screen.insets = leftBottomRightTop; }
+
+    // Input steps since start; presses and releases are dated with it.
+    uint64_t Frame() const { return _frame; }
+    // Real seconds at the current Input step.
+    double Now() const;
+
+    PointerLock GetPointerLock() const { return _pointerLock; }
+    void SetPointerLock(PointerLock lock);
+
+    // Touch simulation: the left mouse button and its drags also make a touch (Touches::MouseFingerId).
+    void SetTouchSimulation(bool on) { _touchSimulation = on; }
+    bool TouchSimulation() const { return _touchSimulation; }
+
+    // Desktop look: while the pointer is locked, mouse motion moves a look touch (Touches::LookFingerId) that no UI
+    // control sees; the right stick moves it too, at this many pixels per second at full tilt.
+    void SetStickLookSpeed(float pixelsPerSecond) { _stickLookSpeed = pixelsPerSecond; }
+    float StickLookSpeed() const { return _stickLookSpeed; }
+
+    // Where the UI control at an object path sits on the screen (its centre), for the script's "press" step.
+    using ControlLocator = std::function<std::optional<vec2>(std::string_view path)>;
+    void SetControlLocator(ControlLocator locator) { _locator = std::move(locator); }
+
+    // Called with the device of every event that actuates a control, before the actions see it.
+    int AddDeviceListener(std::function<void(DeviceKind)> listener);
+    void RemoveDeviceListener(int handle);
+
+    // Action sets with an enabled map register themselves here.
+    void Register(ActionSet* set);
+    void Unregister(ActionSet* set);
+
+    Engine& engine() const { return _engine; }
+
+private:
+    void Apply(const InputEvent& e);
+    void RunScript();
+    void RunStep(const ScriptStep& step);
+    void UpdateLookTouch();
+    void UpdateActionSets();
+    void NotifyDevice(DeviceKind device);
+
+    Engine& _engine;
+    InputBackend _backend;
+    std::unique_ptr<SdlInput> _sdl;
+    Devices _devices;
+    Touches _touches;
+    Screen _screen;
+    uint64_t _frame = 0;
+    std::vector<InputEvent> _queue, _applying;
+    InputScript _script;
+    size_t _scriptNext = 0;
+    struct PressFinger {
+        int finger = 0;
+        vec2 position{0};
+        bool down = false;
+    };
+    std::vector<PressFinger> _pressFingers;  // per press of the script
+    ControlLocator _locator;
+    PointerLock _pointerLock = PointerLock::None;
+    bool _touchSimulation = false;
+    float _stickLookSpeed = 1200;
+    std::vector<ActionSet*> _sets;
+    bool _updatingSets = false;
+    struct DeviceListener {
+        int handle;
+        std::function<void(DeviceKind)> fn;
+    };
+    std::vector<DeviceListener> _deviceListeners;
+    int _nextListener = 1;
+};
+
+}  // namespace ovelka::input

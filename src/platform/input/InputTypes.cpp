@@ -1,0 +1,9 @@
+#include "InputTypes.h"
+
+#include "PlayerInput.h"
+
+namespace ovelka::input {
+
+void RegisterInputTypes() { TypeRegistry::Get().Register<PlayerInput>("PlayerInput"); }
+
+}  // namespace ovelka::input

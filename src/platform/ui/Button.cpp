@@ -1,0 +1,48 @@
+#include "Button.h"
+
+namespace ovelka::ui {
+
+void Button::Reflect(TypeBuilder<Button>& t) {
+    t.Field("onClick", &Button::_onClick)
+        .Field("interactable", &Button::_interactable)
+        .Field("normalColor", &Button::_normalColor)
+        .Field("highlightedColor", &Button::_highlightedColor)
+        .Field("pressedColor", &Button::_pressedColor)
+        .Field("disabledColor", &Button::_disabledColor)
+        .Method("Click", &Button::Click);
+}
+
+void Button::Click() {
+    if (_interactable && IsActiveAndEnabled()) _onClick.Invoke();
+}
+
+void Button::OnPointerEnter(const PointerEventData&) {
+    ++_over;
+    UpdateTint();
+}
+
+void Button::OnPointerExit(const PointerEventData&) {
+    _over = std::max(0, _over - 1);
+    UpdateTint();
+}
+
+void Button::OnPointerDown(const PointerEventData&) {
+    ++_pressing;
+    UpdateTint();
+}
+
+void Button::OnPointerUp(const PointerEventData&) {
+    _pressing = std::max(0, _pressing - 1);
+    UpdateTint();
+}
+
+void Button::UpdateTint() {
+    Graphic* g = GetComponent<Graphic>();
+    if (!g) return;
+    g->SetTint(!_interactable ? _disabledColor
+               : _pressing    ? _pressedColor
+               : _over        ? _highlightedColor
+                              : _normalColor);
+}
+
+}  // namespace ovelka::ui

@@ -1,0 +1,35 @@
+// Canvas.h: the root of a UI tree. It scales a layout made for a reference resolution (1920 x 1080, landscape) to
+// the screen: by the width, by the height, or between them (in log space), and may keep its content inside the safe
+// area that notches and rounded corners leave.
+#pragma once
+
+#include "RectTransform.h"
+#include "platform/input/Screen.h"
+
+namespace ovelka::ui {
+
+class Canvas : public Behaviour {
+public:
+    static void Reflect(TypeBuilder<Canvas>& t);
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Screen pixels per canvas unit for a screen.
+    float ScaleFactor(const input::Screen& screen) const;
+    // The rectangle that children anchor to, in canvas units (origin at the screen's bottom left).
+    Rect RootRect(const input::Screen& screen) const;
+
+    int SortOrder() const { return _sortOrder; }
+    void SetSortOrder(int order) { _sortOrder = order; }
+    vec2 ReferenceResolution() const { return _referenceResolution; }
+    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
+    void SetFitSafeArea(bool fit) { _fitSafeArea = fit; }
+
+private:
+    vec2 _referenceResolution{1920, 1080};
+    float _matchWidthOrHeight = 0.5f;  // 0: scale by the width, 1: by the height
+    bool _fitSafeArea = false;         // anchor children to the safe area instead of the whole screen
+    int _sortOrder = 0;                // higher canvases paint over lower ones and take pointers first
+};
+
+}  // namespace ovelka::ui

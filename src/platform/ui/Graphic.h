@@ -1,0 +1,40 @@
+// Graphic.h: a UI element that paints: a colour (its alpha is the element's opacity) and whether it takes pointers.
+#pragma once
+
+#include "DrawBuilder.h"
+#include "RectTransform.h"
+
+namespace ovelka::ui {
+
+class Graphic : public Behaviour {
+public:
+    Color GetColor() const { return _color; }
+    void SetColor(Color c) { _color = c; }
+    // Opacity in 0..1: the colour's alpha. A getter and setter pair that a tween can drive.
+    float Opacity() const { return _color.a; }
+    void SetOpacity(float opacity) { _color.a = glm::clamp(opacity, 0.0f, 1.0f); }
+    // A multiplier that controls (a button's states) put over the colour.
+    void SetTint(Color tint) { _tint = tint; }
+    Color Tint() const { return _tint; }
+
+    bool RaycastTarget() const { return _raycastTarget; }
+    void SetRaycastTarget(bool on) { _raycastTarget = on; }
+
+    // The colour painted: colour times tint, with the enclosing groups' opacity.
+    Color PaintColor(float groupAlpha) const {
+        return {_color.r * _tint.r, _color.g * _tint.g, _color.b * _tint.b, _color.a * _tint.a * groupAlpha};
+    }
+    virtual void Fill(DrawBuilder& out, const RectTransform& rect) = 0;
+
+protected:
+    template <class T>
+    static void ReflectGraphic(TypeBuilder<T>& t) {
+        t.Field("color", static_cast<Color T::*>(&Graphic::_color))
+            .Field("raycastTarget", static_cast<bool T::*>(&Graphic::_raycastTarget));
+    }
+    Color _color;
+    Color _tint;
+    bool _raycastTarget = true;
+};
+
+}  // namespace ovelka::ui

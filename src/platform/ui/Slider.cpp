@@ -1,0 +1,59 @@
+#include "Slider.h"
+
+#include <cmath>
+
+namespace ovelka::ui {
+
+void Slider::Reflect(TypeBuilder<Slider>& t) {
+    t.Field("minValue", &Slider::_minValue)
+        .Field("maxValue", &Slider::_maxValue)
+        .Field("value", &Slider::_value)
+        .Field("wholeNumbers", &Slider::_wholeNumbers)
+        .Field("interactable", &Slider::_interactable)
+        .Field("fillRect", &Slider::_fillRect)
+        .Field("handleRect", &Slider::_handleRect)
+        .Field("onValueChanged", &Slider::_onValueChanged)
+        .Method("SetValue", &Slider::SetValue);
+}
+
+void Slider::Awake() { SetValueWithoutNotify(_value); }
+
+float Slider::Clamp(float v) const {
+    if (!std::isfinite(v)) v = _minValue;
+    v = glm::clamp(v, std::min(_minValue, _maxValue), std::max(_minValue, _maxValue));
+    return _wholeNumbers ? std::round(v) : v;
+}
+
+float Slider::NormalizedValue() const {
+    return _maxValue == _minValue ? 0 : (_value - _minValue) / (_maxValue - _minValue);
+}
+
+void Slider::SetValue(float value) {
+    const float old = _value;
+    SetValueWithoutNotify(value);
+    if (_value != old) _onValueChanged.Invoke(_value);
+}
+
+void Slider::SetValueWithoutNotify(float value) {
+    _value = Clamp(value);
+    UpdateVisuals();
+}
+
+void Slider::UpdateVisuals() {
+    const float t = NormalizedValue();
+    if (RectTransform* fill = _fillRect.Get()) fill->SetAnchorMax({t, fill->AnchorMax().y});
+    if (RectTransform* handle = _handleRect.Get()) {
+        handle->SetAnchorMin({t, handle->AnchorMin().y});
+        handle->SetAnchorMax({t, handle->AnchorMax().y});
+    }
+}
+
+void Slider::FollowPointer(const PointerEventData& e) {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (!rt || rt->ScreenRect().size.x <= 0) return;
+    const Rect& r = rt->ScreenRect();
+    const float t = glm::clamp((e.position.x - r.min.x) / r.size.x, 0.0f, 1.0f);
+    SetValue(_minValue + (_maxValue - _minValue) * t);
+}
+
+}  // namespace ovelka::ui

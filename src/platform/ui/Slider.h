@@ -1,0 +1,43 @@
+// Slider.h: a value between a minimum and a maximum, shown by a fill rectangle (and optionally a handle) that
+// stretch to the value, and set by pressing or dragging along the slider.
+#pragma once
+
+#include "PointerEvents.h"
+#include "RectTransform.h"
+#include "platform/core/ConfiguredEvent.h"
+
+namespace ovelka::ui {
+
+class Slider : public Behaviour, public PointerHandler {
+public:
+    static void Reflect(TypeBuilder<Slider>& t);
+    void Awake() override;
+
+    float Value() const { return _value; }
+    // Clamps (and rounds, with whole numbers) the value; the value-changed event gets the new value if it changed.
+    void SetValue(float value);
+    void SetValueWithoutNotify(float value);
+    float NormalizedValue() const;
+    float MinValue() const { return _minValue; }
+    float MaxValue() const { return _maxValue; }
+    ConfiguredEvent& OnValueChanged() { return _onValueChanged; }
+
+    bool WantsPress() const override { return _interactable; }
+    bool WantsDrag() const override { return _interactable; }
+    void OnPointerDown(const PointerEventData& e) override { FollowPointer(e); }
+    void OnDrag(const PointerEventData& e) override { FollowPointer(e); }
+
+private:
+    float Clamp(float v) const;
+    void FollowPointer(const PointerEventData& e);
+    void UpdateVisuals();
+    float _minValue = 0, _maxValue = 1;
+    float _value = 0;
+    bool _wholeNumbers = false;
+    bool _interactable = true;
+    Ref<RectTransform> _fillRect;    // its right anchor follows the value
+    Ref<RectTransform> _handleRect;  // both its horizontal anchors follow the value
+    ConfiguredEvent _onValueChanged;
+};
+
+}  // namespace ovelka::ui

@@ -1,0 +1,82 @@
+// UiSystem.h: the UI service. At the input step it lays the canvases out and lets the scene's event system follow
+// the pointers; at the present step (before the renderer) it lays them out again and fills the draw list.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "DrawList.h"
+#include "Font.h"
+#include "RectTransform.h"
+#include "platform/core/System.h"
+#include "platform/input/Screen.h"
+
+namespace ovelka {
+class Engine;
+}
+namespace ovelka::input {
+class InputSystem;
+}
+
+namespace ovelka::ui {
+
+class Canvas;
+class EventSystem;
+
+class UiSystem : public System {
+public:
+    explicit UiSystem(Engine& engine);
+    ~UiSystem() override;
+
+    void Input() override;
+    void Present() override;
+
+    // What the renderer draws over the 3D view, as of the last present step.
+    const DrawList& GetDrawList() const { return _drawList; }
+    // The scene's current event system: the first one enabled, or null.
+    EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
+
+    // Places every element of every canvas on the screen.
+    void Layout();
+    // The topmost element at a screen point that takes pointers, or null.
+    GameObject* Raycast(vec2 screenPoint) const;
+    // The screen centre of the UI element at an object path ("Canvas/SprintButton"), after a fresh layout.
+    std::optional<vec2> ControlCenter(std::string_view path);
+
+    // The input system's screen, or 1920 x 1080 without one.
+    const input::Screen& GetScreen() const;
+    // The UI font, opened at first use; null (logged once) when the font file cannot be read.
+    Font* GetFont();
+
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
+    void AddEventSystem(EventSystem* system);
+    void RemoveEventSystem(EventSystem* system);
+
+private:
+    struct Affine {
+        vec2 scale{1}, offset{0};
+        vec2 Apply(vec2 p) const { return offset + scale * p; }
+    };
+    struct Inherited {
+        Canvas* canvas;
+        float alpha;
+        bool interactable, blocksRaycasts;
+    };
+    void Place(Transform& t, const Rect& parent, const Affine& toScreen, Inherited inherited, bool root);
+
+    Engine& _engine;
+    input::InputSystem* _input;
+    input::Screen _defaultScreen;
+    DrawList _drawList;
+    std::unique_ptr<Font> _font;
+    bool _fontFailed = false;
+    std::vector<Canvas*> _canvases, _sorted;
+    std::vector<EventSystem*> _eventSystems;
+    std::vector<RectTransform*> _elements;  // in painting order, from the last layout
+    uint64_t _pass = 0;
+};
+
+}  // namespace ovelka::ui

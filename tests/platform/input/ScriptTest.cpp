@@ -1,0 +1,101 @@
+#include <gmock/gmock.h>
+
+#include "InputFixture.h"
+
+namespace ovelka::input::test {
+namespace {
+
+struct BadLine {
+    std::string script;
+    std::string error;
+};
+
+class InputScripts : public InputFixture {};
+
+TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
+    const BadLine cases[] = {
+        {"0 key down w\n\n# a comment\n1 jump\n", "play.script:4: unknown command 'jump'"},
+        {"0 key down shift\n", "play.script:1: unknown key 'shift'"},
+        {"0 key press w\n", "play.script:1: expected down or up, got 'press'"},
+        {"1 key down w\n0.5 key up w\n", "play.script:2: time 0.5 is before the line above"},
+        {"soon key down w\n", "play.script:1: expected a time in seconds (or +seconds), got 'soon'"},
+        {"0 touch 0 moved 1 2\n", "play.script:1: finger 0 is not down"},
+        {"0 touch 0 began 1 2\n0 touch 0 began 1 2\n", "play.script:2: finger 0 is down already"},
+        {"0 touch 0 began 1\n", "play.script:1: missing a position x y"},
+        {"0 touch 0 began 1 2 3\n", "play.script:1: unexpected '3'"},
+        {"0 touch 100 began 1 2\n", "play.script:1: finger ids from 100 up are reserved"},
+        {"0 touch 0 pressed 1 2\n", "play.script:1: unknown touch phase 'pressed'"},
+        {"0 pad 1 axis leftX 0.5\n", "play.script:1: gamepad 1 is not connected"},
+        {"0 pad 1 added\n0 pad 1 axis leftX 1.5\n", "play.script:2: axis value 1.5 is outside -1..1"},
+        {"0 pad 1 added\n0 pad 1 axis leftTrigger -0.5\n", "play.script:2: axis value -0.5 is outside 0..1"},
+        {"0 pad 1 added\n0 pad 1 down triangle\n", "play.script:2: unknown gamepad button 'triangle'"},
+        {"0 mouse down thumb\n", "play.script:1: unknown mouse button 'thumb'"},
+        {"0 mouse move x 1\n", "play.script:1: expected two numbers, got 'x'"},
+        {"0 press Canvas/Button for -1\n", "play.script:1: a press cannot last less than 0 seconds"},
+        {"0 screen 100 50 insets 60 0 60 0\n", "play.script:1: the insets leave no screen"},
+    };
+    for (const BadLine& c : cases) {
+        const std::string error = input.LoadScriptText(c.script, "play.script");
+        EXPECT_THAT(error, testing::StartsWith(c.error)) << c.script;
+    }
+}
+
+TEST_F(InputScripts, AFailedLoadKeepsThePreviousScript) {
+    Script("0.05 key down w\n");
+    EXPECT_NE(input.LoadScriptText("0 key down nothing\n", "bad.script"), "");
+    Frame(4);
+    EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
+}
+
+TEST_F(InputScripts, RelativeTimesCountFromTheLineAbove) {
+    Script("0.1 key down w\n+0.1 key up w\n+0 key down s\n");
+    Frame(5);
+    EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
+    Frame(1);
+    EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
+    Frame(5);
+    EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
+    EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::S));
+    Frame(1);
+    EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
+    EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::S));
+    EXPECT_TRUE(input.ScriptFinished());
+}
+
+TEST_F(InputScripts, TheScreenStepSetsSizeAndInsets) {
+    Script("0 screen 2400 1080 insets 90 0 0 20\n");
+    Frame();
+    EXPECT_EQ(input.GetScreen().width, 2400);
+    EXPECT_EQ(input.GetScreen().SafeArea(), vec4(90, 0, 2310, 1060));
+}
+
+TEST_F(InputScripts, APressWithoutAControlIsLoggedWithTheLine) {
+    auto sink = std::make_shared<MemoryLogSink>();
+    engine.log().AddSink(sink);
+    Script("# presses\n0 press Canvas/Nothing\n");
+    Frame(2);
+    EXPECT_TRUE(sink->Contains(LogLevel::Error, "test.script:2: no UI control 'Canvas/Nothing' to press"));
+    EXPECT_TRUE(input.GetTouches().All().empty());
+}
+
+TEST_F(InputScripts, APressPutsAFingerOnTheControlsCentreForItsDuration) {
+    input.SetControlLocator([](std::string_view path) -> std::optional<vec2> {
+        if (path == "Canvas/Sprint") return vec2(300, 200);
+        return std::nullopt;
+    });
+    Script("0 touch 0 began 5 5\n0 press Canvas/Sprint for 0.1\n");
+    Frame();
+    const Touch* press = input.GetTouches().Find(1);
+    ASSERT_TRUE(press) << "finger 0 is taken, so the press gets 1";
+    EXPECT_EQ(press->position, vec2(300, 200));
+    EXPECT_EQ(press->phase, TouchPhase::Began);
+    Frame(4);
+    ASSERT_TRUE(input.GetTouches().Find(1));
+    EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Stationary);
+    Frame();
+    ASSERT_TRUE(input.GetTouches().Find(1));
+    EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Ended) << "released after 0.1 s";
+}
+
+}  // namespace
+}  // namespace ovelka::input::test

@@ -1,0 +1,96 @@
+#include "UiFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+
+namespace ovelka::ui::test {
+namespace {
+
+void ExpectRect(const Rect& r, vec2 min, vec2 size, const std::string& what) {
+    EXPECT_NEAR(r.min.x, min.x, 0.01f) << what;
+    EXPECT_NEAR(r.min.y, min.y, 0.01f) << what;
+    EXPECT_NEAR(r.size.x, size.x, 0.01f) << what;
+    EXPECT_NEAR(r.size.y, size.y, 0.01f) << what;
+}
+
+class Layout : public UiFixture {
+protected:
+    void SetUp() override {
+        Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "TopLeft", "components": [)" + RectJson("[0, 1]", "[0, 1]", "[0, 1]", "[10, -10]", "[900, 400]") + R"(]},
+            {"name": "BottomRight", "components": [)" + RectJson("[1, 0]", "[1, 0]", "[1, 0]", "[-20, 20]", "[200, 100]") + R"(]},
+            {"name": "Stretch", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[-40, -40]") + R"(],
+             "children": [{"name": "Inner", "components": [)" + RectJson("[0.5, 1]", "[0.5, 1]", "[0.5, 1]", "[0, -5]", "[100, 50]") + R"(]}]},
+            {"name": "Centre", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 0]", "[300, 100]") + R"(]}]})");
+    }
+};
+
+struct AspectCase {
+    const char* name;
+    int width, height;
+    float match;
+    vec4 insets;
+    bool fitSafeArea;
+    // Expected screen rectangles (min x, min y, width, height) in pixels.
+    vec4 topLeft, bottomRight, stretch, centre, inner;
+};
+
+TEST_F(Layout, AnchorsHoldAtEveryAspect) {
+    const AspectCase cases[] = {
+        {"reference 1920x1080", 1920, 1080, 0.5f, vec4(0), false,
+         {10, 670, 900, 400}, {1700, 20, 200, 100}, {20, 20, 1880, 1040}, {810, 490, 300, 100}, {910, 1005, 100, 50}},
+        {"20:9 phone, match height", 2400, 1080, 1, vec4(0), false,
+         {10, 670, 900, 400}, {2180, 20, 200, 100}, {20, 20, 2360, 1040}, {1050, 490, 300, 100}, {1150, 1005, 100, 50}},
+        // Scale 1.25: the canvas is 1920 x 864 units.
+        {"20:9 phone, match width", 2400, 1080, 0, vec4(0), false,
+         {12.5f, 567.5f, 1125, 500}, {2125, 25, 250, 125}, {25, 25, 2350, 1030}, {1012.5f, 477.5f, 375, 125},
+         {1137.5f, 986.25f, 125, 62.5f}},
+        {"notch on the left, safe area", 2400, 1080, 1, vec4(100, 0, 0, 0), true,
+         {110, 670, 900, 400}, {2180, 20, 200, 100}, {120, 20, 2260, 1040}, {1100, 490, 300, 100}, {1200, 1005, 100, 50}},
+    };
+    auto& canvas = Get<Canvas>("Canvas");
+    for (const AspectCase& c : cases) {
+        input.SetScreenSize(c.width, c.height);
+        input.SetScreenInsets(c.insets);
+        canvas.SetMatchWidthOrHeight(c.match);
+        canvas.SetFitSafeArea(c.fitSafeArea);
+        ui.Layout();
+        for (auto [path, r] : {std::pair{"Canvas/TopLeft", c.topLeft}, {"Canvas/BottomRight", c.bottomRight},
+                               {"Canvas/Stretch", c.stretch}, {"Canvas/Centre", c.centre},
+                               {"Canvas/Stretch/Inner", c.inner}})
+            ExpectRect(ScreenRect(path), vec2(r.x, r.y), vec2(r.z, r.w), std::string(c.name) + ": " + path);
+    }
+}
+
+TEST_F(Layout, LocalScaleGrowsAnElementAboutItsPivotAndItsChildrenWithIt) {
+    Object("Canvas/Stretch").transform().SetLocalScale(vec3(0.5f, 0.5f, 1));
+    ui.Layout();
+    // The stretch rectangle (20, 20, 1880, 1040) halves about its centre (960, 540).
+    ExpectRect(ScreenRect("Canvas/Stretch"), {490, 280}, {940, 520}, "stretch");
+    ExpectRect(ScreenRect("Canvas/Stretch/Inner"), {935, 772.5f}, {50, 25}, "inner");
+    EXPECT_EQ(Get<RectTransform>("Canvas/Stretch/Inner").PixelsPerUnit(), vec2(0.5f));
+}
+
+TEST_F(Layout, ElementsOfInactiveObjectsAreNotPlaced) {
+    Object("Canvas/Stretch").SetActive(false);
+    ui.Layout();
+    EXPECT_FALSE(ui.ControlCenter("Canvas/Centre") == std::nullopt);
+    EXPECT_EQ(ui.ControlCenter("Canvas/Stretch/Inner"), std::nullopt);
+    EXPECT_EQ(ui.ControlCenter("Canvas/Nothing"), std::nullopt);
+    EXPECT_EQ(*ui.ControlCenter("Canvas/Centre"), vec2(960, 540));
+}
+
+TEST_F(Layout, AHigherSortOrderPaintsOverAndTakesPointersFirst) {
+    Load(R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+        {"name": "Panel", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
+         R"(, {"type": "Image"}]}]})");
+    Object("Canvas/Centre").AddComponent<UiImage>();
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Popup/Panel"));
+    Get<Canvas>("Popup").SetSortOrder(-1);
+    ui.Layout();
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Canvas/Centre"));
+    EXPECT_EQ(ui.Raycast(vec2(5, 5)), &Object("Popup/Panel")) << "nothing of the first canvas covers the corner";
+}
+
+}  // namespace
+}  // namespace ovelka::ui::test
