@@ -124,10 +124,9 @@ void PhysicsWorld::DispatchContacts() {
     for (const Hit& h : _hits)
         tracker.Add(*h.controller, *h.other, true, h.point, h.normal, VelocityOf(*h.other) - h.controller->Velocity());
     _hits.clear();
+    tracker.End();
     for (Collider* c : _colliders)
         if (c->_role == Collider::Role::Controller) static_cast<CharacterController*>(c)->_moved = false;
-
-    tracker.End();
     using Kind = ContactTracker::Event::Kind;
     for (size_t i = 0; i < tracker.Events().size(); ++i) {
         const ContactTracker::Event e = tracker.Events()[i];

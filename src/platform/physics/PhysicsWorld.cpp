@@ -152,7 +152,7 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int part) {
 }
 
 vec3 PhysicsWorld::VelocityOf(const Collider& c) {
-    if (c._body) return c._body->Velocity();
+    if (c._body) return c._body->_velocityBefore;
     if (c._role == Collider::Role::Controller) return static_cast<const CharacterController&>(c).Velocity();
     return vec3(0);
 }
@@ -428,7 +428,10 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
-    for (Rigidbody* rb : _bodies) rb->_wasAwake = rb->_rigid->isActive();
+    for (Rigidbody* rb : _bodies) {
+        rb->_wasAwake = rb->_rigid->isActive();
+        rb->_velocityBefore = rb->Velocity();
+    }
     _dynamics->stepSimulation(dt, 0);
     WriteBack();
     DispatchContacts();

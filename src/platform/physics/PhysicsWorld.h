@@ -119,7 +119,7 @@ private:
     static ObjectInfo Inspect(const btCollisionObject* object);
     // The collider a Bullet object stands for (a body's part by its child index), or null.
     static Collider* ColliderOf(const btCollisionObject* object, int part);
-    static vec3 VelocityOf(const Collider& c);
+    static vec3 VelocityOf(const Collider& c);  // as the last step began
     bool LayersCollide(int a, int b) const { return (_collisionMasks[a] >> b) & 1u; }
 
     Engine& _engine;

@@ -110,7 +110,8 @@ private:
     quat _rotation{1, 0, 0, 0};
     vec3 _scale{1};
     int _layer = 0;
-    bool _wasAwake = false;  // active before the step
+    bool _wasAwake = false;    // active before the step
+    vec3 _velocityBefore{0};  // before the step: the velocity its contacts of that step began with
 };
 
 // Constraints in a scene file: the integer sum of the bits above.
