@@ -17,12 +17,15 @@ namespace {
 constexpr int kSlides = 4;         // sweeps per direction of a move, each sliding on from the last hit
 constexpr int kMaxHits = 8;        // touches of one move that are reported
 constexpr float kMinMove = 1e-5f;  // shorter motions are not swept
+constexpr float kMaxSweep = 4;     // the longest piece of a motion swept at once
 }  // namespace
 
 // One convex sweep: how far the capsule may travel, and what stopped it.
 struct CharacterController::Sweep {
     bool hit = false;
-    float travel = 0;
+    float travel = 0;      // along the motion, keeping the skin
+    float distance = 0;    // along the motion to the touch
+    float standoff = 0;    // along the motion, the skin measured along the normal
     vec3 normal{0}, point{0};
     Collider* collider = nullptr;
 };
@@ -113,24 +116,59 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
         Collider* collider = nullptr;
     } nearest(*this, dir);
 
-    // Cast a skin further than the motion: what lies within the skin of the end is touched too.
-    const float cast = length + skin;
-    const btTransform a(btQuaternion::getIdentity(), ToBt(from));
-    const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * cast));
-    _world->_dynamics->convexSweepTest(static_cast<const btConvexShape*>(_shape.get()), a, b, nearest);
-    if (!nearest.collider) return s;
-    s.hit = true;
-    s.travel = glm::clamp(nearest.m_closestHitFraction * cast - skin, 0.0f, length);
-    s.normal = glm::normalize(ToGlm(nearest.normal));
-    s.point = ToGlm(nearest.point);
-    s.collider = nearest.collider;
+    // Cast a skin further than the motion: what lies within the skin of the end is touched too. A long motion is
+    // cast in pieces, which keeps each sweep precise.
+    for (float done = 0; done < length;) {
+        const float piece = std::min(kMaxSweep, length - done);
+        const float cast = piece + skin;
+        const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
+        const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
+        _world->_dynamics->convexSweepTest(static_cast<const btConvexShape*>(_shape.get()), a, b, nearest);
+        if (nearest.collider) {
+            s.hit = true;
+            s.normal = glm::normalize(ToGlm(nearest.normal));
+            // Stop a skin short of the surface, along its normal: a grazing approach keeps its gap too.
+            s.distance = done + nearest.m_closestHitFraction * cast;
+            s.standoff = skin / std::max(-glm::dot(dir, s.normal), 0.2f);
+            s.travel = glm::clamp(s.distance - s.standoff, 0.0f, length);
+            s.point = ToGlm(nearest.point);
+            s.collider = nearest.collider;
+            return s;
+        }
+        done += piece;
+    }
     return s;
 }
 
+bool CharacterController::StandsOn(const Sweep& s, vec3 center, float reach) const {
+    // The capsule's round bottom meets an edge at a slant; what counts is the face beyond the edge, if it is low
+    // enough to step on.
+    if (s.point.y > reach) return false;
+    vec3 out(s.point.x - center.x, 0, s.point.z - center.z);
+    const float l = glm::length(out);
+    out = l > 1e-6f ? out / l : vec3(0);
+    const btVector3 from = ToBt(s.point + out * 0.02f + vec3(0, 0.05f, 0));
+    const btVector3 to = from - btVector3(0, 0.1f, 0);
+    struct Below final : btCollisionWorld::ClosestRayResultCallback {
+        Below(const btVector3& a, const btVector3& b, const Collider* c) : ClosestRayResultCallback(a, b), collider(c) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return PhysicsWorld::ColliderOf(o, 0) == collider || o->getUserPointer() == collider->AttachedRigidbody();
+        }
+        const Collider* collider;
+    } below(from, to, s.collider);
+    _world->_dynamics->rayTest(from, to, below);
+    return below.hasHit() && Walkable(glm::normalize(ToGlm(below.m_hitNormalWorld)));
+}
+
 void CharacterController::Depenetrate(vec3& position) const {
+    // Sweeps that start touching may miss what they touch: restore at least half the skin first.
+    const float gap = 0.5f * std::max(0.0f, _skinWidth);
     btCollisionObject& self = *_object;
     struct Deepest final : btCollisionWorld::ContactResultCallback {
-        explicit Deepest(const CharacterController& c) : controller(c) {}
+        Deepest(const CharacterController& c, float gap) : controller(c), depth(gap) {
+            m_closestDistanceThreshold = gap;
+        }
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const PhysicsWorld::ObjectInfo info =
                 PhysicsWorld::Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
@@ -147,20 +185,22 @@ void CharacterController::Depenetrate(vec3& position) const {
             return 0;
         }
         const CharacterController& controller;
-        float depth = -1e-4f;  // only a real overlap counts
+        float depth;  // the smallest distance seen, below the gap
         btVector3 push{0, 0, 0};
     };
     for (int i = 0; i < kSlides; ++i) {
         self.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
-        Deepest deepest(*this);
+        Deepest deepest(*this, gap);
         _world->_dynamics->contactTest(&self, deepest);
-        if (deepest.depth >= -1e-4f) return;
-        position += ToGlm(deepest.push) * -deepest.depth;
+        if (deepest.depth >= gap - 1e-5f) return;
+        position += ToGlm(deepest.push) * (gap - deepest.depth);
     }
 }
 
 CharacterController::Pass CharacterController::Try(vec3 p, vec3 d, float step) const {
     Pass pass;
+    // The highest edge it may stand on: a step above its foot, and a skin.
+    const float reach = p.y - WorldHalfCylinder() - WorldRadius() + step + std::max(0.0f, _skinWidth);
     // Up: the rise of the move, and the step.
     const float rise = std::max(d.y, 0.0f);
     float stepped = 0;
@@ -173,8 +213,9 @@ CharacterController::Pass CharacterController::Try(vec3 p, vec3 d, float step) c
             if (rise > 0) pass.flags = pass.flags | CollisionFlags::Above;
         }
     }
-    // Across: slide along walls, climb walkable slopes.
+    // Across: slide along walls, climb walkable slopes. Over a step it reaches a skin further, to stand on it.
     vec3 across(d.x, 0, d.z);
+    if (step > 0 && glm::length(across) > kMinMove) across += glm::normalize(across) * std::max(0.0f, _skinWidth);
     for (int i = 0; i < kSlides && glm::length(across) > kMinMove; ++i) {
         const float length = glm::length(across);
         const vec3 dir = across / length;
@@ -198,14 +239,18 @@ CharacterController::Pass CharacterController::Try(vec3 p, vec3 d, float step) c
         const float length = glm::length(down);
         const vec3 dir = down / length;
         const Sweep s = Cast(p, down);
-        p += dir * s.travel;
-        if (!s.hit) break;
+        if (!s.hit) {
+            p += dir * s.travel;
+            break;
+        }
         pass.Note(s);
-        if (Walkable(s.normal)) {
+        if (Walkable(s.normal) || StandsOn(s, p, reach)) {
+            p += dir * std::max(s.distance - s.standoff, -_skinWidth);  // a skin above the ground, also if closer
             pass.flags = pass.flags | CollisionFlags::Below;
             pass.landed = true;
             break;
         }
+        p += dir * s.travel;
         pass.flags = pass.flags | CollisionFlags::Sides;  // too steep to stand on
         if (step > 0) break;                               // and no step to stand on either
         const vec3 rest = dir * (length - s.travel);
@@ -232,7 +277,8 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
         // Blocked while walking: try again over a step, and keep that if it gets further on walkable ground.
         const Pass stepped = Try(position, displacement, _stepOffset);
         auto across = [&](const Pass& p) { return glm::length(vec2(p.end.x - position.x, p.end.z - position.z)); };
-        if (stepped.landed && across(stepped) > across(pass) + kMinMove) pass = stepped;
+        if (stepped.landed && stepped.end.y > position.y + kMinMove && across(stepped) > across(pass) + kMinMove)
+            pass = stepped;
     }
 
     const vec3 moved = pass.end - start;

@@ -63,6 +63,8 @@ private:
     // One try at the move from position, with the given step height.
     Pass Try(vec3 position, vec3 displacement, float step) const;
     bool Walkable(vec3 normal) const;
+    // Whether a slanted touch from below, no higher than reach, is the edge of walkable ground.
+    bool StandsOn(const Sweep& s, vec3 center, float reach) const;
 
     float _height = 2;         // [Limit: >= 0] [Units: units] end to end, before the scale
     float _radius = 0.5f;      // [Limit: >= 0]
