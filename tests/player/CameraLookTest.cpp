@@ -174,7 +174,8 @@ TEST_F(Look, SetModeMapsTheSettingsIndexAndTheRuleFollowsOnChangeSettings) {
 }
 
 TEST_F(Look, AFingerIsRegisteredWhileAtMostTheLimitAre) {
-    const std::pair<std::string, size_t> cases[] = {{"", 11}, {R"(, "m_TouchLimit": 2)", 3}, {R"(, "m_TouchLimit": 0)", 1}};
+    const std::pair<std::string, size_t> cases[] = {
+        {"", 11}, {R"(, "m_TouchLimit": 2)", 3}, {R"(, "m_TouchLimit": 0)", 1}};
     for (const auto& [fields, registered] : cases) {
         SCOPED_TRACE(fields);
         engine.scene().UnloadAllButSurvivors();

@@ -102,7 +102,8 @@ TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {
     }
     EXPECT_TRUE(player->IsRespawning()) << "0.95 s after the first call";
     EXPECT_EQ(player->IsPlayerHidden(), c.hidden);
-    if (!c.hidden && glm::distance(start, c.target) < 16) EXPECT_EQ(body->Position(), c.second != vec3(0) ? c.second : c.target);
+    const vec3 last = c.second != vec3(0) ? c.second : c.target;
+    if (!c.hidden && glm::distance(start, c.target) < 16) EXPECT_EQ(body->Position(), last) << "put back each frame";
     Frame(5);
     EXPECT_FALSE(player->IsRespawning()) << "1.03 s after the first call";
     EXPECT_FALSE(player->IsPlayerHidden());
@@ -114,7 +115,8 @@ TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {
 INSTANTIATE_TEST_SUITE_P(
     Hiding, Respawn,
     testing::Values(RespawnCase{"FiveUnitsAwayInOneFrame", false, {3, kStandY, 4}, {3, kStandY, 4}},
-                    RespawnCase{"FarAtTheRespawnSpeed", false, {0, kStandY, 100}, {0, kStandY, 1001 / 60.0f}},  // walked, then moved
+                    // walked a frame's step, then moved at the respawn speed
+                    RespawnCase{"FarAtTheRespawnSpeed", false, {0, kStandY, 100}, {0, kStandY, 1001 / 60.0f}},
                     RespawnCase{"WhileHiddenStaysPut", true, {3, kStandY, 4}, {0, kStandY, 0}},
                     RespawnCase{"ASecondCallRetargets", false, {3, kStandY, 4}, {3, kStandY, 4}, {-5, kStandY, -5}}),
     [](const testing::TestParamInfo<RespawnCase>& i) { return std::string(i.param.name); });

@@ -98,9 +98,11 @@ TEST_F(Locomotion, ALandingRampBringsTheSpeedBackOverTheOriginalMomentum) {
         float speed;  // of that frame
     };
     const Sample samples[] = {{1, kDt / 2}, {30, 0.25f}, {60, 0.5f}, {90, 0.75f}, {119, 119 * kDt / 2}};
+    const float diagonal = std::sqrt(2.0f);
     Load();
     Frame(3);
     Press(Key::W, true);
+    Press(Key::D, true);
     Frame(3);
     player->SetLand_Momentum(0);
     int frame = 0;
@@ -109,12 +111,15 @@ TEST_F(Locomotion, ALandingRampBringsTheSpeedBackOverTheOriginalMomentum) {
             Frame();
             ++frame;
         }
-        EXPECT_NEAR(HorizontalSpeedOfFrame(), s.speed, 1e-4f) << "frame " << s.frame;
+        EXPECT_NEAR(HorizontalSpeedOfFrame(), s.speed * diagonal, 1e-4f) << "frame " << s.frame;
         ++frame;
     }
     Frame(2);
     EXPECT_EQ(player->Land_Momentum(), 2) << "back at its value of the first frame, and no further";
-    EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f);
+    EXPECT_NEAR(HorizontalSpeedOfFrame(), diagonal, 1e-4f);
+    const vec3 before = body->Position();
+    Frame();
+    EXPECT_NEAR(body->Position().x - before.x, kDt, 1e-5f) << "both horizontal axes ramp";
 }
 
 TEST_F(Locomotion, CrouchTogglesAtOnceAndTweensTheVerticalScale) {
@@ -162,7 +167,8 @@ TEST_F(Locomotion, TheCameraCarriesBothBobsWhileWalkingAndStanding) {
     const vec3 base = camera->LocalPosition();
     auto expectOffsets = [&](int frame) {
         const vec3 sum = player->WalkBob().Offset() + player->IdleBob().Offset();
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(camera->LocalPosition()[i], base[i] + sum[i], 1e-5f) << "frame " << frame;
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(camera->LocalPosition()[i], base[i] + sum[i], 1e-5f) << "frame " << frame;
     };
     float idleMax = 0, walkMax = 0;
     Press(Key::W, true);
