@@ -1,0 +1,89 @@
+// player_bench: a frame of the player walking on a floor while a finger turns the view (input, UI, physics, tweens,
+// the movement controller and the touch look), and the heap allocations per frame: walking, 0; with a run of a
+// second in every five, the stamina bar's showing and hiding and the wait of each refill.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/controls/ControlsTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/InputTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+#include "player/MovementController.h"
+#include "player/PlayerTypes.h"
+
+namespace ovelka {
+namespace {
+
+constexpr const char* kScene = R"({"objects": [
+    {"name": "Input", "components": [{"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
+                                     {"type": "InputManager"}]},
+    {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+    {"name": "Floor", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [400, 1, 400]}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+            "anchoredPosition": [200, 200], "sizeDelta": [300, 300]}, {"type": "Image"}, {"type": "Joystick"}]},
+        {"name": "StaminaBar", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+            "anchoredPosition": [0, -50], "sizeDelta": [400, 20]}, {"type": "Slider"}]}]},
+    {"name": "Player", "position": [0, 1.08, 0], "components": [
+        {"type": "CharacterController"}, {"type": "AudioSource", "playOnAwake": false}, {"type": "CameraLook"},
+        {"type": "MovementController", "m_Joystick": {"ref": "Joystick"}, "_staminaBar": {"ref": "StaminaBar"}}],
+     "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0]}]}]})";
+
+void BM_PlayerFrame(benchmark::State& state) {
+    input::RegisterInputTypes();
+    ui::RegisterUiTypes();
+    controls::RegisterControlsTypes();
+    RegisterPhysicsTypes();
+    RegisterAudioTypes();
+    RegisterPlayerTypes();
+    ManualClock clock;
+    EngineOptions options;
+    options.settingsDir = "/tmp/ovelka-bench-settings";
+    options.headless = true;
+    Engine engine(clock, options);
+    auto& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
+    engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
+    if (const std::string error = scenefile::ReadText(engine.scene(), kScene, "bench", engine.AssetDir());
+        !error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    engine.scene().CommitBatch();
+    auto* player = engine.scene().Find("Player")->GetComponent<MovementController>();
+
+    using T = input::InputEvent::Type;
+    input.Queue({T::KeyDown, uint8_t(input::Key::W), 0, vec2(0)});
+    input.Queue({T::TouchDown, 0, 0, vec2(1000, 500)});
+    int frame = 0;
+    auto step = [&] {
+        // Arg 1: runs for a second in every five. The finger sweeps back and forth.
+        player->SetInput_Sprint(state.range(0) == 1 && frame % 300 < 60);
+        input.Queue({T::TouchMove, 0, 0, vec2(1000.0f + float(frame % 120 < 60 ? frame % 60 : 60 - frame % 60), 500)});
+        ++frame;
+        clock.Advance(1 / 60.0);
+        engine.Frame();
+    };
+    for (int i = 0; i < 600; ++i) step();  // warm up: capacities, the first refill
+    const long before = bench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+}
+BENCHMARK(BM_PlayerFrame)->ArgName("sprints")->Arg(0)->Arg(1);
+
+}  // namespace
+}  // namespace ovelka
+
+BENCHMARK_MAIN();
