@@ -1,5 +1,7 @@
 #include "MovementController.h"
 
+#include <cmath>
+
 #include "CameraLook.h"
 #include "InputManager.h"
 #include "platform/core/Engine.h"

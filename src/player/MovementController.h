@@ -59,7 +59,6 @@ public:
 
     // Stamina, hiding and respawn.
     bool IsPlayerHidden() const { return _playerState == PlayerState::Hidden; }
-    PlayerState GetPlayerState() const { return _playerState; }
     // Flips visible and hidden, toggles the crouch when asked, and tweens the body to position and yaw rotation
     // (degrees) and the camera to look straight ahead, over 0.1 s.
     void TogglePlayerState(vec3 position, bool crouch, float rotation);
@@ -73,7 +72,6 @@ public:
     bool CanSprint() const { return _canSprint; }
     bool IsCrouching() const { return _isCrouching; }
     bool IsRespawning() const { return _respawning; }
-    vec3 MovementDirection() const { return m_MovementDirection; }
     const controls::BobGenerator& WalkBob() const { return m_WalkBob; }
     const controls::BobGenerator& IdleBob() const { return m_IdleBob; }
 

@@ -77,6 +77,8 @@ struct RespawnCase {
     vec3 second{0};          // a second call 0.5 s later, unless (0, 0, 0)
 };
 
+void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
+
 class Respawn : public PlayerTest, public testing::WithParamInterface<RespawnCase> {};
 
 TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {

@@ -18,6 +18,8 @@ struct SpeedCase {
     bool joystick = true;
 };
 
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
 class Speeds : public PlayerTest, public testing::WithParamInterface<SpeedCase> {};
 
 TEST_P(Speeds, FollowTheJoystickSprintAndCrouchAlongTheBodysAxes) {
@@ -197,6 +199,8 @@ struct FootstepCase {
     double seconds;
     int steps;  // completed walk-bob steps (far points) in that time: every 1 / walkSpeed seconds
 };
+
+void PrintTo(const FootstepCase& c, std::ostream* os) { *os << c.name; }
 
 class Footsteps : public PlayerTest, public testing::WithParamInterface<FootstepCase> {};
 
