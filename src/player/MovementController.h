@@ -62,8 +62,8 @@ public:
     // Flips visible and hidden, toggles the crouch when asked, and tweens the body to position and yaw rotation
     // (degrees) and the camera to look straight ahead, over 0.1 s.
     void TogglePlayerState(vec3 position, bool crouch, float rotation);
-    // Puts the body on position in every visible frame for the next 1000 ms of real time, then makes the player
-    // visible.
+    // For the next 1000 ms of real time moves the body toward position at the respawn speed in every visible
+    // frame; then the player is visible.
     void RespawnPlayer(vec3 position);
     void RegenerateSprintStamina();
     void UpdateStaminaBar();
