@@ -117,7 +117,8 @@ void PhysicsWorld::DispatchContacts() {
             Collider* a = ColliderOf(manifold.getBody0(), point.m_index0);
             Collider* b = ColliderOf(manifold.getBody1(), point.m_index1);
             if (!a || !b) continue;
-            tracker.Add(*a, *b, point.getDistance() < kTouchDistance, ToGlm(point.getPositionWorldOnB()),
+            const vec3 middle = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            tracker.Add(*a, *b, point.getDistance() < kTouchDistance, middle,
                         ToGlm(point.m_normalWorldOnB), VelocityOf(*b) - VelocityOf(*a));
         }
     }

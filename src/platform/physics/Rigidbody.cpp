@@ -80,7 +80,8 @@ void Rigidbody::ApplySettings() {
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
         btVector3 inertia(0.1f * _mass, 0.1f * _mass, 0.1f * _mass);  // a ball of diameter 1, without parts
-        if (!_parts.empty()) _compound->calculateLocalInertia(_mass, inertia);
+        if (b.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            b.getCollisionShape()->calculateLocalInertia(_mass, inertia);
         b.setMassProps(_mass, inertia);
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
