@@ -103,6 +103,13 @@ void ContactTracker::Forget(const Collider& c) {
 }
 
 void PhysicsWorld::RecordHit(CharacterController& controller, Collider& other, vec3 point, vec3 normal) {
+    // The latest touch of each pair: moves while game time stands still add no more.
+    for (Hit& h : _hits)
+        if (h.controller == &controller && h.other == &other) {
+            h.point = point;
+            h.normal = normal;
+            return;
+        }
     _hits.push_back({&controller, &other, point, normal});
 }
 
