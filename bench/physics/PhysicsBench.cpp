@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <new>
 
@@ -50,7 +51,7 @@ struct House {
 
     static EngineOptions Options() {
         EngineOptions o;
-        o.settingsDir = "/tmp";
+        o.settingsDir = (std::filesystem::temp_directory_path() / "ovelka-physics-bench").string();
         o.headless = true;
         return o;
     }
