@@ -63,26 +63,25 @@ Texel Plaster(float u, float v) {
     return {tone * 0.96f, tone * 0.94f, tone * (0.86f - 0.05f * damp), 0.9f + 0.1f * grit};
 }
 
-// Floor boards along u: four boards per repeat, each its own tone and stretch of grain, butted end to end at
+// Floor boards along u: six boards per repeat, each its own tone and stretch of grain, butted end to end at
 // staggered joints, with dark seams.
 Texel Wood(float u, float v) {
-    constexpr int kBoards = 4;
+    constexpr int kBoards = 6;
     const float across = v * kBoards;
     const int board = int(std::floor(across));
     const float inBoard = across - float(board);
     const float joint = Unit(Hash(board, 2, 9));                       // where this board's end joint lies
     const float along = Fract(u - joint);
-    const int piece = along < 0.5f ? 0 : 1;                              // two lengths of board per repeat
-    const float offset = Unit(Hash(board, piece, 5));
+    const float offset = Unit(Hash(board, 0, 5));
     // Long grain lines: stretched noise bends them, the rings' spacing varies slowly along the board.
     const float bend = Fbm(Fract(u + offset), v, 2, 16, 3, 41);
-    const float rings = inBoard * 7.0f + bend * 5.0f + offset * 10.0f;
+    const float rings = inBoard * 5.0f + bend * 4.0f + offset * 10.0f;
     const float ring = Fract(rings);
     const float grain = std::pow(std::abs(ring - 0.5f) * 2.0f, 3.0f);  // thin dark lines
     const float streak = Fbm(Fract(u + offset), v, 4, 64, 3, 43);
-    const float boardTone = 0.78f + 0.4f * (Unit(Hash(board, piece + 3, 7)) - 0.5f);
+    const float boardTone = 0.78f + 0.4f * (Unit(Hash(board, 3, 7)) - 0.5f);
     const float wear = Fbm(u, v, 3, 3, 47);
-    const float seam = std::min(inBoard, 1 - inBoard) < 0.012f || std::min(along, std::abs(along - 0.5f)) < 0.003f
+    const float seam = std::min(inBoard, 1 - inBoard) < 0.012f || std::min(along, 1 - along) < 0.003f
                            ? 0.3f
                            : 1.0f;
     const float tone = boardTone * (0.62f + 0.22f * grain + 0.3f * (streak - 0.5f) + 0.12f * (wear - 0.5f)) * seam;

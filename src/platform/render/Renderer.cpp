@@ -30,8 +30,16 @@ mat4 WorldToLight(const Transform& t) {
     return glm::inverse(glm::translate(mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
 }
 
+// Made once per process: every renderer after the first uploads the same texels.
+const TextureData& SurfaceTexels(Surface surface) {
+    static const std::array<TextureData, 4> texels = {
+        BuildSurfaceTexture(Surface::None, 4), BuildSurfaceTexture(Surface::Plaster, 256),
+        BuildSurfaceTexture(Surface::Wood, 256), BuildSurfaceTexture(Surface::Stone, 256)};
+    return texels[size_t(surface)];
+}
+
 GLuint UploadSurface(Surface surface) {
-    const TextureData data = BuildSurfaceTexture(surface, surface == Surface::None ? 4 : 256);
+    const TextureData& data = SurfaceTexels(surface);
     GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);

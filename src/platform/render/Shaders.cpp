@@ -117,7 +117,8 @@ vec3 Beam(vec3 surface) {
     vec3 l;
     for (int s = 0; s < STEPS; ++s) {
         vec3 p = uCameraPos + dir * (stepLen * (float(s) + jitter));
-        float r = Reach(uBeamLight, p, l);
+        // Faded in over the first metres: the eye is at the torch, and the air right at the glass is no beam.
+        float r = Reach(uBeamLight, p, l) * smoothstep(0.4, 2.5, length(p - uLightPosRange[uBeamLight].xyz));
         if (r > 0.0 && uBeamLight == uShadowLight) r *= ShadowAt(p);
         sum += r;
     }
