@@ -57,7 +57,7 @@ OffscreenContext::~OffscreenContext() {
     if (!_display) return;
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_context) eglDestroyContext(_display, _context);
-    eglTerminate(_display);
+    // The display stays initialised: EGL shares it across the process, and the next context reuses its driver.
 }
 
 std::string OffscreenContext::RendererName() const {

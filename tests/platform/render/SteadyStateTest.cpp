@@ -1,4 +1,5 @@
-// Counts the allocations of the whole process while a frame of the test room draws.
+// Counts the allocations of the whole process while frames of the test room draw. An executable of its own: it
+// replaces the global allocation functions.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,6 +7,9 @@
 #include <new>
 
 #include "GlSupport.h"
+
+// The replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace {
 std::atomic<bool> gCounting{false};
@@ -18,10 +22,17 @@ void* operator new(size_t size) {
     throw std::bad_alloc();
 }
 void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace ovelka;
 using namespace ovelka::render;
