@@ -122,7 +122,7 @@ vec3 Beam(vec3 surface) {
         if (r > 0.0 && uBeamLight == uShadowLight) r *= ShadowAt(p);
         sum += r;
     }
-    return uLightColorInner[uBeamLight].rgb * sum * stepLen * 0.003;
+    return uLightColorInner[uBeamLight].rgb * sum * stepLen * 0.006;
 }
 
 vec3 ToneMap(vec3 c) {
