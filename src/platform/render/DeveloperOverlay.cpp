@@ -159,8 +159,8 @@ void DeveloperOverlay::Draw(const RenderTarget& target, const RenderStats& stats
         for (size_t i = 0; i < n; ++i) sum += _frameTimes[i];
         const float average = n ? sum / float(n) : 0;
         ImGui::Text("%.2f ms (%.0f fps), average of %zu frames", average, average > 0 ? 1000 / average : 0, n);
-        ImGui::PlotLines("##frame times", _frameTimes.data(), int(n), int(_frameIndex % _frameTimes.size()),
-                         nullptr, 0, 50, ImVec2(-1, 50));
+        ImGui::PlotLines("ms", _frameTimes.data(), int(n), int(_frameIndex % _frameTimes.size()),
+                         nullptr, 0, std::max(33.4f, 2 * average), ImVec2(0, 50));
         ImGui::Text("configuration %s", config.name.c_str());
         ImGui::Text("%d draw calls, %lld triangles", stats.drawCalls, static_cast<long long>(stats.triangles));
         ImGui::Text("%d meshes, %d shadow casters, %d lights", stats.meshes, stats.shadowCasters, stats.lights);

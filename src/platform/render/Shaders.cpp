@@ -107,10 +107,12 @@ float Reach(int i, vec3 p, out vec3 l) {
 
 // Light scattered toward the eye by the air inside the beam, along the view ray up to the surface.
 vec3 Beam(vec3 surface) {
-    const int STEPS = 12;
+    const int STEPS = 8;
     vec3 ray = surface - uCameraPos;
     float len = min(length(ray), 12.0);
     vec3 dir = normalize(ray);
+    // The eye is by the torch: a ray that leaves well outside the cone's angle never crosses the beam.
+    if (dot(dir, uLightDirOuter[uBeamLight].xyz) < uLightDirOuter[uBeamLight].w - 0.15) return vec3(0.0);
     float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)) + uTime));
     float stepLen = len / float(STEPS);
     float sum = 0.0;
