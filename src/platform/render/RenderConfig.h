@@ -4,6 +4,7 @@
 //    "lightCount": 6, "postEffects": {"vignette": true, "filmGrain": true, "lightBeam": false}}
 //
 // Every key is required. The renderer reads the default configuration at every frame and rebuilds what changed.
+// The built-in start-up configuration (the defaults below) matches "High". Main thread only.
 #pragma once
 
 #include <memory>
