@@ -63,6 +63,7 @@ public:
         }
         return true;
     }
+    std::string AssetFile(const std::string& path) const override { return (fs::path(_assetDir) / path).string(); }
 
 private:
     struct Pending {
