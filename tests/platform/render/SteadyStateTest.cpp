@@ -7,6 +7,9 @@
 #include <new>
 
 #include "GlSupport.h"
+#include "platform/controls/ControlsTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 // The replacements pair malloc with free themselves.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -46,33 +49,31 @@ TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
     RenderConfigRef high = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error);
     ASSERT_TRUE(high) << error;
     SetDefaultRenderConfig(high);
+    // The room with its on-screen controls and texts, drawn by the UI into the renderer's UI pass.
+    ui::RegisterUiTypes();
+    controls::RegisterControlsTypes();
+    auto& uiSystem = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     ASSERT_EQ(scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()), "");
     engine.scene().CommitBatch();
-    ui::Image font;
-    font.width = font.height = 4;
-    font.rgba.assign(64, 255);
-    ui::DrawList list;
-    list.vertices = {{{0, 0}, {0, 0}, {1, 1, 1, 1}}, {{50, 0}, {1, 0}, {1, 1, 1, 1}}, {{0, 50}, {0, 1}, {1, 1, 1, 1}}};
-    list.indices = {0, 1, 2};
-    list.commands = {{&font, 0, 3, {0, 0, 1e9f, 1e9f}}};
-    renderer->SetUiDrawList(&list);
+    renderer->SetUiDrawList(&uiSystem.GetDrawList());
     engine.debugDraw().SetEnabled(true);
-    for (int i = 0; i < 5; ++i) {
+    auto frame = [&] {
         engine.debugDraw().Clear();  // as each frame begins
         engine.debugDraw().AddBox({0, 1, 4}, vec3(0.5f), Identity(), {0, 1, 0, 1});
+        uiSystem.Present();
         renderer->Present();
-    }
+    };
+    for (int i = 0; i < 5; ++i) frame();
     gAllocations = 0;
     gCounting = true;
     for (int i = 0; i < 10; ++i) {
         clock.Advance(1.0 / 60);
-        engine.debugDraw().Clear();  // as each frame begins
-        engine.debugDraw().AddBox({0, 1, 4}, vec3(0.5f), Identity(), {0, 1, 0, 1});
-        renderer->Present();
+        frame();
     }
     gCounting = false;
     EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_GT(renderer->Stats().meshes, 20);
     EXPECT_GT(renderer->Stats().shadowCasters, 0);
+    EXPECT_GT(uiSystem.GetDrawList().vertices.size(), 100u) << "the controls and texts were drawn";
     engine.debugDraw().SetEnabled(false);
 }
