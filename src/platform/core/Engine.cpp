@@ -4,6 +4,12 @@
 
 namespace ovelka {
 
+namespace {
+Engine* g_latest = nullptr;  // the engine made last, while it lives
+}  // namespace
+
+Log* Engine::CurrentLog() { return g_latest ? &g_latest->log() : nullptr; }
+
 Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
     if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
@@ -16,6 +22,7 @@ Engine::Engine(Clock& clock, EngineOptions options)
     _settings = std::make_unique<Settings>(_options.settingsDir, &_log);
     _time.Start(_clock.NowSeconds());
     _scene = std::make_unique<Scene>(*this);
+    g_latest = this;
 }
 
 Engine::~Engine() {
@@ -24,6 +31,7 @@ Engine::~Engine() {
     _game.StopAll();
     _realtime.StopAll();
     while (!_systems.empty()) _systems.pop_back();
+    if (g_latest == this) g_latest = nullptr;
 }
 
 void Engine::Frame() {
