@@ -15,7 +15,8 @@ void SoundManager::Awake() {
     }
     _instance = this;
     audioSource = GetComponent<AudioSource>();
-    if (!audioSource) engine().log().Error("SoundManager on '" + gameObject().Name() + "' has no AudioSource to play through");
+    if (!audioSource)
+        engine().log().Error("SoundManager on '" + gameObject().Name() + "' has no AudioSource to play through");
     soundEffectCache.clear();
     if (!soundEffectData) {
         engine().log().Error("SoundManager on '" + gameObject().Name() + "' has no soundEffectData catalogue");

@@ -28,11 +28,11 @@ public:
 
 private:
     static inline Ref<CameraShake> _instance;
-    float _shakeDuration = 0.5f;   // [Units: s] default length of a shake, and the length every fade is measured by
-    float _shakeMagnitude = 0.2f;  // [Units: m] the magnitude in use; the default of a trigger
-    float _dampingSpeed = 1;       // seconds of shake run down per second of game time
-    vec3 _initialPosition{0};      // local position when enabled: the shake's centre
-    float _currentShakeDuration = 0;  // [Units: s] remaining; 0 when idle
+    float _shakeDuration = 0.5f;  // [Units: s] default length of a shake, and the length every fade is measured by
+    float _shakeMagnitude = 0.2f;         // [Units: m] the magnitude in use; the default of a trigger
+    float _dampingSpeed = 1;              // seconds of shake run down per second of game time
+    vec3 _initialPosition{0};             // local position when enabled: the shake's centre
+    float _currentShakeDuration = 0;      // [Units: s] remaining; 0 when idle
     float _shakeMagnitudeInitial = 0.2f;  // what a shake starts with and the idle step restores
 };
 

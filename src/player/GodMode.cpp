@@ -5,7 +5,9 @@
 
 namespace ovelka {
 
-void GodMode::Reflect(TypeBuilder<GodMode>& t) { t.Field("_isGod", &GodMode::_isGod).Field("_items", &GodMode::_items); }
+void GodMode::Reflect(TypeBuilder<GodMode>& t) {
+    t.Field("_isGod", &GodMode::_isGod).Field("_items", &GodMode::_items);
+}
 
 void GodMode::Awake() {
     if (!_isGod) return;

@@ -18,9 +18,9 @@ public:
     void Update() override;
 
 private:
-    vec3 _offset{0};             // kept for scene files; no step reads it
+    vec3 _offset{0};                // kept for scene files; no step reads it
     Ref<Transform> _torchPosition;  // the anchor followed
-    float _speed = 5;            // [Units: 1/s] share of the remaining turn closed per second
+    float _speed = 5;               // [Units: 1/s] share of the remaining turn closed per second
 };
 
 }  // namespace ovelka

@@ -112,8 +112,9 @@ TEST(SoundManager, TheFirstManagerServesAndASecondRemovesItsWholeObject) {
     SoundWorld w;
     w.Write("a.json", Catalogue({Entry("DoorOpen", w.Tone("a", 300, 0.2), 1)}));
     w.Write("b.json", Catalogue({Entry("DoorOpen", w.Tone("b", 600, 0.2), 1)}));
-    ASSERT_EQ(w.LoadScene(SceneOf({ManagerObject("First", Quoted("a.json")), ManagerObject("Second", Quoted("b.json"))})),
-              "");
+    const std::string scene =
+        SceneOf({ManagerObject("First", Quoted("a.json")), ManagerObject("Second", Quoted("b.json"))});
+    ASSERT_EQ(w.LoadScene(scene), "");
     GameObject* second = w.engine().scene().Find("Second");
     ASSERT_NE(second, nullptr);
     const Ref<GameObject> secondObject = second;
