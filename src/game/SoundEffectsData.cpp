@@ -76,8 +76,7 @@ void ReadEntry(const Json& j, const std::string& where, SoundEffectsData::SoundE
 // "" or the first error, naming the file.
 std::string ReadCatalogue(const std::string& assetDir, const std::string& path,
                           std::vector<SoundEffectsData::SoundEffect>& out) {
-    CatalogueReader r(assetDir, path);
-    if (!r.CheckAsset(path)) return r.Error();
+    if (std::string e = scenefile::AssetPathError(assetDir, path); !e.empty()) return e;
     std::string text;
     if (std::string e = ReadText(assetDir + "/" + path, text); !e.empty()) return path + ": " + e;
     if (std::string e = scenefile::CheckNesting(text); !e.empty()) return path + ": " + e;
@@ -92,6 +91,7 @@ std::string ReadCatalogue(const std::string& assetDir, const std::string& path,
     }
     if (!root.is_object() || !root.contains("SoundEffects") || !root["SoundEffects"].is_array() || root.size() != 1)
         return path + ": expected {\"SoundEffects\": [...]} and nothing else";
+    CatalogueReader r(assetDir, path);
     const Json& entries = root["SoundEffects"];
     out.resize(entries.size());
     for (size_t i = 0; i < entries.size() && r.Ok(); ++i)

@@ -37,8 +37,8 @@ public:
 
     Time& time() { return _time; }
     Log& log() { return _log; }
-    // The log of the engine made last, while that engine lives; null otherwise. For the game's class-wide
-    // operations that have no object to reach their engine through.
+    // The log of the live engine made last, or null. For the game's class-wide operations that have no object to
+    // reach their engine through.
     static Log* CurrentLog();
     Random& random() { return _random; }
     Scene& scene() { return *_scene; }
