@@ -18,7 +18,7 @@ public:
         _outer.ResolveLater(std::move(id), std::move(resolve));
     }
     bool CheckAsset(const std::string& path) override { return _outer.CheckAsset(path); }
-    std::string AssetFile(const std::string& path) const override { return _outer.AssetFile(path); }
+    const std::string& AssetDir() const override { return _outer.AssetDir(); }
     bool Failed() const { return _failed; }
 
 private:

@@ -169,7 +169,7 @@ void FieldTraits<render::RenderConfigRef>::Read(const Json& j, render::RenderCon
     if (!r.CheckAsset(path)) return;
     std::string error;
     render::RenderConfigRef config =
-        render::LoadFile(std::filesystem::path(r.AssetFile(path)).lexically_normal().string(), path, error);
+        render::LoadFile((std::filesystem::path(r.AssetDir()) / path).lexically_normal().string(), path, error);
     if (!config) return r.Fail(error);
     out = std::move(config);
 }
