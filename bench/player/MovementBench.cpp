@@ -1,4 +1,4 @@
-// player_bench: a frame of the player walking on a floor while a finger turns the view (input, UI, physics, tweens,
+// movement_bench: a frame of the player walking on a floor while a finger turns the view (input, UI, physics, tweens,
 // the movement controller and the touch look), and the heap allocations per frame: walking, 0; with a run of a
 // second in every five, the stamina bar's showing and hiding and the wait of each refill.
 #include <benchmark/benchmark.h>
