@@ -12,6 +12,7 @@
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -34,7 +35,8 @@ constexpr const char* kScene = R"({"objects": [
     {"name": "Player", "position": [0, 1.08, 0], "components": [
         {"type": "CharacterController"}, {"type": "AudioSource", "playOnAwake": false}, {"type": "CameraLook"},
         {"type": "MovementController", "m_Joystick": {"ref": "Joystick"}, "_staminaBar": {"ref": "StaminaBar"}}],
-     "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0]}]}]})";
+     "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
+                   "components": [{"type": "Camera"}]}]}]})";
 
 void BM_PlayerFrame(benchmark::State& state) {
     input::RegisterInputTypes();
@@ -42,6 +44,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     controls::RegisterControlsTypes();
     RegisterPhysicsTypes();
     RegisterAudioTypes();
+    render::RegisterRenderTypes();
     RegisterPlayerTypes();
     ManualClock clock;
     EngineOptions options;

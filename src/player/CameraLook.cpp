@@ -5,6 +5,7 @@
 #include "MovementController.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/UiSystem.h"
 
 namespace ovelka {
@@ -27,7 +28,7 @@ void CameraLook::Reflect(TypeBuilder<CameraLook>& t) {
 
 void CameraLook::Start() {
     _player = GetComponent<MovementController>();
-    if (GameObject* camera = gameObject().scene().MainCamera()) {
+    if (render::Camera* camera = render::Camera::Main(gameObject().scene())) {
         m_CameraTransform = &camera->transform();
     } else {
         engine().log().Error("Can't find any main camera in scene!\n(Set your camera tag as MainCamera)");

@@ -16,14 +16,6 @@ constexpr float kCrouchTweenSeconds = 0.2f;
 constexpr float kHideTweenSeconds = 0.1f;
 constexpr int kStaminaBarHideMs = 1000;
 constexpr int kRespawnMs = 1000;
-
-// The first transform of the hierarchy under root (root included) whose object is tagged "MainCamera".
-Transform* FindCamera(Transform& root) {
-    if (root.gameObject().CompareTag("MainCamera")) return &root;
-    for (Transform* child : root.Children())
-        if (Transform* found = FindCamera(*child)) return found;
-    return nullptr;
-}
 }  // namespace
 
 void MovementController::Reflect(TypeBuilder<MovementController>& t) {
@@ -59,7 +51,7 @@ void MovementController::Awake() {
 }
 
 void MovementController::Start() {
-    m_Camera = FindCamera(transform());
+    m_Camera = gameObject().GetComponentInChildren<render::Camera>();
     m_AudioSource = GetComponent<AudioSource>();
     m_CharacterController = GetComponent<CharacterController>();
     m_CameraLook = GetComponent<CameraLook>();
@@ -82,7 +74,10 @@ void MovementController::Update() {
     Handle_Step();
     UpdateStaminaBar();
     if (m_CharacterController) m_CharacterController->Move(m_MovementDirection * engine().time().DeltaTime());
-    if (m_Camera) m_Camera->SetLocalPosition(m_Camera->LocalPosition() + m_HeadMovement);
+    if (m_Camera) {
+        Transform& head = m_Camera->transform();
+        head.SetLocalPosition(head.LocalPosition() + m_HeadMovement);
+    }
     m_HeadMovement = vec3(0);
     Handle_Respawn();
 }
@@ -222,7 +217,7 @@ void MovementController::TogglePlayerState(vec3 position, bool crouch, float rot
     if (crouch) Handle_Crouch();
     tween::Move(transform(), position, kHideTweenSeconds);
     tween::Rotate(transform(), vec3(0, rotation, 0), kHideTweenSeconds, tween::RotateMode::Fast);
-    if (m_Camera) tween::LocalRotate(*m_Camera, vec3(0), kHideTweenSeconds);
+    if (m_Camera) tween::LocalRotate(m_Camera->transform(), vec3(0), kHideTweenSeconds);
 }
 
 void MovementController::RespawnPlayer(vec3 position) { Respawn(engine(), this, position); }

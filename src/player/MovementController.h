@@ -11,6 +11,7 @@
 #include "platform/core/Sequence.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/physics/CharacterController.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Slider.h"
 
 namespace ovelka {
@@ -108,7 +109,7 @@ private:
     AssetPath m_LandSound;
     controls::BobGenerator m_WalkBob;
     controls::BobGenerator m_IdleBob;
-    Ref<Transform> m_Camera;  // the first object tagged "MainCamera" on the body or among its children
+    Ref<render::Camera> m_Camera;  // the first on the body or among its children
     Ref<CharacterController> m_CharacterController;
     Ref<CameraLook> m_CameraLook;
     Ref<AudioSource> m_AudioSource;

@@ -18,6 +18,7 @@
 #include "platform/input/InputTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
@@ -37,7 +38,7 @@ struct PlayerScene {
     std::string look;           // extra fields of the CameraLook
     std::string bodyPosition = "[0, 1.08, 0]";
     bool joystick = true;       // the controller's m_Joystick
-    bool camera = true;         // the child tagged "MainCamera"
+    bool camera = true;         // the child with the main camera
     bool eventSystem = true;
     bool floor = true;
     std::string objects;        // more objects, each starting with a comma
@@ -57,6 +58,7 @@ protected:
         controls::RegisterControlsTypes();
         RegisterPhysicsTypes();
         RegisterAudioTypes();
+        render::RegisterRenderTypes();
         RegisterPlayerTypes();
         input = &engine.AddSystem(std::make_unique<input::InputSystem>(engine));
         ui = &engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
@@ -98,7 +100,7 @@ protected:
                    R"(, "_staminaBar": {"ref": "StaminaBar"})" + s.movement + R"(}])";
         if (s.camera)
             objects += R"(, "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
-                                           "components": [{"type": "AudioListener"}]}])";
+                                           "components": [{"type": "Camera"}, {"type": "AudioListener"}]}])";
         objects += "}" + s.objects;
         ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "player.json",
                                       engine.AssetDir()),
