@@ -11,6 +11,8 @@
 #include "platform/input/InputTypes.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -23,6 +25,7 @@ void RegisterAllTypes() {
     input::RegisterInputTypes();
     ui::RegisterUiTypes();
     controls::RegisterControlsTypes();
+    RegisterPhysicsTypes();
     RegisterNavTypes();
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
@@ -36,6 +39,7 @@ void InstallServices(Engine& engine, const Options& options) {
         engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
     engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
     engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless: no device behind it
     engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
