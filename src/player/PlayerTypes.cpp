@@ -1,11 +1,15 @@
 #include "PlayerTypes.h"
 
+#include "InputManager.h"
+
 #include "platform/core/TypeBuilder.h"
 
 namespace ovelka {
 
 void RegisterPlayerTypes() {
-    // One line per behaviour: TypeRegistry::Get().Register<T>("T");
+    auto& types = TypeRegistry::Get();
+    types.Register<InputManager>("InputManager");
+    types.Register<MobileDisableAutoSwitchControls>("MobileDisableAutoSwitchControls");
 }
 
 }  // namespace ovelka
