@@ -1,6 +1,11 @@
 #include "PlayerTypes.h"
 
+#include "DebugCanvas.h"
+#include "GravityModifier.h"
 #include "InputManager.h"
+#include "PhysicsFirstPersonController.h"
+#include "Player.h"
+#include "PlayerSpawner.h"
 
 #include "platform/core/TypeBuilder.h"
 
@@ -10,6 +15,11 @@ void RegisterPlayerTypes() {
     auto& types = TypeRegistry::Get();
     types.Register<InputManager>("InputManager");
     types.Register<MobileDisableAutoSwitchControls>("MobileDisableAutoSwitchControls");
+    types.Register<PhysicsFirstPersonController>("PhysicsFirstPersonController");
+    types.Register<PlayerSpawner>("PlayerSpawner");
+    types.Register<Player>("Player");
+    types.Register<GravityModifier>("GravityModifier");
+    types.Register<DebugCanvas>("DebugCanvas");
 }
 
 }  // namespace ovelka
