@@ -76,6 +76,16 @@ TEST(PhysicsFirstPersonController, ForwardIsTheBodysForwardAfterItTurned) {
     w.Steps(2);
     EXPECT_NEAR(YawOf(w.Object("Player").transform().Rotation()), 90, 0.01f);
     ExpectVec(w.body().Velocity(), {4, 0, 0}, 1e-3f, "forward after a quarter turn to the right is +X");
+
+    // The debug ray: red, from the body, one unit along its forward axis.
+    w.engine.debugDraw().SetEnabled(true);
+    w.Frame();
+    const vec3 from = w.Object("Player").transform().Position();
+    const auto& lines = w.engine.debugDraw().Lines();
+    const auto ray = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.color == Color{1, 0, 0, 1}; });
+    ASSERT_NE(ray, lines.end());
+    ExpectVec(ray->a, from, 1e-4f, "the ray starts at the body");
+    ExpectVec(ray->b - ray->a, {1, 0, 0}, 1e-3f, "the ray points along the body's forward");
 }
 
 TEST(PhysicsFirstPersonController, EachStepChangesEachHorizontalAxisByAtMostTheLimit) {
