@@ -1,5 +1,6 @@
 #include "Install.h"
 
+#include "Window.h"
 #include "game/GameTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -13,6 +14,9 @@
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/DeveloperOverlay.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -29,16 +33,17 @@ void RegisterAllTypes() {
     RegisterNavTypes();
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
+    render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
 }
 
-void InstallServices(Engine& engine, const Options& options) {
+void InstallServices(Engine& engine, const Options& options, Window* window) {
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
     engine.AddSystem(std::make_unique<input::InputSystem>(
         engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
-    engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+    auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
     engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless: no device behind it
@@ -47,6 +52,20 @@ void InstallServices(Engine& engine, const Options& options) {
     audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
     audio.logPlays = options.headless;
     engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
+
+    // Rendering, last; headless there is none.
+    if (window) {
+        std::string error;
+        if (auto renderer = render::Renderer::Create(engine, *window, error)) {
+            auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window->SdlWindow(), window->GlContext());
+            window->SetOverlay(overlay.get());
+            renderer->SetOverlay(std::move(overlay));
+            renderer->SetUiDrawList(&ui.GetDrawList());
+            engine.AddSystem(std::move(renderer));
+        } else {
+            engine.log().Error("Renderer: " + error);
+        }
+    }
 }
 
 }  // namespace ovelka::app

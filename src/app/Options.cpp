@@ -98,6 +98,10 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--screenshot needs --frames N";
         return false;
     }
+    if (!o.screenshot.empty() && o.headless) {
+        error = "--screenshot needs the window; headless nothing is drawn";
+        return false;
+    }
     return true;
 }
 

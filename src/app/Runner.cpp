@@ -1,7 +1,6 @@
 #include "Runner.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -9,11 +8,13 @@
 #include <thread>
 
 #include "Install.h"
+#include "PausableClock.h"
 #include "Watch.h"
 #include "Window.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/render/Screenshot.h"
 
 namespace ovelka::app {
 
@@ -41,18 +42,43 @@ bool RequestFirstScene(Engine& engine, const Options& o) {
     return true;
 }
 
+// Writes the frame just drawn (before it is shown) as a PNG; false with a message on stderr when that failed.
+bool WriteScreenshot(Window& window, const std::string& path) {
+    const render::RenderTarget target = window.Target();
+    const std::string error = render::WritePng(path, target.width, target.height, render::ReadPixels(target));
+    if (!error.empty()) {
+        std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+        return false;
+    }
+    std::printf("ovelka: wrote %s (%d x %d)\n", path.c_str(), target.width, target.height);
+    return true;
+}
+
 }  // namespace
 
 int Run(const Options& o) {
     RegisterAllTypes();
+    // The window first: it outlives the engine, whose renderer needs its GL context until the end.
+    std::unique_ptr<Window> window;
+    if (!o.headless) {
+        std::string error;
+        window = Window::Open("Ovelka", 1280, 720, error);
+        if (!window) {
+            std::fprintf(stderr, "ovelka: %s (try --headless)\n", error.c_str());
+            return 1;
+        }
+    }
+    // A screenshot is of a deterministic frame: the manual clock, as headless.
+    const bool manualTime = o.headless || !o.screenshot.empty();
     ManualClock manualClock;
     SystemClock systemClock;
+    PausableClock windowClock(systemClock);
     EngineOptions eo;
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
-    Engine engine(o.headless ? static_cast<Clock&>(manualClock) : systemClock, eo);
+    Engine engine(manualTime ? static_cast<Clock&>(manualClock) : windowClock, eo);
 
     if (!o.logFile.empty()) {
         auto file = std::make_shared<StreamLogSink>(o.logFile);
@@ -70,16 +96,7 @@ int Run(const Options& o) {
         return 1;
     }
 
-    std::unique_ptr<Window> window;
-    if (!o.headless) {
-        std::string error;
-        window = Window::Open("Ovelka", 1280, 720, error);
-        if (!window) {
-            std::fprintf(stderr, "ovelka: %s (try --headless)\n", error.c_str());
-            return 1;
-        }
-    }
-    InstallServices(engine, o);
+    InstallServices(engine, o, window.get());
     if (!o.audioOut.empty()) {
         if (std::string error = engine.Get<AudioSystem>()->RecordTo(o.audioOut); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());
@@ -102,9 +119,8 @@ int Run(const Options& o) {
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
 
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        if (o.headless) {
-            manualClock.Advance(1.0 / o.fps);
-        } else {
+        if (manualTime) manualClock.Advance(1.0 / o.fps);
+        if (window) {
             SDL_Event e;
             while (SDL_PollEvent(&e))
                 if (!window->Handle(e, engine)) input->HandleSdlEvent(e);
@@ -112,16 +128,18 @@ int Run(const Options& o) {
             window->Size(width, height);
             input->SetScreenSize(width, height);
             if (window->CloseRequested()) break;
-            if (!window->Focused()) {  // paused while the window is in the background
+            // Paused while the window is in the background; the game's clock stands still meanwhile.
+            windowClock.SetPaused(!window->Focused() && !manualTime);
+            if (windowClock.Paused()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                --frame;
                 continue;
             }
         }
         engine.Frame();
         watch.Poll(engine);
         if (window) {
-            glClearColor(0.02f, 0.02f, 0.03f, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;
             window->SwapBuffers();
         }
         if (engine.QuitRequested()) break;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include "platform/render/DeveloperOverlay.h"
+
 namespace ovelka::app {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
@@ -38,6 +40,7 @@ Window::~Window() {
 }
 
 bool Window::Handle(const SDL_Event& e, Engine&) {
+    if (_overlay && _overlay->HandleEvent(e)) return true;
     switch (e.type) {
         case SDL_QUIT: _close = true; return true;
         case SDL_WINDOWEVENT:
@@ -57,11 +60,12 @@ bool Window::Handle(const SDL_Event& e, Engine&) {
 
 void Window::Size(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
 
-void Window::SwapBuffers() {
-    int w = 0, h = 0;
-    Size(w, h);
-    glViewport(0, 0, w, h);
-    SDL_GL_SwapWindow(_window);
+void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
+
+render::RenderTarget Window::Target() {
+    render::RenderTarget t;
+    Size(t.width, t.height);
+    return t;
 }
 
 }  // namespace ovelka::app

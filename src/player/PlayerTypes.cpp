@@ -1,11 +1,14 @@
 #include "PlayerTypes.h"
 
+#include "CameraShake.h"
 #include "DebugCanvas.h"
+#include "GodMode.h"
 #include "GravityModifier.h"
 #include "InputManager.h"
 #include "PhysicsFirstPersonController.h"
 #include "Player.h"
 #include "PlayerSpawner.h"
+#include "Torch.h"
 
 #include "platform/core/TypeBuilder.h"
 
@@ -15,6 +18,9 @@ void RegisterPlayerTypes() {
     auto& types = TypeRegistry::Get();
     types.Register<InputManager>("InputManager");
     types.Register<MobileDisableAutoSwitchControls>("MobileDisableAutoSwitchControls");
+    types.Register<GodMode>("GodMode");
+    types.Register<Torch>("Torch");
+    types.Register<CameraShake>("CameraShake");
     types.Register<PhysicsFirstPersonController>("PhysicsFirstPersonController");
     types.Register<PlayerSpawner>("PlayerSpawner");
     types.Register<Player>("Player");

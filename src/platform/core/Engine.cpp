@@ -1,8 +1,18 @@
 #include "Engine.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace ovelka {
+
+namespace {
+std::vector<Engine*>& LiveEngines() {  // in the order they were made
+    static std::vector<Engine*> engines;
+    return engines;
+}
+}  // namespace
+
+Log* Engine::CurrentLog() { return LiveEngines().empty() ? nullptr : &LiveEngines().back()->log(); }
 
 Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
@@ -16,6 +26,7 @@ Engine::Engine(Clock& clock, EngineOptions options)
     _settings = std::make_unique<Settings>(_options.settingsDir, &_log);
     _time.Start(_clock.NowSeconds());
     _scene = std::make_unique<Scene>(*this);
+    LiveEngines().push_back(this);
 }
 
 Engine::~Engine() {
@@ -24,6 +35,7 @@ Engine::~Engine() {
     _game.StopAll();
     _realtime.StopAll();
     while (!_systems.empty()) _systems.pop_back();
+    std::erase(LiveEngines(), this);
 }
 
 void Engine::Frame() {

@@ -37,6 +37,9 @@ public:
 
     Time& time() { return _time; }
     Log& log() { return _log; }
+    // The log of the live engine made last, or null. For the game's class-wide operations that have no object to
+    // reach their engine through.
+    static Log* CurrentLog();
     Random& random() { return _random; }
     Scene& scene() { return *_scene; }
     SceneManager& scenes() { return _scenes; }

@@ -53,6 +53,8 @@ public:
     virtual void ResolveLater(std::string id, std::function<void(GameObject&, FieldReader&)> resolve) = 0;
     // A path under the asset folder, checked to exist and not to leave it.
     virtual bool CheckAsset(const std::string& path) = 0;
+    // The asset folder that asset paths are relative to, for fields that read the asset itself.
+    virtual const std::string& AssetDir() const = 0;
 };
 
 struct FieldInfo {

@@ -46,23 +46,11 @@ public:
         _pending.push_back({std::move(id), _object, _field, std::move(resolve)});
     }
     bool CheckAsset(const std::string& path) override {
-        const fs::path p(path);
-        if (path.empty() || p.is_absolute()) {
-            Fail("asset path '" + path + "' must be relative to the asset folder");
-            return false;
-        }
-        for (auto& part : p)
-            if (part == "..") {
-                Fail("asset path '" + path + "' leaves the asset folder");
-                return false;
-            }
-        std::error_code ec;
-        if (!fs::is_regular_file(fs::path(_assetDir) / p, ec)) {
-            Fail("asset '" + path + "' does not exist");
-            return false;
-        }
-        return true;
+        const std::string error = AssetPathError(_assetDir, path);
+        if (!error.empty()) Fail(error);
+        return error.empty();
     }
+    const std::string& AssetDir() const override { return _assetDir; }
 
 private:
     struct Pending {
@@ -216,6 +204,16 @@ void Reader::MakeComponent(GameObject& go, const Json& j) {
 }
 
 }  // namespace
+
+std::string AssetPathError(const std::string& assetDir, const std::string& path) {
+    const fs::path p(path);
+    if (path.empty() || p.is_absolute()) return "asset path '" + path + "' must be relative to the asset folder";
+    for (auto& part : p)
+        if (part == "..") return "asset path '" + path + "' leaves the asset folder";
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::path(assetDir) / p, ec)) return "asset '" + path + "' does not exist";
+    return {};
+}
 
 std::string CheckNesting(const std::string& text) {
     int depth = 0;

@@ -19,6 +19,9 @@ std::string Read(Scene& scene, const std::string& path, const std::string& asset
 // The same for text already in memory; label names it in errors.
 std::string ReadText(Scene& scene, const std::string& text, const std::string& label, const std::string& assetDir);
 
+// An error when path is not a relative path to a file under assetDir, else "".
+std::string AssetPathError(const std::string& assetDir, const std::string& path);
+
 // An error when the JSON text nests deeper than MaxNesting (outside strings), else "".
 std::string CheckNesting(const std::string& text);
 

@@ -103,6 +103,13 @@ void ContactTracker::Forget(const Collider& c) {
 }
 
 void PhysicsWorld::RecordHit(CharacterController& controller, Collider& other, vec3 point, vec3 normal) {
+    // The latest touch of each pair: moves while game time stands still add no more.
+    for (Hit& h : _hits)
+        if (h.controller == &controller && h.other == &other) {
+            h.point = point;
+            h.normal = normal;
+            return;
+        }
     _hits.push_back({&controller, &other, point, normal});
 }
 
@@ -117,7 +124,8 @@ void PhysicsWorld::DispatchContacts() {
             Collider* a = ColliderOf(manifold.getBody0(), point.m_index0);
             Collider* b = ColliderOf(manifold.getBody1(), point.m_index1);
             if (!a || !b) continue;
-            tracker.Add(*a, *b, point.getDistance() < kTouchDistance, ToGlm(point.getPositionWorldOnB()),
+            const vec3 middle = ToGlm((point.getPositionWorldOnA() + point.getPositionWorldOnB()) * 0.5f);
+            tracker.Add(*a, *b, point.getDistance() < kTouchDistance, middle,
                         ToGlm(point.m_normalWorldOnB), VelocityOf(*b) - VelocityOf(*a));
         }
     }

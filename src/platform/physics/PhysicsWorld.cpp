@@ -313,7 +313,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
         compound.addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(part->_center * rb._scale)), shape);
     }
     compound.recalculateLocalAabb();
-    body.setCollisionShape(rb._parts.empty() ? static_cast<btCollisionShape*>(_emptyShape.get()) : &compound);
+    // One part around the body's origin is the body's shape itself: no compound, whose pairs cost more.
+    btCollisionShape* shape = &compound;
+    if (rb._parts.empty()) shape = _emptyShape.get();
+    if (rb._parts.size() == 1 && rb._parts.front()->_center == vec3(0)) shape = compound.getChildShape(0);
+    body.setCollisionShape(shape);
     rb.ApplySettings();
     _dynamics->addRigidBody(&body);
 }

@@ -80,7 +80,8 @@ void Rigidbody::ApplySettings() {
         b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
     } else {
         btVector3 inertia(0.1f * _mass, 0.1f * _mass, 0.1f * _mass);  // a ball of diameter 1, without parts
-        if (!_parts.empty()) _compound->calculateLocalInertia(_mass, inertia);
+        if (b.getCollisionShape()->getShapeType() != EMPTY_SHAPE_PROXYTYPE)
+            b.getCollisionShape()->calculateLocalInertia(_mass, inertia);
         b.setMassProps(_mass, inertia);
         b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
     }
@@ -104,23 +105,26 @@ void Rigidbody::ApplySettings() {
 }
 
 void Rigidbody::SetMass(float mass) {
-    if (!(mass > 0) || !std::isfinite(mass)) {
-        engine().log().Error("Rigidbody on '" + gameObject().Name() + "': mass " + std::to_string(mass) +
-                             " is not positive; the mass stays " + std::to_string(_mass));
-        return;
-    }
+    if (!(mass > 0) || !std::isfinite(mass)) return Reject("mass", std::to_string(mass));
     _mass = mass;
     if (_rigid) ApplySettings();
 }
 
 void Rigidbody::SetDrag(float drag) {
-    _drag = std::max(0.0f, drag);
+    if (!(drag >= 0)) return Reject("drag", std::to_string(drag));
+    _drag = drag;
     if (_rigid) ApplySettings();
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
-    _angularDrag = std::max(0.0f, drag);
+    if (!(drag >= 0)) return Reject("angular drag", std::to_string(drag));
+    _angularDrag = drag;
     if (_rigid) ApplySettings();
+}
+
+void Rigidbody::Reject(const char* what, const std::string& value) const {
+    engine().log().Error("Rigidbody on '" + gameObject().Name() + "': " + what + " " + value +
+                         " is out of range; it stays as it was");
 }
 
 void Rigidbody::SetUseGravity(bool use) {
@@ -135,7 +139,8 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
-    _constraints = RigidbodyConstraints(int(constraints) & kConstraintBits);
+    if (int(constraints) & ~kConstraintBits) return Reject("constraints", std::to_string(int(constraints)));
+    _constraints = constraints;
     if (_rigid) ApplySettings();
 }
 

@@ -90,6 +90,7 @@ private:
 
     // Mass, inertia, gravity, drag and the constraint factors, onto the Bullet body.
     void ApplySettings();
+    void Reject(const char* what, const std::string& value) const;  // logs a setting out of range
 
     float _mass = 1;
     float _drag = 0;

@@ -160,3 +160,18 @@ TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
 }
 
 }  // namespace
+
+TEST(Engine, CurrentLogIsThatOfTheLiveEngineMadeLast) {
+    ManualClock clock;
+    EngineOptions options;
+    options.settingsDir = ::testing::TempDir() + "ovelka-core-settings";
+    auto first = std::make_unique<Engine>(clock, options);
+    EXPECT_EQ(Engine::CurrentLog(), &first->log());
+    {
+        Engine second(clock, options);
+        EXPECT_EQ(Engine::CurrentLog(), &second.log());
+    }
+    EXPECT_EQ(Engine::CurrentLog(), &first->log());
+    first.reset();
+    EXPECT_EQ(Engine::CurrentLog(), nullptr);
+}

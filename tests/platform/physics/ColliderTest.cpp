@@ -111,6 +111,21 @@ TEST_F(ColliderTest, ABodyLeavesItsCollidersStaticWhenItGoes) {
     EXPECT_TRUE(hit.collider->IsStaticGeometry());
 }
 
+TEST_F(ColliderTest, CopiesMadeAtRunTimeCollideLikeTheOriginal) {
+    Floor();
+    GameObject& plank = Box("Plank", {0, 1, 0}, {2, 0.2f, 0.1f});
+    plank.AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject& copy = engine.scene().Instantiate(plank, {5, 1, 0}, Identity());
+    EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), vec3(2, 0.2f, 0.1f));
+    EXPECT_TRUE(copy.GetComponent<Rigidbody>()->IsKinematic());
+    Seconds(0.5);
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({5, 1, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.gameObject(), &copy);
+    EXPECT_NEAR(hit.distance, 4.95f, 1e-3f);
+    EXPECT_EQ(copy.transform().Position(), vec3(5, 1, 0));  // kinematic: no fall
+}
+
 TEST_F(ColliderTest, SceneFilesConfigureEveryComponent) {
     ASSERT_EQ(Load(R"({"objects": [
         {"name": "Floor", "position": [0, -0.5, 0],

@@ -47,7 +47,7 @@ TEST_F(ContactTest, ALandingBodyGivesOneCollisionEnterToEachSide) {
     EXPECT_EQ(&c.gameObject(), engine.scene().Find("Floor"));
     EXPECT_EQ(c.rigidbody(), nullptr);
     EXPECT_NEAR(c.normal.y, 1, 1e-3f);            // from the floor toward the box
-    EXPECT_NEAR(c.point.y, 0, 0.02f);
+    EXPECT_NEAR(c.point.y, 0, 0.05f);              // halfway into the first step's overlap
     EXPECT_GT(c.relativeVelocity.y, 3);           // it fell about 1.5 units
     // Resting and then asleep, it stays in touch without further calls.
     Seconds(4);

@@ -181,6 +181,23 @@ TEST_F(RaycastTest, ABodysHitNamesThePartThatWasHit) {
     EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
 }
 
+TEST_F(RaycastTest, ARayFromInsideAColliderDoesNotHitIt) {
+    // The camera sits inside the player's capsule; its look ray must reach past it.
+    CharacterController& player = Controller("Player", {0, 1, 0});
+    Box("Crate", {0, 1, 0}, vec3(1));
+    Object("Ball", {0, 1, 0}).AddComponent<SphereCollider>();
+    Box("Door", {0, 1, 2}, vec3(1));
+    RaycastHit hit;
+    ASSERT_TRUE(world->Raycast({0, 1.2f, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject().Name(), "Door");
+    std::vector<RaycastHit> hits;
+    world->RaycastAll({0, 1.2f, 0}, {0, 0, 1}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(&hits[0].gameObject(), engine.scene().Find("Door"));
+    ASSERT_TRUE(world->Raycast({0, 1, -5}, {0, 0, 1}, hit));  // from outside it is hit
+    EXPECT_EQ(hit.collider, &player);
+}
+
 TEST_F(RaycastTest, ADegenerateRayHitsNothing) {
     Box("Wall", {0, 0, 0}, vec3(10));
     RaycastHit hit;

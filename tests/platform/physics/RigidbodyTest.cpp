@@ -169,12 +169,23 @@ TEST_F(RigidbodyTest, DragTakesItsShareEachStep) {
 
 TEST_F(RigidbodyTest, BadSettingsAreReportedAndLeftOut) {
     Rigidbody& rb = BoxBody("Crate", {0, 0, 0}, vec3(1), 2);
+    rb.SetDrag(0.5f);
+    rb.SetConstraints(RigidbodyConstraints::FreezePositionX);
     rb.SetMass(0);
-    EXPECT_EQ(rb.Mass(), 2);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "Rigidbody on 'Crate': mass 0.000000 is not positive; the mass stays "
-                                               "2.000000"));
+    rb.SetDrag(-1);
+    rb.SetAngularDrag(std::nanf(""));
     rb.SetConstraints(RigidbodyConstraints(1 | 2 | 128));
+    EXPECT_EQ(rb.Mass(), 2);
+    EXPECT_EQ(rb.Drag(), 0.5f);
+    EXPECT_EQ(rb.AngularDrag(), 0.05f);
     EXPECT_EQ(rb.Constraints(), RigidbodyConstraints::FreezePositionX);
+    const char* messages[] = {
+        "Rigidbody on 'Crate': mass 0.000000 is out of range; it stays as it was",
+        "Rigidbody on 'Crate': drag -1.000000 is out of range; it stays as it was",
+        "Rigidbody on 'Crate': angular drag nan is out of range; it stays as it was",
+        "Rigidbody on 'Crate': constraints 131 is out of range; it stays as it was",
+    };
+    for (const char* m : messages) EXPECT_TRUE(log->Contains(LogLevel::Error, m)) << m;
 }
 
 }  // namespace

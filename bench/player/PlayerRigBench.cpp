@@ -1,4 +1,4 @@
-// player_bench: a frame of the rigid-body rig walking and turning on a floor, and a frame of the debug overlay
+// player_rig_bench: a frame of the rigid-body rig walking and turning on a floor, and a frame of the debug overlay
 // watching a moving body, with the services they run on; heap allocations per frame in steady state (goal: 0 for
 // the rig, and for the overlay while its numbers stay the same).
 #include <benchmark/benchmark.h>

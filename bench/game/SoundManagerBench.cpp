@@ -1,0 +1,92 @@
+// The cost of one SoundManager.PlaySound through the shipped catalogue on the loopback device, and the heap
+// allocations it makes: the manager's own share is one map lookup; the rest is the audio system's one-shot.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "game/GameTypes.h"
+#include "game/SoundManager.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+
+using namespace ovelka;
+
+namespace {
+
+struct World {
+    std::string dir = (std::filesystem::temp_directory_path() / "ovelka-game-bench").string();
+    ManualClock clock;
+    std::unique_ptr<Engine> engine;
+    AudioSource* source = nullptr;
+
+    World() {
+        std::filesystem::create_directories(dir);
+        RegisterAudioTypes();
+        RegisterGameTypes();
+        engine = std::make_unique<Engine>(clock, EngineOptions{.seed = 1, .assetDir = OVELKA_ASSET_DIR,
+                                                               .settingsDir = dir, .probeUrl = "", .headless = true});
+        engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
+        const std::string error = scenefile::ReadText(engine->scene(), R"({"objects": [
+            {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
+            {"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": false, "spatialBlend": 1},
+                {"type": "SoundManager", "soundEffectData": "audio/SoundEffectsData.json"}]}]})",
+                                                      "bench.json", OVELKA_ASSET_DIR);
+        if (!error.empty()) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::abort();
+        }
+        engine->scene().CommitBatch();
+        source = SoundManager::Instance()->GetComponent<AudioSource>();
+        for (int i = 0; i < 21; ++i) SoundManager::PlaySound(SoundEffectType(i));  // decodes every clip once
+        source->Stop();
+    }
+};
+
+World& TheWorld() {
+    static World w;
+    return w;
+}
+
+// Plays the 21 effects in turn, stopping the source after each round so that voices stay free.
+template <class Play>
+void PlayEffects(benchmark::State& state, Play play) {
+    World& w = TheWorld();
+    int type = 0;
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        play(w, SoundEffectType(type));
+        type = (type + 1) % 21;
+        if (type == 0) w.source->Stop();
+    }
+    w.source->Stop();
+    state.counters["allocs/play"] =
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+}
+
+void BM_PlaySound(benchmark::State& state) {
+    PlayEffects(state, [](World&, SoundEffectType type) { SoundManager::PlaySound(type); });
+}
+BENCHMARK(BM_PlaySound);
+
+// The same one-shots straight on the source, with the clip and volume at hand: what the manager adds is the rest.
+void BM_PlayOneShotDirect(benchmark::State& state) {
+    std::string error;
+    const auto data = SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json", error);
+    std::vector<SoundEffectsData::SoundEffect> effects(21);
+    for (const auto& e : data->SoundEffects) effects[size_t(e.SoundEffectType)] = e;
+    PlayEffects(state, [&](World& w, SoundEffectType type) {
+        const auto& e = effects[size_t(type)];
+        w.source->PlayOneShot(e.Clip, e.Volume);
+    });
+}
+BENCHMARK(BM_PlayOneShotDirect);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,229 @@
+// PhysicsBench.cpp: ray casts through PhysicsWorld against bare Bullet rayTest in the same world, and a character
+// controller's move against one bare capsule sweep; prints the ratios and the heap allocations per call.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <new>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+using namespace ovelka;
+
+// Every heap allocation of the process: operator new and Bullet's allocator. (GCC takes the malloc-backed
+// replacement for a mismatch.)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> gAllocations{0};
+void* operator new(size_t n) {
+    ++gAllocations;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+static void* BulletAlloc(size_t n) {
+    ++gAllocations;
+    return std::malloc(n);
+}
+static void BulletFree(void* p) { std::free(p); }
+
+namespace {
+
+constexpr int kRays = 1000;
+constexpr float kRayLength = 30;
+
+// A house-sized scene: a meshed floor, a grid of pillars and crates, balls, and bodies at rest.
+struct House {
+    ManualClock clock;
+    Engine engine{clock, Options()};
+    PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    std::vector<vec3> from, dir;
+
+    static EngineOptions Options() {
+        EngineOptions o;
+        o.settingsDir = (std::filesystem::temp_directory_path() / "ovelka-physics-bench").string();
+        o.headless = true;
+        return o;
+    }
+    House() {
+        Scene& scene = engine.scene();
+        std::vector<vec3> v;
+        std::vector<int> t;
+        constexpr int kCells = 20;
+        for (int z = 0; z <= kCells; ++z)
+            for (int x = 0; x <= kCells; ++x) v.push_back({x * 2.0f - 20, 0, z * 2.0f - 20});
+        for (int z = 0; z < kCells; ++z)
+            for (int x = 0; x < kCells; ++x) {
+                const int a = z * (kCells + 1) + x, b = a + 1, c = a + kCells + 1, d = c + 1;
+                t.insert(t.end(), {a, c, d, a, d, b});
+            }
+        scene.CreateObject("Floor").AddComponent<MeshCollider>()->SetMesh(v, t);
+        Random& random = engine.random();
+        for (int i = 0; i < 400; ++i) {
+            GameObject& go = scene.CreateObject("Pillar");
+            go.transform().SetPosition({random.Range(-19.0f, 19.0f), 1.5f, random.Range(-19.0f, 19.0f)});
+            go.transform().SetEulerAngles({0, random.Range(0.0f, 90.0f), 0});
+            go.AddComponent<BoxCollider>()->SetSize({0.4f, 3, random.Range(0.2f, 3.0f)});
+            if (i % 10 == 0) go.SetLayer(layer::NotObstacle);
+        }
+        for (int i = 0; i < 60; ++i) {
+            GameObject& go = scene.CreateObject("Ball");
+            go.transform().SetPosition({random.Range(-19.0f, 19.0f), 0.3f, random.Range(-19.0f, 19.0f)});
+            go.AddComponent<SphereCollider>()->SetRadius(0.3f);
+        }
+        for (int i = 0; i < 40; ++i) {
+            GameObject& go = scene.CreateObject("Crate");
+            go.transform().SetPosition({random.Range(-18.0f, 18.0f), 4 + 0.6f * i, random.Range(-18.0f, 18.0f)});
+            go.AddComponent<BoxCollider>()->SetSize(vec3(0.5f));
+            go.AddComponent<Rigidbody>();
+        }
+        for (int i = 0; i < 5 * 50; ++i) {  // five seconds: the crates come to rest
+            clock.Advance(0.02);
+            engine.Frame();
+        }
+        for (int i = 0; i < kRays; ++i) {
+            from.push_back({random.Range(-18.0f, 18.0f), random.Range(0.5f, 2.0f), random.Range(-18.0f, 18.0f)});
+            const float a = random.Range(0.0f, 6.2831853f);
+            dir.push_back({std::cos(a), random.Range(-0.3f, 0.1f), std::sin(a)});
+        }
+    }
+};
+
+House& TheHouse() {
+    static House house;
+    return house;
+}
+
+void BM_Raycast_Ours(benchmark::State& state) {
+    House& h = TheHouse();
+    RaycastHit hit;
+    long hits = 0, allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations;
+        for (int i = 0; i < kRays; ++i) hits += h.world.Raycast(h.from[i], h.dir[i], hit, kRayLength);
+        allocations += gAllocations - before;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.SetItemsProcessed(state.iterations() * kRays);
+    state.counters["hits/ray"] = double(hits) / double(state.iterations() * kRays);
+    state.counters["allocs/ray"] = double(allocations) / double(state.iterations() * kRays);
+}
+BENCHMARK(BM_Raycast_Ours)->Unit(benchmark::kMicrosecond);
+
+void BM_Raycast_BareBullet(benchmark::State& state) {
+    House& h = TheHouse();
+    btDiscreteDynamicsWorld& native = h.world.Native();
+    long hits = 0, allocations = 0;
+    for (auto _ : state) {
+        const long before = gAllocations;
+        for (int i = 0; i < kRays; ++i) {
+            const vec3 d = glm::normalize(h.dir[i]) * kRayLength;
+            const btVector3 a(h.from[i].x, h.from[i].y, h.from[i].z), b = a + btVector3(d.x, d.y, d.z);
+            btCollisionWorld::ClosestRayResultCallback cb(a, b);
+            native.rayTest(a, b, cb);
+            hits += cb.hasHit();
+            benchmark::DoNotOptimize(cb.m_hitPointWorld);
+        }
+        allocations += gAllocations - before;
+    }
+    state.SetItemsProcessed(state.iterations() * kRays);
+    state.counters["hits/ray"] = double(hits) / double(state.iterations() * kRays);
+    state.counters["allocs/ray"] = double(allocations) / double(state.iterations() * kRays);
+}
+BENCHMARK(BM_Raycast_BareBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_ControllerMove(benchmark::State& state) {
+    House& h = TheHouse();
+    GameObject& go = h.engine.scene().CreateObject("Player");
+    go.transform().SetPosition({0, 1.1f, 0});
+    auto* c = go.AddComponent<CharacterController>();
+    long moves = 0, allocations = 0;
+    for (auto _ : state) {
+        // Walks a wide circle at running pace through the pillars, pressed to the floor, at 60 frames a second.
+        const float a = float(moves) * 0.01f;
+        const vec3 step = vec3(std::cos(a) * 3, -1, std::sin(a) * 3) / 60.0f;
+        const long before = gAllocations;
+        c->Move(step);
+        allocations += gAllocations - before;
+        if (++moves % 64 == 0) {  // a frame now and then takes in the touches
+            state.PauseTiming();
+            h.clock.Advance(0.02);
+            h.engine.Frame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs/move"] = double(allocations) / double(moves);
+    h.engine.scene().Destroy(&go);
+    h.clock.Advance(0.02);
+    h.engine.Frame();
+}
+BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
+
+void BM_CapsuleSweep_BareBullet(benchmark::State& state) {
+    House& h = TheHouse();
+    btCapsuleShape capsule(0.5f, 1);
+    long sweeps = 0;
+    for (auto _ : state) {
+        const float a = float(sweeps++) * 0.01f;
+        const btTransform from(btQuaternion::getIdentity(), btVector3(0, 1.1f, 0));
+        const btTransform to(btQuaternion::getIdentity(), btVector3(std::cos(a) * 0.05f, 1.1f, std::sin(a) * 0.05f));
+        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
+        h.world.Native().convexSweepTest(&capsule, from, to, cb);
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+    }
+}
+BENCHMARK(BM_CapsuleSweep_BareBullet)->Unit(benchmark::kMicrosecond);
+
+void BM_Step(benchmark::State& state) {
+    House& h = TheHouse();
+    // A few crates kept moving, so the step has contacts to track.
+    std::vector<Rigidbody*> crates = h.engine.scene().FindObjectsOfType<Rigidbody>();
+    long steps = 0, allocations = 0;
+    for (auto _ : state) {
+        if (steps % 50 == 0)
+            for (size_t i = 0; i < crates.size(); i += 8) crates[i]->AddForce({0, 3, 0}, ForceMode::VelocityChange);
+        const long before = gAllocations;
+        h.world.FixedStep(0.02f);
+        allocations += gAllocations - before;
+        ++steps;
+    }
+    state.counters["allocs/step"] = double(allocations) / double(steps);
+}
+BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
+
+// Keeps each run's time per iteration, to print the ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.times;
+    if (t.count("BM_Raycast_Ours") && t.count("BM_Raycast_BareBullet"))
+        std::printf("ray casts: ours / bare Bullet rayTest = %.3f (goal: at most 1.1)\n",
+                    t["BM_Raycast_Ours"] / t["BM_Raycast_BareBullet"]);
+    if (t.count("BM_ControllerMove") && t.count("BM_CapsuleSweep_BareBullet"))
+        std::printf("character controller move: %.2f us, %.1f bare capsule sweeps\n", t["BM_ControllerMove"],
+                    t["BM_ControllerMove"] / t["BM_CapsuleSweep_BareBullet"]);
+    benchmark::Shutdown();
+}

@@ -1,0 +1,55 @@
+// A frame with the torch trailing a turning camera and the camera shake running, on the manual clock: its time and
+// its heap allocations (none are expected in steady state).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "AllocationCounter.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "player/CameraShake.h"
+#include "player/PlayerTypes.h"
+
+using namespace ovelka;
+
+namespace {
+
+void BM_AidsFrame(benchmark::State& state) {
+    const std::string dir = (std::filesystem::temp_directory_path() / "ovelka-player-bench").string();
+    std::filesystem::create_directories(dir);
+    RegisterPlayerTypes();
+    ManualClock clock;
+    Engine engine(clock, {.seed = 1, .assetDir = OVELKA_ASSET_DIR, .settingsDir = dir, .probeUrl = "",
+                          .headless = true});
+    const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [
+        {"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
+         "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
+        {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}}]}]})",
+                                                  "bench.json", OVELKA_ASSET_DIR);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
+    }
+    engine.scene().CommitBatch();
+    Transform& camera = engine.scene().Find("Camera")->transform();
+    CameraShake& shake = *CameraShake::Instance();
+    float yaw = 0;
+    auto frame = [&] {
+        yaw += 1.5f;
+        camera.SetEulerAngles(vec3(0, yaw, 0));
+        if (engine.time().FrameCount() % 30 == 0) shake.TriggerShake();
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+    };
+    for (int i = 0; i < 120; ++i) frame();  // first frames and warm-up
+    const long before = bench::Allocations();
+    for (auto _ : state) frame();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_AidsFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

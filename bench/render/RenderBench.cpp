@@ -1,0 +1,85 @@
+// The test room at 1280 x 720 into an offscreen framebuffer, for each render configuration: frame time (the
+// frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
+// (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/Renderer.h"
+
+using namespace ovelka;
+using namespace ovelka::render;
+
+namespace {
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+OffscreenContext* Context(std::string& error) {
+    static std::string reason;
+    static std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(OffscreenContext::Api::Gl33, reason);
+    error = reason;
+    return context.get();
+}
+
+void TestRoom(benchmark::State& state, const char* configPath) {
+    std::string error;
+    OffscreenContext* context = Context(error);
+    if (!context) {
+        std::fprintf(stderr, "render_bench: skipped, no display: %s\n", error.c_str());
+        state.SkipWithError(("no display (no offscreen OpenGL context): " + error).c_str());
+        return;
+    }
+    state.SetLabel(context->RendererName());
+    RegisterRenderTypes();
+    RenderConfigRef config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath, error);
+    if (!config) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    SetDefaultRenderConfig(config);
+    ManualClock clock;
+    EngineOptions options;
+    options.settingsDir = "/tmp/ovelka-render-bench";
+    OffscreenTarget target(kWidth, kHeight);
+    {
+        Engine engine(clock, options);
+        Renderer& renderer = engine.AddSystem(Renderer::Create(engine, target, error));
+        error = scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir());
+        if (!error.empty()) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        engine.scene().CommitBatch();
+        for (int i = 0; i < 10; ++i) {  // shaders and targets made, caches warm
+            clock.Advance(1.0 / 60);
+            engine.Frame();
+        }
+        glFinish();
+        for (auto _ : state) {
+            clock.Advance(1.0 / 60);
+            engine.Frame();
+            glFinish();
+        }
+        const RenderStats& s = renderer.Stats();
+        state.counters["drawCalls"] = s.drawCalls;
+        state.counters["triangles"] = double(s.triangles);
+        state.counters["shadowCasters"] = s.shadowCasters;
+        state.counters["lights"] = s.lights;
+        state.counters["viewPixels"] = double(s.sceneWidth) * s.sceneHeight;
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    }
+    SetDefaultRenderConfig(nullptr);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(TestRoom, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(TestRoom, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(TestRoom, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+BENCHMARK_MAIN();

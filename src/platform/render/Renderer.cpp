@@ -1,0 +1,424 @@
+#include "Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "Camera.h"
+#include "Environment.h"
+#include "Light.h"
+#include "MeshRenderer.h"
+#include "Outline.h"
+#include "platform/core/Engine.h"
+
+namespace ovelka::render {
+
+// Contents: set-up; collecting what to draw; the shadow map; the 3D view; outlines and the post pass; the frame.
+
+namespace {
+
+vec3 Linear(Color c) { return glm::pow(glm::max(vec3(c.r, c.g, c.b), vec3(0)), vec3(2.2f)); }
+
+// The same tone curve as the scene shader's, for the colour seen where nothing is drawn.
+vec3 ToneMap(vec3 c, float exposure) {
+    c *= exposure;
+    c = glm::clamp((c * (2.51f * c + 0.03f)) / (c * (2.43f * c + 0.59f) + 0.14f), vec3(0), vec3(1));
+    return glm::pow(c, vec3(1 / 2.2f));
+}
+
+mat4 WorldToLight(const Transform& t) {
+    return glm::inverse(glm::translate(mat4(1), t.Position()) * glm::mat4_cast(t.Rotation()));
+}
+
+// Made once per process: every renderer after the first uploads the same texels.
+const TextureData& SurfaceTexels(Surface surface) {
+    static const std::array<TextureData, 4> texels = {
+        BuildSurfaceTexture(Surface::None, 4), BuildSurfaceTexture(Surface::Plaster, 256),
+        BuildSurfaceTexture(Surface::Wood, 256), BuildSurfaceTexture(Surface::Stone, 256)};
+    return texels[size_t(surface)];
+}
+
+GLuint UploadSurface(Surface surface) {
+    const TextureData& data = SurfaceTexels(surface);
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, data.size, data.size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 data.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return t;
+}
+
+}  // namespace
+
+struct Renderer::FrameLights {
+    int count = 0;
+    int shadow = -1;  // index of the light with the shadow map
+    int beam = -1;    // index of the light whose beam shows
+    vec4 posRange[RenderConfig::MaxLights];
+    vec4 dirOuter[RenderConfig::MaxLights];
+    vec4 colorInner[RenderConfig::MaxLights];
+    const LightItem* torch = nullptr;
+};
+
+// ---- Set-up
+
+Renderer::Renderer(Engine& engine, RenderSurface& surface) : _engine(engine), _surface(surface) {}
+
+std::unique_ptr<Renderer> Renderer::Create(Engine& engine, RenderSurface& surface, std::string& error) {
+    std::unique_ptr<Renderer> r(new Renderer(engine, surface));
+    error = r->Init();
+    if (!error.empty()) return nullptr;
+    return r;
+}
+
+std::string Renderer::Init() {
+    _dialect = GlProgram::CurrentDialect();
+    if (auto e = GlProgram::Build(shaders::Scene, _dialect, _scene); !e.empty()) return e;
+    if (auto e = GlProgram::Build(shaders::Shadow, _dialect, _shadow); !e.empty()) return e;
+    if (auto e = GlProgram::Build(shaders::OutlineMask, _dialect, _mask); !e.empty()) return e;
+    if (auto e = GlProgram::Build(shaders::Post, _dialect, _post); !e.empty()) return e;
+    if (auto e = _ui.Init(_dialect); !e.empty()) return e;
+    if (auto e = _debug.Init(_dialect); !e.empty()) return e;
+
+    const GlProgram& s = _scene;
+    _su = {s.Uniform("uModel"),          s.Uniform("uNormalMatrix"),    s.Uniform("uViewProj"),
+           s.Uniform("uObjectScale"),    s.Uniform("uColor"),           s.Uniform("uEmission"),
+           s.Uniform("uRoughness"),      s.Uniform("uTextured"),        s.Uniform("uSurface"),
+           s.Uniform("uTiling"),         s.Uniform("uCameraPos"),       s.Uniform("uAmbient"),
+           s.Uniform("uFogColor"),       s.Uniform("uFogDensity"),      s.Uniform("uExposure"),
+           s.Uniform("uTime"),           s.Uniform("uLightCount"),      s.Uniform("uLightPosRange"),
+           s.Uniform("uLightDirOuter"),  s.Uniform("uLightColorInner"), s.Uniform("uShadowLight"),
+           s.Uniform("uShadowMatrix"),   s.Uniform("uShadowMap"),       s.Uniform("uShadowTexel"),
+           s.Uniform("uShadowOffset"),   s.Uniform("uSoftShadows"),     s.Uniform("uBeamLight")};
+    _shadowMvp = _shadow.Uniform("uMvp");
+    _maskMvp = _mask.Uniform("uMvp");
+    _maskColorWidth = _mask.Uniform("uColorWidth");
+    const GlProgram& p = _post;
+    _pu = {p.Uniform("uScene"),       p.Uniform("uOutlineMask"), p.Uniform("uTargetSize"), p.Uniform("uOutlineRect"),
+           p.Uniform("uOutlineMax"),  p.Uniform("uVignette"),    p.Uniform("uGrain"),      p.Uniform("uTime")};
+
+    for (int i = 0; i < PrimitiveCount; ++i) _meshes[size_t(i)] = std::make_unique<GpuMesh>(BuildPrimitive(Primitive(i)));
+    for (int i = 0; i < 4; ++i) _surfaces[size_t(i)] = UploadSurface(Surface(i));
+    glGenVertexArrays(1, &_emptyVao);
+    glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
+    ApplyConfig();
+    return {};
+}
+
+Renderer::~Renderer() {
+    _overlay.reset();
+    glDeleteTextures(GLsizei(_surfaces.size()), _surfaces.data());
+    glDeleteVertexArrays(1, &_emptyVao);
+}
+
+bool Renderer::ApplyConfig() {
+    RenderConfigRef wanted = DefaultRenderConfig();
+    if (wanted == _config) return true;
+    _config = std::move(wanted);
+    if (std::string error = _shadowMap.Ensure(_config->shadowMapSize); !error.empty()) {
+        _engine.log().Error("Renderer: " + error);
+        return false;
+    }
+    return true;
+}
+
+// ---- Collecting what to draw
+
+void Renderer::Collect() {
+    _items.clear();
+    _lights.clear();
+    _outlines.clear();
+    for (auto& object : _engine.scene().Objects()) {
+        if (!object->ActiveInHierarchy()) continue;
+        for (auto& c : object->Components()) {
+            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+                if (!r->Enabled()) continue;
+                const GpuMesh* mesh = _meshes[size_t(r->Mesh())].get();
+                const Transform& t = object->transform();
+                const mat4 model = t.LocalToWorld();
+                _items.push_back({r, mesh, model, mesh->LocalBounds().Transformed(model), t.LossyScale()});
+            } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+                if (l->Enabled()) _lights.push_back({l, l->transform().Position(), l->transform().Forward(), 0});
+            } else if (auto* o = dynamic_cast<Outline*>(c.get())) {
+                if (o->Shows()) _outlines.push_back(o);
+            }
+        }
+    }
+}
+
+void Renderer::ChooseLights(vec3 eye, FrameLights& out) {
+    const double time = _engine.time().GameTime();
+    // The torch (the first shadowed spot light) always; the others by how much they matter to the eye.
+    auto torch = std::find_if(_lights.begin(), _lights.end(), [](const LightItem& l) {
+        return l.light->Type() == LightType::Spot && l.light->Shadows();
+    });
+    if (torch != _lights.end()) std::iter_swap(_lights.begin(), torch);
+    const bool hasTorch = torch != _lights.end();
+    for (auto& l : _lights) {
+        const float beyond = std::max(glm::length(l.position - eye) - l.light->Range(), 0.0f);
+        l.score = l.light->Intensity() * l.light->Range() / (1 + beyond * beyond);
+    }
+    const int limit = std::min<int>(_config->lightCount, int(_lights.size()));
+    const auto from = _lights.begin() + (hasTorch ? 1 : 0);
+    if (from < _lights.begin() + limit)
+        std::partial_sort(from, _lights.begin() + limit, _lights.end(),
+                          [](const LightItem& a, const LightItem& b) { return a.score > b.score; });
+
+    out.count = limit;
+    for (int i = 0; i < limit; ++i) {
+        const LightItem& item = _lights[size_t(i)];
+        const Light& l = *item.light;
+        const bool spot = l.Type() == LightType::Spot;
+        const float outer = std::clamp(l.SpotAngle(), 1.0f, 179.0f) * 0.5f;
+        const float inner = std::clamp(l.InnerSpotAngle() * 0.5f, 0.0f, outer * 0.999f);
+        out.posRange[i] = vec4(item.position, std::max(l.Range(), 1e-3f));
+        out.dirOuter[i] = vec4(item.direction, spot ? std::cos(glm::radians(outer)) : -2.0f);
+        out.colorInner[i] = vec4(Linear(l.LightColor()) * l.IntensityAt(time), std::cos(glm::radians(inner)));
+    }
+    if (hasTorch && limit > 0) {
+        out.torch = &_lights.front();
+        out.shadow = _shadowMap.Size() > 0 ? 0 : -1;
+        out.beam = _config->lightBeam ? 0 : -1;
+    }
+    _stats.lights = limit;
+}
+
+// ---- The shadow map
+
+void Renderer::DrawShadows(const FrameLights& lights) {
+    if (lights.shadow < 0) return;
+    const Light& torch = *lights.torch->light;
+    const float fov = std::clamp(torch.SpotAngle() + 4.0f, 2.0f, 170.0f);
+    const mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.05f, std::max(torch.Range(), 0.1f));
+    _shadowViewProj = proj * WorldToLight(torch.transform());
+    const Frustum frustum(_shadowViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
+    glViewport(0, 0, _shadowMap.Size(), _shadowMap.Size());
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);  // planes cast shadows from either side
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(_shadow.Id());
+    for (const DrawItem& item : _items) {
+        if (!item.renderer->CastShadows() || !frustum.Intersects(item.bounds)) continue;
+        const mat4 mvp = _shadowViewProj * item.model;
+        glUniformMatrix4fv(_shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        item.mesh->Draw();
+        ++_stats.drawCalls;
+        ++_stats.shadowCasters;
+        _stats.triangles += item.mesh->Triangles();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// ---- The 3D view
+
+void Renderer::DrawScene(const Camera& camera, const Environment* env, const FrameLights& lights,
+                         const mat4& viewProj) {
+    const vec3 fog = env ? Linear(env->FogColor()) : vec3(0.0001f);
+    const float exposure = env ? env->Exposure() : 1.0f;
+    const vec3 background = ToneMap(fog, exposure);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets.DrawFramebuffer());
+    glViewport(0, 0, _targets.Width(), _targets.Height());
+    glClearColor(background.r, background.g, background.b, 1);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see Mesh.h
+
+    glUseProgram(_scene.Id());
+    const vec3 eye = camera.transform().Position();
+    glUniformMatrix4fv(_su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(_su.cameraPos, 1, glm::value_ptr(eye));
+    const vec3 ambient = env ? Linear(env->AmbientColor()) * env->AmbientIntensity() : vec3(0.01f);
+    glUniform3fv(_su.ambient, 1, glm::value_ptr(ambient));
+    glUniform3fv(_su.fogColor, 1, glm::value_ptr(fog));
+    glUniform1f(_su.fogDensity, env ? std::max(env->FogDensity(), 0.0f) : 0.03f);
+    glUniform1f(_su.exposure, exposure);
+    glUniform1f(_su.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glUniform1i(_su.lightCount, lights.count);
+    glUniform4fv(_su.lightPosRange, lights.count, glm::value_ptr(lights.posRange[0]));
+    glUniform4fv(_su.lightDirOuter, lights.count, glm::value_ptr(lights.dirOuter[0]));
+    glUniform4fv(_su.lightColorInner, lights.count, glm::value_ptr(lights.colorInner[0]));
+    glUniform1i(_su.shadowLight, lights.shadow);
+    glUniform1i(_su.beamLight, lights.beam);
+    glUniform1i(_su.surface, 0);
+    glUniform1i(_su.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap.Texture());
+    if (lights.shadow >= 0) {
+        const mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
+        const mat4 shadowMatrix = bias * _shadowViewProj;
+        const float half = glm::radians(std::clamp(lights.torch->light->SpotAngle() + 4.0f, 2.0f, 170.0f) * 0.5f);
+        glUniformMatrix4fv(_su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(_su.shadowTexel, 1.0f / float(_shadowMap.Size()));
+        glUniform1f(_su.shadowOffset, 1.5f * 2 * std::tan(half) / float(_shadowMap.Size()));
+        glUniform1i(_su.softShadows, _config->softShadows ? 1 : 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+
+    const Frustum frustum(viewProj);
+    Surface bound = Surface::None;
+    glBindTexture(GL_TEXTURE_2D, _surfaces[0]);
+    for (const DrawItem& item : _items) {
+        if (!frustum.Intersects(item.bounds)) continue;
+        const Material& m = item.renderer->Material();
+        if (m.surface != bound) {
+            bound = m.surface;
+            glBindTexture(GL_TEXTURE_2D, _surfaces[size_t(bound)]);
+        }
+        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(_su.model, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(_su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        glUniform3fv(_su.objectScale, 1, glm::value_ptr(item.scale));
+        const vec3 color = Linear(m.color), emission = Linear(m.emission) * std::max(m.emissionIntensity, 0.0f);
+        glUniform3fv(_su.color, 1, glm::value_ptr(color));
+        glUniform3fv(_su.emission, 1, glm::value_ptr(emission));
+        glUniform1f(_su.roughness, std::clamp(m.roughness, 0.0f, 1.0f));
+        glUniform1i(_su.textured, m.surface == Surface::None ? 0 : 1);
+        glUniform1f(_su.tiling, std::max(m.tiling, 1e-3f));
+        item.mesh->Draw();
+        ++_stats.drawCalls;
+        ++_stats.meshes;
+        _stats.triangles += item.mesh->Triangles();
+    }
+    glDisable(GL_CULL_FACE);
+    if (_engine.debugDraw().Enabled()) _debug.Draw(_engine.debugDraw(), viewProj, _stats);
+}
+
+// ---- Outlines and the post pass
+
+vec4 Renderer::DrawOutlineMask(const mat4& viewProj, const RenderTarget& target) {
+    float widest = 0;
+    for (Outline* o : _outlines) widest = std::max(widest, std::min(o->OutlineWidth(), Outline::MaxWidth));
+    if (widest <= 0) return vec4(0);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, _targets.MaskFramebuffer());
+    glViewport(0, 0, _targets.Width(), _targets.Height());
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(_mask.Id());
+    vec2 lo(1e30f), hi(-1e30f);
+    const vec2 viewport(float(target.width), float(target.height));
+    for (Outline* o : _outlines) {
+        o->RefreshIfNeeded();
+        const Color c = o->OutlineColor();
+        glUniform4f(_maskColorWidth, c.r, c.g, c.b, std::min(o->OutlineWidth(), Outline::MaxWidth) / widest);
+        for (const Ref<MeshRenderer>& ref : o->Renderers()) {
+            const MeshRenderer* r = ref.Get();
+            if (!r || !r->IsActiveAndEnabled()) continue;
+            const GpuMesh& mesh = *_meshes[size_t(r->Mesh())];
+            const mat4 model = r->transform().LocalToWorld();
+            const mat4 mvp = viewProj * model;
+            glUniformMatrix4fv(_maskMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+            mesh.Draw();
+            ++_stats.drawCalls;
+            _stats.triangles += mesh.Triangles();
+            const vec4 rect = ScreenRect(mesh.LocalBounds().Transformed(model), viewProj, viewport);
+            lo = glm::min(lo, vec2(rect.x, rect.y));
+            hi = glm::max(hi, vec2(rect.z, rect.w));
+        }
+    }
+    if (hi.x < lo.x) return vec4(0);
+    const float pad = widest + 1;
+    return vec4(lo - pad, hi + pad);
+}
+
+void Renderer::DrawPost(const RenderTarget& target, vec4 outlineRect) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(_post.Id());
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _targets.MaskTexture());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _targets.ColorTexture());
+    glUniform1i(_pu.scene, 0);
+    glUniform1i(_pu.mask, 1);
+    glUniform2f(_pu.targetSize, float(target.width), float(target.height));
+    glUniform4fv(_pu.outlineRect, 1, glm::value_ptr(outlineRect));
+    float widest = 0;
+    for (Outline* o : _outlines) widest = std::max(widest, std::min(o->OutlineWidth(), Outline::MaxWidth));
+    glUniform1f(_pu.outlineMax, widest);
+    glUniform1i(_pu.vignette, _config->vignette ? 1 : 0);
+    glUniform1i(_pu.grain, _config->filmGrain ? 1 : 0);
+    glUniform1f(_pu.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glBindVertexArray(_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++_stats.drawCalls;
+    ++_stats.triangles;
+}
+
+void Renderer::ClearTarget(const RenderTarget& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.width, target.height);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// ---- The frame
+
+void Renderer::Present() {
+    _stats = {};
+    const RenderTarget target = _surface.Target();
+    if (target.width <= 0 || target.height <= 0) return;  // minimised
+    if (!ApplyConfig() || _failed) {
+        ClearTarget(target);
+        return;
+    }
+    const int samples = std::min(_config->multisampling, int(_maxSamples));
+    const int w = std::max(1, int(std::lround(float(target.width) * _config->resolutionScale)));
+    const int h = std::max(1, int(std::lround(float(target.height) * _config->resolutionScale)));
+    if (std::string error = _targets.Ensure(w, h, samples); !error.empty()) {
+        _engine.log().Error("Renderer: " + error);
+        _failed = true;
+        ClearTarget(target);
+        return;
+    }
+    _stats.sceneWidth = w;
+    _stats.sceneHeight = h;
+    _stats.samples = samples;
+    _stats.shadowMapSize = _shadowMap.Size();
+
+    Camera* camera = Camera::Main(_engine.scene());
+    if (!camera) {
+        if (!_warnedNoCamera)
+            _engine.log().Warning("Renderer: no enabled Camera on an object tagged MainCamera; nothing 3D is drawn");
+        _warnedNoCamera = true;
+        ClearTarget(target);
+    } else {
+        _warnedNoCamera = false;
+        Collect();
+        const Environment* env = _engine.scene().FindObjectOfType<Environment>();
+        const mat4 viewProj = camera->ProjectionMatrix(float(target.width) / float(target.height)) *
+                              camera->ViewMatrix();
+        FrameLights lights;
+        ChooseLights(camera->transform().Position(), lights);
+        DrawShadows(lights);
+        DrawScene(*camera, env, lights, viewProj);
+        _targets.Resolve();
+        const vec4 outlineRect = DrawOutlineMask(viewProj, target);
+        DrawPost(target, outlineRect);
+    }
+    static const ui::DrawList kEmpty;
+    _ui.Draw(_uiList ? *_uiList : kEmpty, target, _stats);
+    if (_overlay) _overlay->Draw(target, _stats, *_config);
+    glBindVertexArray(0);
+    glUseProgram(0);
+}
+
+}  // namespace ovelka::render

@@ -1,0 +1,117 @@
+// Renderer.h: the OpenGL renderer, a service that draws each frame in frame step 8 (Present).
+//
+// A frame: the torch's shadow map; the 3D view (lit, textured, fogged meshes and debug drawing) at the
+// configuration's resolution scale and multisampling; the outline mask; the post pass onto the target (outlines,
+// vignette, grain); the UI's draw list; the overlay. Headless there is no renderer at all.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DebugPass.h"
+#include "Frustum.h"
+#include "GlProgram.h"
+#include "GpuMesh.h"
+#include "RenderConfig.h"
+#include "RenderSurface.h"
+#include "RenderTargets.h"
+#include "UiPass.h"
+#include "platform/core/System.h"
+#include "platform/ui/DrawList.h"
+
+namespace ovelka {
+class Engine;
+}
+
+namespace ovelka::render {
+
+class Camera;
+class Environment;
+class Light;
+class MeshRenderer;
+class Outline;
+
+class Renderer : public System {
+public:
+    // Needs a current OpenGL 3.3 core or OpenGL ES 3.0 context, which must outlive the renderer. Null, with the
+    // reason in error, when a shader does not build.
+    static std::unique_ptr<Renderer> Create(Engine& engine, RenderSurface& surface, std::string& error);
+    ~Renderer() override;
+
+    void Present() override;
+
+    // The UI's draw list, drawn over the 3D view each frame (null: none).
+    void SetUiDrawList(const ui::DrawList* list) { _uiList = list; }
+    // Drawn last, each frame; the renderer owns it (it is released while the context still exists).
+    void SetOverlay(std::unique_ptr<RenderOverlay> overlay) { _overlay = std::move(overlay); }
+
+    const RenderStats& Stats() const { return _stats; }
+    const RenderConfig& Config() const { return *_config; }
+    size_t CachedUiTextures() const { return _ui.CachedTextures(); }
+
+private:
+    Renderer(Engine& engine, RenderSurface& surface);
+    std::string Init();
+
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        const GpuMesh* mesh;
+        mat4 model;
+        Bounds bounds;  // world
+        vec3 scale;
+    };
+    struct LightItem {
+        const Light* light;
+        vec3 position, direction;
+        float score;
+    };
+    struct FrameLights;
+
+    bool ApplyConfig();
+    void Collect();
+    void ChooseLights(vec3 eye, FrameLights& out);
+    void DrawShadows(const FrameLights& lights);
+    void DrawScene(const Camera& camera, const Environment* env, const FrameLights& lights, const mat4& viewProj);
+    vec4 DrawOutlineMask(const mat4& viewProj, const RenderTarget& target);
+    void DrawPost(const RenderTarget& target, vec4 outlineRect);
+    void ClearTarget(const RenderTarget& target);
+
+    Engine& _engine;
+    RenderSurface& _surface;
+    GlslDialect _dialect = GlslDialect::Gl330;
+    RenderConfigRef _config;
+    RenderStats _stats;
+    const ui::DrawList* _uiList = nullptr;
+    bool _warnedNoCamera = false;
+    bool _failed = false;  // a target the driver refused: reported once, then nothing is drawn
+
+    std::array<std::unique_ptr<GpuMesh>, PrimitiveCount> _meshes;
+    std::array<GLuint, 4> _surfaces{};  // one texture per Surface
+    GlProgram _scene, _shadow, _mask, _post;
+    struct SceneUniforms {
+        GLint model, normalMatrix, viewProj, objectScale, color, emission, roughness, textured, surface, tiling;
+        GLint cameraPos, ambient, fogColor, fogDensity, exposure, time, lightCount, lightPosRange, lightDirOuter;
+        GLint lightColorInner, shadowLight, shadowMatrix, shadowMap, shadowTexel, shadowOffset, softShadows, beamLight;
+    } _su{};
+    GLint _shadowMvp = -1, _maskMvp = -1, _maskColorWidth = -1;
+    struct PostUniforms {
+        GLint scene, mask, targetSize, outlineRect, outlineMax, vignette, grain, time;
+    } _pu{};
+    GLuint _emptyVao = 0;
+    GLint _maxSamples = 0;
+    SceneTargets _targets;
+    ShadowMap _shadowMap;
+    UiPass _ui;
+    DebugPass _debug;
+    std::unique_ptr<RenderOverlay> _overlay;
+
+    // Per-frame lists, kept so their capacity is reused.
+    std::vector<DrawItem> _items;
+    std::vector<LightItem> _lights;
+    std::vector<Outline*> _outlines;
+    mat4 _shadowViewProj{1};
+};
+
+}  // namespace ovelka::render

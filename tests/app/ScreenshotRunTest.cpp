@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Install.h"
+#include "app/Runner.h"
+#include "platform/core/Engine.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Renderer.h"
+
+using namespace ovelka;
+
+namespace {
+
+// The window app under SDL's offscreen video driver: a real window and GL context, no display needed.
+class WindowRun : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        if (!render::OffscreenContext::Create(render::OffscreenContext::Api::Gl33, error))
+            GTEST_SKIP() << "no offscreen OpenGL here: " << error;
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        options.settingsDir = testing::TempDir();
+        options.probeUrl = "http://127.0.0.1:9/";
+        options.scene = "TestRoom";
+        options.frames = 3;
+    }
+    void TearDown() override { unsetenv("SDL_VIDEODRIVER"); }
+    app::Options options;
+};
+
+}  // namespace
+
+TEST_F(WindowRun, ScreenshotIsThePictureOfTheLastFrame) {
+    options.screenshot = testing::TempDir() + "/room.png";
+    std::filesystem::remove(options.screenshot);
+    ASSERT_EQ(app::Run(options), 0);
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(options.screenshot.c_str(), &w, &h, &channels, 3);
+    ASSERT_TRUE(pixels) << "no PNG at " << options.screenshot;
+    EXPECT_EQ(w, 1280);
+    EXPECT_EQ(h, 720);
+    // Dark, but the torch lights the middle of the room.
+    double centre = 0, all = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const stbi_uc* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * 3];
+            const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
+            all += l;
+            if (std::abs(x - w / 2) < w / 8 && std::abs(y - h / 2) < h / 8) centre += l;
+        }
+    stbi_image_free(pixels);
+    all /= double(w) * h;
+    centre /= double(w / 4) * (h / 4);
+    EXPECT_GT(all, 5);
+    EXPECT_LT(all, 90) << "a dark room";
+    EXPECT_GT(centre, all * 1.3) << "brighter where the torch points";
+}
+
+TEST_F(WindowRun, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    options.screenshot = testing::TempDir() + "/missing-folder/room.png";
+    EXPECT_EQ(app::Run(options), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+}
+
+TEST(Install, HeadlessHasNoRenderer) {
+    app::RegisterAllTypes();
+    ManualClock clock;
+    EngineOptions eo;
+    eo.settingsDir = testing::TempDir();
+    eo.headless = true;
+    Engine engine(clock, eo);
+    app::Options options;
+    options.headless = true;
+    app::InstallServices(engine, options, nullptr);
+    EXPECT_EQ(engine.Get<render::Renderer>(), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+    }
+}

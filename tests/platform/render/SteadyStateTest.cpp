@@ -1,0 +1,79 @@
+// Counts the allocations of the whole process while frames of the test room draw. An executable of its own: it
+// replaces the global allocation functions.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "GlSupport.h"
+#include "platform/controls/ControlsTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+// The replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+using namespace ovelka;
+using namespace ovelka::render;
+
+namespace {
+class SteadyState : public test::RenderTest {};
+}  // namespace
+
+TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
+    std::string error;
+    RenderConfigRef high = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error);
+    ASSERT_TRUE(high) << error;
+    SetDefaultRenderConfig(high);
+    // The room with its on-screen controls and texts, drawn by the UI into the renderer's UI pass.
+    ui::RegisterUiTypes();
+    controls::RegisterControlsTypes();
+    auto& uiSystem = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+    ASSERT_EQ(scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()), "");
+    engine.scene().CommitBatch();
+    renderer->SetUiDrawList(&uiSystem.GetDrawList());
+    engine.debugDraw().SetEnabled(true);
+    auto frame = [&] {
+        engine.debugDraw().Clear();  // as each frame begins
+        engine.debugDraw().AddBox({0, 1, 4}, vec3(0.5f), Identity(), {0, 1, 0, 1});
+        uiSystem.Present();
+        renderer->Present();
+    };
+    for (int i = 0; i < 5; ++i) frame();
+    gAllocations = 0;
+    gCounting = true;
+    for (int i = 0; i < 10; ++i) {
+        clock.Advance(1.0 / 60);
+        frame();
+    }
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
+    EXPECT_GT(renderer->Stats().meshes, 20);
+    EXPECT_GT(renderer->Stats().shadowCasters, 0);
+    EXPECT_GT(uiSystem.GetDrawList().vertices.size(), 100u) << "the controls and texts were drawn";
+    engine.debugDraw().SetEnabled(false);
+}
