@@ -126,9 +126,12 @@ void PhysicsFirstPersonController::Crouch() {
 
 void PhysicsFirstPersonController::Move() {
     const InputManager* input = InputManager::Instance();
-    _currentSpeed = _isCrouching                             ? _crouchMoveSpeed
-                    : input && input->GetSprintInput()       ? _sprintSpeed
-                                                             : _moveSpeed;
+    if (_isCrouching)
+        _currentSpeed = _crouchMoveSpeed;
+    else if (input && input->GetSprintInput())
+        _currentSpeed = _sprintSpeed;
+    else
+        _currentSpeed = _moveSpeed;
     const vec2 move = MoveInput();
     vec3 direction(move.x, 0, move.y);
     const float length = glm::length(direction);
