@@ -337,6 +337,22 @@ TEST(PhysicsFirstPersonController, TouchLookTakesOneFingerOrTheSecondOfTwoOnTheR
     }
 }
 
+TEST(PhysicsFirstPersonController, SceneFilesNameTheStateInLowerCase) {
+    RigWorld hidden(R"(, "_playerState": "hidden")");
+    EXPECT_TRUE(hidden.rig().IsPlayerHidden());
+    hidden.Manager().SetMoveInputValue({1, 0});
+    hidden.Steps(3);
+    EXPECT_EQ(hidden.body().Velocity(), vec3(0)) << "a rig that starts hidden does not move";
+
+    PlayerWorld w("");
+    const std::string error = scenefile::ReadText(w.engine.scene(), R"({"objects": [)" +
+                                                  PlayerJson(R"(, "_playerState": "Hidden")") + "]}",
+                                                  "bad.json", w.engine.AssetDir());
+    EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("_playerState"), std::string::npos) << error;
+    EXPECT_NE(error.find("visible, hidden"), std::string::npos) << error;
+}
+
 TEST(PlayerSpawner, PutsItsObjectAtTheStartPositionInTheWorld) {
     struct Case {
         const char* name;
