@@ -2,10 +2,16 @@
 
 #include "CameraLook.h"
 #include "CameraShake.h"
+#include "DebugCanvas.h"
 #include "GodMode.h"
+#include "GravityModifier.h"
 #include "InputManager.h"
 #include "MovementController.h"
+#include "PhysicsFirstPersonController.h"
+#include "Player.h"
+#include "PlayerSpawner.h"
 #include "Torch.h"
+
 #include "platform/core/TypeBuilder.h"
 
 namespace ovelka {
@@ -17,6 +23,11 @@ void RegisterPlayerTypes() {
     types.Register<GodMode>("GodMode");
     types.Register<Torch>("Torch");
     types.Register<CameraShake>("CameraShake");
+    types.Register<PhysicsFirstPersonController>("PhysicsFirstPersonController");
+    types.Register<PlayerSpawner>("PlayerSpawner");
+    types.Register<Player>("Player");
+    types.Register<GravityModifier>("GravityModifier");
+    types.Register<DebugCanvas>("DebugCanvas");
     types.Register<MovementController>("MovementController");
     types.Register<CameraLook>("CameraLook");
 }
