@@ -39,7 +39,6 @@ TEST_F(PlayerScene, TheRequiredCompanionsAreAddedOnceWhereTheSceneLeftThemOut) {
     EXPECT_TRUE(made.GetComponent<CharacterController>() && made.GetComponent<AudioSource>() &&
                 made.GetComponent<CameraLook>())
         << "also when added in code";
-    cleanLog = false;  // no listener in these scenes
 }
 
 TEST_F(PlayerScene, ConfiguredFieldsAndEnumerationsLoadByName) {
