@@ -19,6 +19,7 @@ std::string Slurp(const std::string& path) {
 Options Headless(const std::string& log) {
     Options o;
     o.headless = true;
+    o.scene = "TestRoom";
     o.seconds = 2;
     o.seed = 1;
     o.logFile = log;
@@ -33,7 +34,7 @@ TEST(HeadlessRun, TwoRunsWithTheSameSeedWriteIdenticalLogs) {
     ASSERT_EQ(ovelka::app::Run(Headless(a)), 0);
     ASSERT_EQ(ovelka::app::Run(Headless(b)), 0);
     const std::string first = Slurp(a);
-    EXPECT_NE(first.find("t=0.017 frame=1 [info] [watch] Main Camera/Transform.position = [0, 1.6, 0]"),
+    EXPECT_NE(first.find("t=0.017 frame=1 [info] [watch] Main Camera/Transform.position = [0.35, 1.6, 0.7]"),
               std::string::npos)
         << first;
     EXPECT_EQ(first, Slurp(b));
