@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
 
 using namespace ovelka;
@@ -69,33 +70,8 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 BENCHMARK(BM_CoreFrame)->Arg(1000)->Arg(10000);
 BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 
-// Prints the ratio of each frame to its plain loop beside the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            const std::string name = r.benchmark_name();
-            (name.rfind("BM_CoreFrame", 0) == 0 ? _frame : _plain)[name.substr(name.find('/'))] =
-                r.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (auto& [arg, frame] : _frame)
-            if (_plain.count(arg))
-                std::printf("frame / plain loop%s: %.2f (goal <= 1.5)\n", arg.c_str(), frame / _plain[arg]);
-    }
-
-private:
-    std::map<std::string, double> _frame, _plain;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    return bench::RunWithRatio(argc, argv, "BM_CoreFrame", "BM_PlainVirtualLoop", "frame / plain loop", 1.5);
 }

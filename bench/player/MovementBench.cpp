@@ -1,9 +1,14 @@
 // movement_bench: a frame of the player walking on a floor while a finger turns the view (input, UI, physics, tweens,
-// the movement controller and the touch look), and the heap allocations per frame: walking, 0; with a run of a
-// second in every five, the stamina bar's showing and hiding and the wait of each refill.
+// the movement controller and the touch look), beside the same frame with a bare controller move in place of the
+// player's behaviours, and the heap allocations per frame: walking, 0; with a run of a second in every five, the
+// stamina bar's showing and hiding and the wait of each refill. Goals: under 5 us a frame, and the player's logic
+// adding at most half to the bare frame.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
@@ -22,7 +27,7 @@
 namespace ovelka {
 namespace {
 
-constexpr const char* kScene = R"({"objects": [
+constexpr const char* kSceneTemplate = R"({"objects": [
     {"name": "Input", "components": [{"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
                                      {"type": "InputManager"}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
@@ -33,12 +38,29 @@ constexpr const char* kScene = R"({"objects": [
         {"name": "StaminaBar", "components": [{"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
             "anchoredPosition": [0, -50], "sizeDelta": [400, 20]}, {"type": "Slider"}]}]},
     {"name": "Player", "position": [0, 1.08, 0], "components": [
-        {"type": "CharacterController"}, {"type": "AudioSource", "playOnAwake": false}, {"type": "CameraLook"},
-        {"type": "MovementController", "m_Joystick": {"ref": "Joystick"}, "_staminaBar": {"ref": "StaminaBar"}}],
+        {"type": "CharacterController"}, {"type": "AudioSource", "playOnAwake": false}, PLAYER],
      "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
                    "components": [{"type": "Camera"}]}]}]})";
 
-void BM_PlayerFrame(benchmark::State& state) {
+// Moves the controller as the movement controller would, and nothing else.
+struct BareMover : Behaviour {
+    CharacterController* controller = nullptr;
+    void Start() override { controller = GetComponent<CharacterController>(); }
+    void Update() override { controller->Move(vec3(0, -1, 1) * engine().time().DeltaTime()); }
+};
+
+// The scene with the player's own behaviours: the movement controller and the touch look, or the bare move alone.
+std::string Scene(bool rig) {
+    std::string text = kSceneTemplate;
+    const std::string player = rig ? R"({"type": "CameraLook"},
+        {"type": "MovementController", "m_Joystick": {"ref": "Joystick"}, "_staminaBar": {"ref": "StaminaBar"}})"
+                                   : R"({"type": "BareMover"})";
+    text.replace(text.find("PLAYER"), 6, player);
+    return text;
+}
+
+// A frame of the whole scene (input, UI, physics, tweens, the player) while W is held and a finger sweeps.
+void Frames(benchmark::State& state, bool rig) {
     input::RegisterInputTypes();
     ui::RegisterUiTypes();
     controls::RegisterControlsTypes();
@@ -46,6 +68,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     RegisterAudioTypes();
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
+    TypeRegistry::Get().Register<BareMover>("BareMover");
     ManualClock clock;
     EngineOptions options;
     options.settingsDir = "/tmp/ovelka-bench-settings";
@@ -55,7 +78,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-    if (const std::string error = scenefile::ReadText(engine.scene(), kScene, "bench", engine.AssetDir());
+    if (const std::string error = scenefile::ReadText(engine.scene(), Scene(rig), "bench", engine.AssetDir());
         !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
@@ -69,7 +92,7 @@ void BM_PlayerFrame(benchmark::State& state) {
     int frame = 0;
     auto step = [&] {
         // Arg 1: runs for a second in every five. The finger sweeps back and forth.
-        player->SetInput_Sprint(state.range(0) == 1 && frame % 300 < 60);
+        if (player) player->SetInput_Sprint(state.range(0) == 1 && frame % 300 < 60);
         input.Queue({T::TouchMove, 0, 0, vec2(1000.0f + float(frame % 120 < 60 ? frame % 60 : 60 - frame % 60), 500)});
         ++frame;
         clock.Advance(1 / 60.0);
@@ -84,9 +107,43 @@ void BM_PlayerFrame(benchmark::State& state) {
     }
     state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
+
+void BM_PlayerFrame(benchmark::State& state) { Frames(state, true); }
+
+// The controller's move alone, as the bare frame makes it (put back every 1,000 moves to stay on the floor).
+void BM_ControllerMove(benchmark::State& state) {
+    RegisterPhysicsTypes();
+    ManualClock clock;
+    EngineOptions options;
+    options.settingsDir = "/tmp/ovelka-bench-settings";
+    options.headless = true;
+    Engine engine(clock, options);
+    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    auto& floor = engine.scene().CreateObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>()->SetSize({400, 1, 400});
+    auto& body = engine.scene().CreateObject("Body");
+    body.transform().SetPosition({0, 1.08f, 0});
+    auto* controller = body.AddComponent<CharacterController>();
+    clock.Advance(1 / 60.0);
+    engine.Frame();
+    int moves = 0;
+    for (auto _ : state) {
+        controller->Move(vec3(0, -1, 1) / 60.0f);
+        if (++moves % 1000 == 0) body.transform().SetPosition({0, 1.08f, 0});
+    }
+}
+BENCHMARK(BM_ControllerMove);
+void BM_BareControllerFrame(benchmark::State& state) { Frames(state, false); }
+
 BENCHMARK(BM_PlayerFrame)->ArgName("sprints")->Arg(0)->Arg(1);
+
+BENCHMARK(BM_BareControllerFrame)->ArgName("sprints")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return ovelka::bench::RunWithRatio(argc, argv, "BM_PlayerFrame", "BM_BareControllerFrame",
+                                       "player rig frame / bare controller frame", 1.5);
+}
