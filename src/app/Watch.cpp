@@ -10,34 +10,8 @@
 namespace ovelka::app {
 
 namespace {
-// Numbers rounded to 4 decimals, so that watch lines stay short and readable.
-std::string Format(const Json& j) {
-    if (j.is_number_float()) {
-        char buf[32];
-        double v = j.get<double>();
-        if (std::abs(v) < 5e-5) v = 0;
-        std::snprintf(buf, sizeof buf, "%.4f", v);
-        std::string s = buf;
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    }
-    if (j.is_array()) {
-        std::string s = "[";
-        for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + Format(j[i]);
-        return s + "]";
-    }
-    if (j.is_object()) {
-        std::string s = "{";
-        bool first = true;
-        for (auto& [k, v] : j.items()) {
-            s += (first ? "" : ", ") + Json(k).dump() + ": " + Format(v);
-            first = false;
-        }
-        return s + "}";
-    }
-    return j.dump();
-}
+// Numbers with up to 4 decimals, so that watch lines stay short and readable.
+std::string Format(const Json& j) { return FormatValue(j, 4); }
 
 Json Vec(vec3 v) { return Json::array({v.x, v.y, v.z}); }
 }  // namespace

@@ -43,6 +43,9 @@ std::string_view EnumName(E value) {
 }
 
 std::string JsonTypeName(const Json& j);
+// A configured value as people read it (watch lines, the developer overlay): numbers with up to `decimals` decimals
+// and no trailing zeros, lists in brackets, objects in braces, strings without quotes.
+std::string FormatValue(const Json& j, int decimals);
 
 template <class M, class Enable = void>
 struct FieldTraits;  // a member of a type with no FieldTraits cannot be a configured field

@@ -1,6 +1,7 @@
 #include "Reflection.h"
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "FieldTraits.h"
@@ -62,6 +63,37 @@ std::string JsonTypeName(const Json& j) {
         case Json::value_t::object: return "an object";
         default: return "something else";
     }
+}
+
+std::string FormatValue(const Json& j, int decimals) {
+    if (j.is_number_float()) {
+        double v = j.get<double>();
+        if (std::abs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+        std::string s = buf;
+        if (s.find('.') != std::string::npos) {
+            while (s.back() == '0') s.pop_back();
+            if (s.back() == '.') s.pop_back();
+        }
+        return s;
+    }
+    if (j.is_array()) {
+        std::string s = "[";
+        for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + FormatValue(j[i], decimals);
+        return s + "]";
+    }
+    if (j.is_object()) {
+        std::string s = "{";
+        bool first = true;
+        for (auto& [key, value] : j.items()) {
+            s += (first ? "" : ", ") + key + ": " + FormatValue(value, decimals);
+            first = false;
+        }
+        return s + "}";
+    }
+    if (j.is_string()) return j.get<std::string>();
+    return j.dump();
 }
 
 void FieldTraits<int>::Read(const Json& j, int& out, FieldReader& r) {

@@ -14,35 +14,6 @@
 
 namespace ovelka::render {
 
-std::string FormatFieldValue(const Json& j) {
-    if (j.is_number_float()) {
-        char buf[32];
-        double v = j.get<double>();
-        if (std::abs(v) < 5e-4) v = 0;
-        std::snprintf(buf, sizeof buf, "%.3f", v);
-        std::string s = buf;
-        while (s.back() == '0') s.pop_back();
-        if (s.back() == '.') s.pop_back();
-        return s;
-    }
-    if (j.is_array()) {
-        std::string s = "[";
-        for (size_t i = 0; i < j.size(); ++i) s += (i ? ", " : "") + FormatFieldValue(j[i]);
-        return s + "]";
-    }
-    if (j.is_object()) {
-        std::string s = "{";
-        bool first = true;
-        for (auto& [key, value] : j.items()) {
-            s += (first ? "" : ", ") + key + ": " + FormatFieldValue(value);
-            first = false;
-        }
-        return s + "}";
-    }
-    if (j.is_string()) return j.get<std::string>();
-    return j.dump();
-}
-
 DeveloperOverlay::DeveloperOverlay(Engine& engine, SDL_Window* window, void* glContext)
     : _engine(engine), _window(window) {
     IMGUI_CHECKVERSION();
@@ -124,7 +95,7 @@ void DeveloperOverlay::ObjectNode(GameObject& object) {
             if (ImGui::TreeNode("component", "%s", title.c_str())) {
                 if (type)
                     for (const FieldInfo& f : type->fields)
-                        ImGui::TextWrapped("%s: %s", f.name.c_str(), FormatFieldValue(f.write(*c)).c_str());
+                        ImGui::TextWrapped("%s: %s", f.name.c_str(), FormatValue(f.write(*c), 3).c_str());
                 ImGui::TreePop();
             }
             ImGui::PopID();

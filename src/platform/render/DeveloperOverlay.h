@@ -51,7 +51,5 @@ private:
     size_t _frameIndex = 0;
 };
 
-// A configured field's value as the overlay shows it: numbers with up to three decimals, lists in brackets.
-std::string FormatFieldValue(const Json& value);
 
 }  // namespace ovelka::render

@@ -75,7 +75,7 @@ TEST(OverlayFields, FormatReadably) {
     } cases[] = {{"2.5", "2.5"},          {"0.30000001192092896", "0.3"}, {"1e-9", "0"},
                  {"[1.0, 0.5, 0.25]", "[1, 0.5, 0.25]"}, {"\"Spot\"", "Spot"},     {"true", "true"},
                  {"{\"ref\": \"Door\"}", "{ref: Door}"},  {"null", "null"},         {"-3", "-3"}};
-    for (auto& c : cases) EXPECT_EQ(FormatFieldValue(Json::parse(c.json)), c.text) << c.json;
+    for (auto& c : cases) EXPECT_EQ(FormatValue(Json::parse(c.json), 3), c.text) << c.json;
 }
 
 TEST(Screenshot, WritesAPngThatReadsBack) {
