@@ -1,6 +1,9 @@
 // The test room at 1280 x 720 into an offscreen framebuffer, for each render configuration: frame time (the
 // frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
 // (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
+#include "platform/controls/ControlsTypes.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -36,6 +39,8 @@ void TestRoom(benchmark::State& state, const char* configPath) {
     }
     state.SetLabel(context->RendererName());
     RegisterRenderTypes();
+    ui::RegisterUiTypes();
+    controls::RegisterControlsTypes();
     RenderConfigRef config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath, error);
     if (!config) {
         state.SkipWithError(error.c_str());
@@ -48,7 +53,10 @@ void TestRoom(benchmark::State& state, const char* configPath) {
     OffscreenTarget target(kWidth, kHeight);
     {
         Engine engine(clock, options);
+        // The room's on-screen controls and texts are drawn too: the UI fills its list before the renderer draws.
+        auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
         Renderer& renderer = engine.AddSystem(Renderer::Create(engine, target, error));
+        renderer.SetUiDrawList(&ui.GetDrawList());
         error = scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir());
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
