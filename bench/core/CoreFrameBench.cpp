@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 
@@ -26,7 +27,7 @@ struct Waiter : Behaviour {
 
 struct World {
     ManualClock clock;
-    Engine engine{clock, {.settingsDir = "/tmp/ovelka-bench-settings"}};
+    Engine engine{clock, bench::HeadlessOptions()};
     std::vector<Behaviour*> behaviours;
 
     explicit World(int count) {

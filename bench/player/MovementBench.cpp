@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -70,10 +71,7 @@ void Frames(benchmark::State& state, bool rig) {
     RegisterPlayerTypes();
     TypeRegistry::Get().Register<BareMover>("BareMover");
     ManualClock clock;
-    EngineOptions options;
-    options.settingsDir = "/tmp/ovelka-bench-settings";
-    options.headless = true;
-    Engine engine(clock, options);
+    Engine engine(clock, bench::HeadlessOptions());
     auto& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
     engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -114,10 +112,7 @@ void BM_PlayerFrame(benchmark::State& state) { Frames(state, true); }
 void BM_ControllerMove(benchmark::State& state) {
     RegisterPhysicsTypes();
     ManualClock clock;
-    EngineOptions options;
-    options.settingsDir = "/tmp/ovelka-bench-settings";
-    options.headless = true;
-    Engine engine(clock, options);
+    Engine engine(clock, bench::HeadlessOptions());
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     auto& floor = engine.scene().CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});

@@ -8,6 +8,7 @@
 // Counting replacements of the global allocation functions; free() matches the malloc() in operator new.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "AllocationCounter.h"
+#include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
@@ -26,12 +27,7 @@ namespace {
 
 struct World {
     ManualClock clock;
-    Engine engine{clock, [] {
-                      EngineOptions o;
-                      o.settingsDir = "/tmp/ovelka-bench-settings";
-                      o.headless = true;
-                      return o;
-                  }()};
+    Engine engine{clock, bench::HeadlessOptions()};
     input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
     ui::UiSystem& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     PhysicsWorld& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "HeadlessOptions.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
@@ -46,12 +47,7 @@ struct Listener : Behaviour {
 
 struct World {
     ManualClock clock;
-    Engine engine{clock, [] {
-                      EngineOptions o;
-                      o.settingsDir = "/tmp/ovelka-bench-settings";
-                      o.headless = true;
-                      return o;
-                  }()};
+    Engine engine{clock, bench::HeadlessOptions()};
     input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
     ui::UiSystem& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
 
