@@ -120,6 +120,7 @@ private:
     // The collider a Bullet object stands for (a body's part by its child index), or null.
     static Collider* ColliderOf(const btCollisionObject* object, int part);
     static vec3 VelocityOf(const Collider& c);  // as the last step began
+    struct FilteredRay;  // the ray-cast callback both casts build on
     bool LayersCollide(int a, int b) const { return (_collisionMasks[a] >> b) & 1u; }
 
     Engine& _engine;

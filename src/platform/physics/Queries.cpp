@@ -34,37 +34,50 @@ struct RayFilter {
     }
 };
 
+RayFilter MakeFilter(LayerMask mask, QueryTriggerInteraction triggers, bool globalDefault) {
+    return {mask, triggers == QueryTriggerInteraction::UseGlobal ? globalDefault
+                                                                 : triggers == QueryTriggerInteraction::Collide};
+}
+
 }  // namespace
+
+// The filter and hit reading both ray casts share.
+struct PhysicsWorld::FilteredRay : btCollisionWorld::RayResultCallback {
+    explicit FilteredRay(RayFilter f) : filter(f) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const ObjectInfo info = Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return info.owner && !info.empty && filter.Accepts(*info.owner, info.trigger);
+    }
+    static Collider* HitCollider(const btCollisionWorld::LocalRayResult& r) {
+        return ColliderOf(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+    }
+    static btVector3 WorldNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {
+        return normalInWorldSpace ? r.m_hitNormalLocal
+                                  : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    }
+    RayFilter filter;
+};
 
 bool PhysicsWorld::Raycast(vec3 origin, vec3 direction, RaycastHit& hit, float maxDistance, LayerMask mask,
                            QueryTriggerInteraction triggers) const {
     btVector3 from, to;
     float length;
     if (!MakeRay(origin, direction, maxDistance, from, to, length)) return false;
-    const RayFilter filter{mask, triggers == QueryTriggerInteraction::UseGlobal
-                                     ? _queriesHitTriggers
-                                     : triggers == QueryTriggerInteraction::Collide};
 
-    struct Closest final : btCollisionWorld::RayResultCallback {
-        explicit Closest(RayFilter f) : filter(f) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const ObjectInfo info = Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return info.owner && !info.empty && filter.Accepts(*info.owner, info.trigger);
-        }
+    struct Closest final : FilteredRay {
+        using FilteredRay::FilteredRay;
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            Collider* c = ColliderOf(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+            Collider* c = HitCollider(r);
             if (!c) return m_closestHitFraction;
             m_closestHitFraction = r.m_hitFraction;
             m_collisionObject = r.m_collisionObject;
             collider = c;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normal = WorldNormal(r, normalInWorldSpace);
             return r.m_hitFraction;
         }
-        RayFilter filter;
         Collider* collider = nullptr;
         btVector3 normal;
-    } closest(filter);
+    } closest(MakeFilter(mask, triggers, _queriesHitTriggers));
 
     _dynamics->rayTest(from, to, closest);
     if (!closest.collider) return false;
@@ -81,24 +94,15 @@ size_t PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, std::vector<Raycast
     btVector3 from, to;
     float length;
     if (!MakeRay(origin, direction, maxDistance, from, to, length)) return 0;
-    const RayFilter filter{mask, triggers == QueryTriggerInteraction::UseGlobal
-                                     ? _queriesHitTriggers
-                                     : triggers == QueryTriggerInteraction::Collide};
 
-    struct All final : btCollisionWorld::RayResultCallback {
+    struct All final : FilteredRay {
         All(RayFilter f, std::vector<RaycastHit>& out, btVector3 from, btVector3 to, float length)
-            : filter(f), out(out), from(from), to(to), length(length) {}
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            const ObjectInfo info = Inspect(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-            return info.owner && !info.empty && filter.Accepts(*info.owner, info.trigger);
-        }
+            : FilteredRay(f), out(out), from(from), to(to), length(length) {}
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            Collider* c = ColliderOf(r.m_collisionObject, r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0);
+            Collider* c = HitCollider(r);
             if (!c) return m_closestHitFraction;
             m_collisionObject = r.m_collisionObject;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = WorldNormal(r, normalInWorldSpace);
             RaycastHit hit{ToGlm(from.lerp(to, r.m_hitFraction)), glm::normalize(ToGlm(n)), r.m_hitFraction * length, c};
             // One hit per collider: a mesh reports each triangle the ray crosses.
             auto same = std::find_if(out.begin(), out.end(), [c](const RaycastHit& h) { return h.collider == c; });
@@ -109,11 +113,10 @@ size_t PhysicsWorld::RaycastAll(vec3 origin, vec3 direction, std::vector<Raycast
             }
             return m_closestHitFraction;  // 1: go on
         }
-        RayFilter filter;
         std::vector<RaycastHit>& out;
         btVector3 from, to;
         float length;
-    } all(filter, hits, from, to, length);
+    } all(MakeFilter(mask, triggers, _queriesHitTriggers), hits, from, to, length);
 
     _dynamics->rayTest(from, to, all);
     std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
