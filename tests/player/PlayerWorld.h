@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/Controls.h"
@@ -64,16 +65,10 @@ struct PlayerWorld {
         Frame();
     }
 
-    GameObject& Object(const char* path) {
-        GameObject* go = engine.scene().Find(path);
-        EXPECT_TRUE(go) << path;
-        return *go;
-    }
+    GameObject& Object(const char* path) { return ovelka::test::FindObject(engine.scene(), path); }
     template <class T>
     T& Get(const char* path) {
-        T* c = Object(path).GetComponent<T>();
-        EXPECT_TRUE(c) << path;
-        return *c;
+        return ovelka::test::FindComponent<T>(engine.scene(), path);
     }
     InputManager& Manager() {
         EXPECT_TRUE(InputManager::Instance());

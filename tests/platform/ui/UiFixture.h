@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
@@ -42,16 +43,10 @@ protected:
                   "");
         engine.scene().CommitBatch();
     }
-    GameObject& Object(const char* path) {
-        GameObject* go = engine.scene().Find(path);
-        EXPECT_TRUE(go) << path;
-        return *go;
-    }
+    GameObject& Object(const char* path) { return ovelka::test::FindObject(engine.scene(), path); }
     template <class T>
     T& Get(const char* path) {
-        T* c = Object(path).GetComponent<T>();
-        EXPECT_TRUE(c) << path;
-        return *c;
+        return ovelka::test::FindComponent<T>(engine.scene(), path);
     }
     const Rect& ScreenRect(const char* path) { return Get<RectTransform>(path).ScreenRect(); }
 };
