@@ -6,7 +6,8 @@
 namespace ovelka::app {
 
 const char* Usage() {
-    return "usage: ovelka [--scene NAME|PATH] [--settings-dir DIR] [--probe-url URL] [--screenshot FILE --frames N]\n"
+    return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
+           "              [--screenshot FILE --frames N]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
            "              [--probe-url URL] [--audio-out FILE]\n";

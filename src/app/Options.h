@@ -11,7 +11,7 @@ namespace ovelka::app {
 struct Options {
     bool headless = false;
     std::string scene;                 // a build-list name or a scene file path; empty: the first scene of the list
-    std::string script;                // headless input script
+    std::string script;                // input script (headless, or into the window)
     std::optional<double> seconds;     // how long a headless run lasts
     std::optional<int64_t> frames;     // or how many frames (also: the frame of --screenshot)
     double fps = 60;                   // frames per second of the manual clock

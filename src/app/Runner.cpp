@@ -104,7 +104,7 @@ int Run(const Options& o) {
         }
     }
     auto* input = engine.Get<input::InputSystem>();
-    if (o.headless && !o.script.empty()) {
+    if (!o.script.empty()) {
         if (std::string error = input->LoadScript(o.script); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());
             return 1;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/Install.h"
 #include "app/Runner.h"
@@ -63,6 +66,29 @@ TEST_F(WindowRun, ScreenshotThatCannotBeWrittenFailsTheRun) {
     options.screenshot = testing::TempDir() + "/missing-folder/room.png";
     EXPECT_EQ(app::Run(options), 1);
     EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+}
+
+TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
+    const std::string dir = testing::TempDir();
+    options.scene = "Sandbox";
+    options.frames = 60;
+    options.script = dir + "/walk.txt";
+    options.logFile = dir + "/walk.log";
+    options.watches = {"Player/Transform.position"};
+    options.screenshot = dir + "/walk.png";  // and so the manual clock: a second of game time
+    std::ofstream(options.script) << "0.1 key down w\n";
+    ASSERT_EQ(app::Run(options), 0);
+
+    std::ifstream log(options.logFile);
+    std::string line;
+    std::vector<vec3> positions;
+    for (vec3 p; std::getline(log, line);)
+        if (const size_t at = line.find("[watch] Player/Transform.position = ["); at != std::string::npos &&
+            std::sscanf(line.c_str() + at, "[watch] Player/Transform.position = [%f, %f, %f]", &p.x, &p.y, &p.z) == 3)
+            positions.push_back(p);
+    ASSERT_GE(positions.size(), 2u);
+    EXPECT_GT(glm::distance(positions.front(), positions.back()), 0.5f) << "W held for most of a second";
+    EXPECT_TRUE(std::filesystem::exists(options.screenshot));
 }
 
 TEST(Install, HeadlessHasNoRenderer) {

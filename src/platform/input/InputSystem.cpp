@@ -45,6 +45,7 @@ std::string InputSystem::LoadScriptText(const std::string& text, const std::stri
     if (!InputScript::Parse(text, label, script, error)) return error;
     _script = std::move(script);
     _scriptNext = 0;
+    _scriptScreen = vec2(Screen{}.width, Screen{}.height);
     _pressFingers.assign(size_t(_script.presses), PressFinger{});
     return {};
 }
@@ -208,10 +209,22 @@ void InputSystem::RunScript() {
 
 void InputSystem::RunStep(const ScriptStep& step) {
     switch (step.kind) {
-        case ScriptStep::Kind::Event: Queue(step.event); return;
+        case ScriptStep::Kind::Event: {
+            InputEvent e = step.event;
+            if (e.type == InputEvent::Type::MouseMoveTo || e.type == InputEvent::Type::TouchDown ||
+                e.type == InputEvent::Type::TouchMove || e.type == InputEvent::Type::TouchUp)
+                e.value *= vec2(float(_screen.width), float(_screen.height)) / _scriptScreen;
+            Queue(e);
+            return;
+        }
         case ScriptStep::Kind::Screen:
-            SetScreenSize(int(step.size.x), int(step.size.y));
-            SetScreenInsets(step.insets);
+            // The window keeps its own size; the script's positions are scaled to it.
+            _scriptScreen = step.size;
+            if (_backend == InputBackend::Headless) {
+                SetScreenSize(int(step.size.x), int(step.size.y));
+                SetScreenInsets(step.insets);
+                _scriptScreen = vec2(float(_screen.width), float(_screen.height));
+            }
             return;
         case ScriptStep::Kind::Press: {
             std::optional<vec2> at = _locator ? _locator(step.path) : std::nullopt;

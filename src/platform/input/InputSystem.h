@@ -44,7 +44,9 @@ public:
     void Queue(const InputEvent& event);
     // An SDL event that the window did not take (keyboard, mouse, touch, game controllers).
     void HandleSdlEvent(const SDL_Event& event);
-    // The headless input script (docs/headless.md); "" or an error naming the file and the line.
+    // The input script (docs/headless.md); "" or an error naming the file and the line. Its positions are pixels of
+    // its own screen (1920 x 1080 unless a screen line says otherwise); on the Sdl backend the window decides the
+    // screen, and they are scaled to it.
     std::string LoadScript(const std::string& path);
     std::string LoadScriptText(const std::string& text, const std::string& label);
     bool ScriptFinished() const { return _scriptNext >= _script.steps.size(); }
@@ -105,6 +107,7 @@ private:
     std::vector<InputEvent> _queue, _applying;
     InputScript _script;
     size_t _scriptNext = 0;
+    vec2 _scriptScreen{Screen{}.width, Screen{}.height};
     struct PressFinger {
         int finger = 0;
         vec2 position{0};

@@ -21,9 +21,12 @@ protected:
         return o;
     }
 
+    explicit InputFixture(InputBackend backend = InputBackend::Headless)
+        : input(engine.AddSystem(std::make_unique<InputSystem>(engine, backend))) {}
+
     ManualClock clock;
     Engine engine{clock, Headless()};
-    InputSystem& input = engine.AddSystem(std::make_unique<InputSystem>(engine));
+    InputSystem& input;
 
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) {

@@ -97,5 +97,29 @@ TEST_F(InputScripts, APressPutsAFingerOnTheControlsCentreForItsDuration) {
     EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Ended) << "released after 0.1 s";
 }
 
+// In a window the window sets the screen: the script's positions, pixels of its own screen, are scaled to it, and
+// a screen line changes the scale but not the size.
+class WindowScripts : public InputFixture {
+protected:
+    WindowScripts() : InputFixture(InputBackend::Sdl) {}
+};
+
+TEST_F(WindowScripts, PositionsAreScaledToTheWindow) {
+    input.SetScreenSize(960, 540);
+    Script("0 touch 0 began 1920 540\n"
+           "0 mouse to 480 270\n"
+           "0.05 screen 1280 720 insets 40 0 0 0\n"
+           "0.1 touch 0 moved 640 360\n");
+    Frame();
+    ASSERT_TRUE(input.GetTouches().Find(0));
+    EXPECT_EQ(input.GetTouches().Find(0)->position, vec2(960, 270)) << "of the default 1920 x 1080";
+    EXPECT_EQ(input.GetDevices().mouse.position, vec2(240, 135));
+    Frame(6);
+    EXPECT_EQ(input.GetScreen().width, 960) << "the window keeps its size";
+    EXPECT_EQ(input.GetScreen().insets, vec4(0));
+    ASSERT_TRUE(input.GetTouches().Find(0));
+    EXPECT_EQ(input.GetTouches().Find(0)->position, vec2(480, 270)) << "of the script's 1280 x 720";
+}
+
 }  // namespace
 }  // namespace ovelka::input::test
