@@ -211,19 +211,19 @@ void InputSystem::RunStep(const ScriptStep& step) {
     switch (step.kind) {
         case ScriptStep::Kind::Event: {
             InputEvent e = step.event;
-            if (e.type == InputEvent::Type::MouseMoveTo || e.type == InputEvent::Type::TouchDown ||
-                e.type == InputEvent::Type::TouchMove || e.type == InputEvent::Type::TouchUp)
+            // A window keeps its own size: positions of the script's screen are scaled to it.
+            if (_backend == InputBackend::Sdl &&
+                (e.type == InputEvent::Type::MouseMoveTo || e.type == InputEvent::Type::TouchDown ||
+                 e.type == InputEvent::Type::TouchMove || e.type == InputEvent::Type::TouchUp))
                 e.value *= vec2(float(_screen.width), float(_screen.height)) / _scriptScreen;
             Queue(e);
             return;
         }
         case ScriptStep::Kind::Screen:
-            // The window keeps its own size; the script's positions are scaled to it.
             _scriptScreen = step.size;
             if (_backend == InputBackend::Headless) {
                 SetScreenSize(int(step.size.x), int(step.size.y));
                 SetScreenInsets(step.insets);
-                _scriptScreen = vec2(float(_screen.width), float(_screen.height));
             }
             return;
         case ScriptStep::Kind::Press: {
