@@ -17,6 +17,7 @@ struct Options {
     double fps = 60;                   // frames per second of the manual clock
     uint64_t seed = 1;
     std::string logFile;
+    std::string assetDir;              // empty: the folder beside the executable (platform/core/AssetDir.h)
     std::string settingsDir;
     std::string probeUrl;
     std::vector<std::string> watches;  // OBJECT/Component.field

@@ -12,6 +12,7 @@
 #include "Watch.h"
 #include "Window.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AssetDir.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screenshot.h"
@@ -64,7 +65,7 @@ int Run(const Options& o) {
         std::string error;
         window = Window::Open("Ovelka", 1280, 720, error);
         if (!window) {
-            std::fprintf(stderr, "ovelka: %s (try --headless)\n", error.c_str());
+            std::fprintf(stderr, "ovelka: %s\n", error.c_str());
             return 1;
         }
     }
@@ -74,6 +75,16 @@ int Run(const Options& o) {
     SystemClock systemClock;
     PausableClock windowClock(systemClock);
     EngineOptions eo;
+    eo.assetDir = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
+    if (o.assetDir.empty() && eo.assetDir.empty()) {
+        std::fprintf(stderr, "ovelka: no asset folder beside the executable (looked for %s); give --assets DIR\n",
+                     AssetDirCandidates().c_str());
+        return 1;
+    }
+    if (std::error_code ec; !std::filesystem::is_directory(eo.assetDir, ec)) {
+        std::fprintf(stderr, "ovelka: --assets: '%s' is not a folder\n", eo.assetDir.c_str());
+        return 1;
+    }
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
@@ -137,6 +148,12 @@ int Run(const Options& o) {
             }
         }
         engine.Frame();
+        // The first frame loads the first scene: a run without it would show nothing and pass for a good one.
+        if (frame == 0 && !engine.scenes().LastLoadError().empty()) {
+            if (!o.logFile.empty() && o.headless)  // the error went to the log file only
+                std::fprintf(stderr, "ovelka: %s\n", engine.scenes().LastLoadError().c_str());
+            return 1;
+        }
         watch.Poll(engine);
         if (window) {
             if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "AssetDir.h"
+
 namespace ovelka {
 
 namespace {
@@ -16,6 +18,7 @@ Log* Engine::CurrentLog() { return LiveEngines().empty() ? nullptr : &LiveEngine
 
 Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
+    if (_options.assetDir.empty()) _options.assetDir = DefaultAssetDir();
     if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
     _log.SetStamp([this] {
         char buf[64];

@@ -22,7 +22,7 @@ namespace ovelka {
 
 struct EngineOptions {
     uint64_t seed = 1;
-    std::string assetDir = OVELKA_ASSET_DIR;
+    std::string assetDir;     // empty: DefaultAssetDir() (AssetDir.h)
     std::string settingsDir;  // empty: Settings::DefaultDir()
     std::string probeUrl;     // the connectivity probe's address
     bool headless = false;

@@ -64,9 +64,9 @@ void SceneManager::SwitchIfRequested() {
     const Request r = std::move(*_pending);
     _pending.reset();
     Scene& scene = _engine.scene();
-    const std::string error = scenefile::Read(scene, r.path, _engine.AssetDir());
-    if (!error.empty()) {
-        _engine.log().Error(error);
+    _lastError = scenefile::Read(scene, r.path, _engine.AssetDir());
+    if (!_lastError.empty()) {
+        _engine.log().Error(_lastError);
         return;
     }
     scene.UnloadAllButSurvivors();

@@ -34,6 +34,8 @@ public:
     // Frame step 2: replaces every object but the survivors with the requested scene's. A file that fails to load
     // logs its error and leaves the current scene as it was.
     void SwitchIfRequested();
+    // The error of the last scene switch, "" when it loaded.
+    const std::string& LastLoadError() const { return _lastError; }
 
 private:
     struct Request {
@@ -43,6 +45,7 @@ private:
     Engine& _engine;
     std::vector<BuildEntry> _build;
     std::optional<Request> _pending;
+    std::string _lastError;
 };
 
 }  // namespace ovelka
