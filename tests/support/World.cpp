@@ -79,14 +79,15 @@ void World::ExpectLog(LogLevel level, std::string text, int times) {
 }
 
 bool World::Load(const std::string& objects, const std::string& label) {
-    const std::string error =
-        scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir());
-    if (!error.empty()) {
-        ADD_FAILURE() << error;
-        return false;
-    }
-    scene().CommitBatch();
-    return true;
+    const std::string error = LoadError(objects, label);
+    if (!error.empty()) ADD_FAILURE() << error;
+    return error.empty();
+}
+
+std::string World::LoadError(const std::string& objects, const std::string& label) {
+    std::string error = scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir());
+    if (error.empty()) scene().CommitBatch();
+    return error;
 }
 
 bool World::LoadFile(const std::string& path) {

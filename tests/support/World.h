@@ -76,6 +76,8 @@ public:
     bool Load(const std::string& objects, const std::string& label = "world.json");
     // The same for a scene file: a path relative to the asset folder, or absolute.
     bool LoadFile(const std::string& path);
+    // For tests of bad files: the loader's error for these objects, or "" when they loaded (and woke).
+    std::string LoadError(const std::string& objects, const std::string& label = "world.json");
 
     // Frames of 1/fps seconds each; Seconds runs as many frames as make s seconds (rounded).
     void Frames(int count = 1);
