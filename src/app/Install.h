@@ -14,6 +14,7 @@ class Window;
 // The engine services, as bits of a mask of those to install.
 namespace service {
 enum : unsigned {
+    None = 0,
     Input = 1u << 0,
     Ui = 1u << 1,
     Physics = 1u << 2,

@@ -74,6 +74,12 @@ void World::CheckLog() {
             << "times logged: " << LevelName(_expected[i].level) << " containing \"" << _expected[i].text << "\"";
 }
 
+size_t World::Logged(LogLevel level, std::string_view text) const {
+    size_t n = 0;
+    for (const LogLine& line : _log->Lines()) n += line.level == level && line.text.find(text) != std::string::npos;
+    return n;
+}
+
 void World::ExpectLog(LogLevel level, std::string text, int times) {
     _expected.push_back({level, std::move(text), times});
 }
@@ -102,10 +108,12 @@ bool World::LoadFile(const std::string& path) {
 }
 
 void World::Frames(int count) {
-    for (int i = 0; i < count; ++i) {
-        _clock.Advance(1.0 / _options.fps);
-        _engine->Frame();
-    }
+    for (int i = 0; i < count; ++i) Step(1.0 / _options.fps);
+}
+
+void World::Step(double seconds) {
+    _clock.Advance(seconds);
+    _engine->Frame();
 }
 
 void World::Seconds(double seconds) { Frames(int(seconds * _options.fps + 0.5)); }

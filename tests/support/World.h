@@ -79,9 +79,11 @@ public:
     // For tests of bad files: the loader's error for these objects, or "" when they loaded (and woke).
     std::string LoadError(const std::string& objects, const std::string& label = "world.json");
 
-    // Frames of 1/fps seconds each; Seconds runs as many frames as make s seconds (rounded).
+    // Frames of 1/fps seconds each; Seconds runs as many frames as make s seconds (rounded); Step runs one frame
+    // of its own length.
     void Frames(int count = 1);
     void Seconds(double seconds);
+    void Step(double seconds);
 
     // Input-script lines (docs/headless.md). Input takes a line without its time and applies it at the next frame;
     // Script takes timed lines (seconds since start, or +S after the line above) that follow those given so far.
@@ -104,6 +106,7 @@ public:
     // Every log line so far; how many contain text.
     const std::vector<LogLine>& LogLines() const { return _log->Lines(); }
     size_t Logged(std::string_view text) const { return _log->Count(text); }
+    size_t Logged(LogLevel level, std::string_view text) const;
     MemoryLogSink& log() { return *_log; }
 
     // A warning or error containing text is expected exactly times times before the end.
