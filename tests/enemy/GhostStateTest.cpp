@@ -97,7 +97,9 @@ TEST_P(GiveUp, AChasedPlayerBeyondTheChaseDistanceEndsTheChaseUnlessANoiseAlertI
     PlacePlayer(ghost.x + 10.5f, ghost.z);  // beyond 10 m, off to her side
     world.Frames(1);
     EXPECT_EQ(State(), GetParam().after);
-    if (GetParam().after == S::Patrol) EXPECT_EQ(Agent().Destination(), kWP0) << "the next waypoint";
+    if (GetParam().after == S::Patrol) {
+        EXPECT_EQ(Agent().Destination(), kWP0) << "the next waypoint";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ghost, GiveUp,

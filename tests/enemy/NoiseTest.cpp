@@ -127,7 +127,9 @@ TEST_F(Noise, ANoiseMakerTouchedByThePlayerSoundsAtItselfRaisesOnceAndIsGone) {
     EXPECT_EQ(Played("GlassBottle"), 1u);
     EXPECT_EQ(Played("PotDrop"), 0u);
     for (const PlayRecord& r : world.Plays())
-        if (r.clip.find("GlassBottle") != std::string::npos) EXPECT_EQ(r.position, vec3(0, 0.5f, -4));
+        if (r.clip.find("GlassBottle") != std::string::npos) {
+            EXPECT_EQ(r.position, vec3(0, 0.5f, -4));
+        }
     EXPECT_EQ(heard.size(), 1u);
 }
 
