@@ -2,6 +2,7 @@
 
 #include "Window.h"
 #include "game/GameTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterInteractionTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window) {
