@@ -74,7 +74,6 @@ TEST(InteractionLook, OnlyTheNearestColliderOnTheInteractablesOwnObjectWithinRan
         w.Frame();
         EXPECT_EQ(w.Controller().CurrentInteractable() != nullptr, c.found);
         EXPECT_EQ(w.Count("showing interaction hints"), c.found ? 1 : 0);
-        w.TearDown();
     }
 }
 
@@ -107,19 +106,16 @@ TEST_F(InteractionTest, ATargetDestroyedWhileTargetedIsNoTarget) {
 }
 
 TEST_F(InteractionTest, AControllerWithoutTextOrInventoryWarnsOnceAndKeepsWorking) {
-    expectedWarnings = {"InteractionController on 'Player': no Inventory on its object; it will carry nothing",
-                        "InteractionController on 'Player': no interaction text configured; hints show no text",
-                        "Sound effect not found: ItemPickup"};
+    ExpectWarning("InteractionController on 'Player': no Inventory on its object; it will carry nothing");
+    ExpectWarning("InteractionController on 'Player': no interaction text configured; hints show no text");
+    ExpectWarning("Sound effect not found: ItemPickup");
     // The fixture's player minus its inventory and text: a scene of its own.
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [
+    ASSERT_TRUE(world.Load(R"(
         {"name": "Player", "components": [{"type": "InteractionController"}], "children": [
             {"name": "Camera", "tag": "MainCamera", "position": [0, 1.68, 0], "components": [{"type": "Camera"}]}]},
         {"name": "Item", "position": [0, 1.68, 2], "components": [{"type": "BoxCollider", "size": [0.3, 0.3, 0.3]},
             {"type": "Rigidbody", "useGravity": false},
-            {"type": "PickupItem", "_isInteractable": true, "_isPickable": true}]}]})",
-                                  "bare.json", engine.AssetDir()),
-              "");
-    engine.scene().CommitBatch();
+            {"type": "PickupItem", "_isInteractable": true, "_isPickable": true}]})"));
     Frame(2);
     auto& controller = Get<InteractionController>("Player");
     EXPECT_NE(controller.CurrentInteractable(), nullptr);

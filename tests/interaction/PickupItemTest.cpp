@@ -23,7 +23,7 @@ struct PickCounter {
 };
 
 class PickupTest : public InteractionTest {
-protected:
+public:
     void PickUp(const char* name) {
         LookAt(Object(name).transform().Position());
         Frame();
@@ -120,7 +120,7 @@ TEST_F(PickupTest, PressingWithEmptyHandsAtNothingDoesNothing) {
 }
 
 TEST_F(PickupTest, AnItemWithoutColliderOrBodyWarnsAndIsStillCarried) {
-    expectedWarnings = {"PickupItem on 'Charm': no Rigidbody on its object; it will not fall when dropped"};
+    ExpectWarning("PickupItem on 'Charm': no Rigidbody on its object; it will not fall when dropped");
     Load(Box("Charm", {0, 0.15f, 2}, vec3(0.3f),
              R"(, {"type": "PickupItem", "_isInteractable": true, "_isPickable": true})"));
     PickUp("Charm");
