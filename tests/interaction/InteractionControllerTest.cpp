@@ -124,5 +124,25 @@ TEST_F(InteractionTest, AControllerWithoutTextOrInventoryWarnsOnceAndKeepsWorkin
     EXPECT_EQ(Count("showing interaction hints"), 1);
 }
 
+// The interact action on the keyboard, the gamepad, and the on-screen button that calls the input manager.
+TEST(InteractAction, EveryInputOpensTheDoorItLooksAt) {
+    for (const char* press : {"key down e", "pad 0 down buttonSouth", "touch"}) {
+        SCOPED_TRACE(press);
+        InteractionWorld w;
+        w.Load(Interactable("Target", {0, 1.68f, 2}, "T") + R"(, {"name": "HUD", "components": [{"type": "Canvas"}],
+            "children": [{"name": "Use", "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                "anchoredPosition": [-200, 200], "sizeDelta": [150, 150]}, {"type": "Image"},
+                {"type": "TouchButton", "onPress": [{"target": "Input", "component": "InputManager",
+                    "method": "SetInteractInputValue", "arg": true}]}]}]})");
+        w.world.Input("pad 0 added");
+        w.LookAt({0, 1.68f, 2});
+        w.Frame();
+        if (std::string(press) == "touch") w.world.Input("press HUD/Use for 0.05");
+        else w.world.Input(press);
+        w.Frame(3);
+        EXPECT_EQ(w.Count("interacted"), 1);
+    }
+}
+
 }  // namespace
 }  // namespace ovelka::test
