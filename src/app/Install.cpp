@@ -1,6 +1,7 @@
 #include "Install.h"
 
 #include "Window.h"
+#include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "platform/anim/Animator.h"
@@ -38,6 +39,7 @@ void RegisterAllTypes() {
     RegisterPlayerTypes();
     RegisterGameTypes();
     RegisterInteractionTypes();
+    RegisterEnemyTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {
