@@ -3,6 +3,7 @@
 #include "Window.h"
 #include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
+#include "interaction/InteractionTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -37,6 +38,7 @@ void RegisterAllTypes() {
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterInteractionTypes();
     RegisterEnemyTypes();
 }
 
