@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static ovelka::ManualClock clock;
     static ovelka::Engine engine(clock, {.settingsDir = "/tmp/ovelka-fuzz-settings"});
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (ovelka::scenefile::ReadText(engine.scene(), text, "fuzz.json", OVELKA_ASSET_DIR).empty()) {
+    if (ovelka::scenefile::ReadText(engine.scene(), text, "fuzz.json", OVELKA_ASSET_DIR).Error().empty()) {
         engine.scene().CommitBatch();
         engine.scene().UnloadAllButSurvivors();
     }

@@ -47,13 +47,12 @@ int main(int argc, char** argv) {
 
     std::string path = scene;
     SceneManager& scenes = engine.scenes();
-    if (scenes.LoadBuildList(engine.AssetPath("scenes/build-list.json")).empty() && scenes.IndexOf(scene) >= 0)
+    if (scenes.LoadBuildList(engine.AssetPath("scenes/build-list.json")) && scenes.IndexOf(scene) >= 0)
         path = engine.AssetPath(scenes.BuildList()[size_t(scenes.IndexOf(scene))].path);
     else if (!std::filesystem::is_regular_file(scene))
         return Fail("'" + scene + "' is neither a scene of the build list nor a scene file");
 
-    if (std::string error = scenefile::Read(engine.scene(), path, engine.AssetDir()); !error.empty())
-        return Fail(error);
+    if (Status read = scenefile::Read(engine.scene(), path, engine.AssetDir()); !read) return Fail(read.Error());
     engine.scene().CommitBatch();
 
     const auto start = std::chrono::steady_clock::now();

@@ -95,7 +95,7 @@ class HeadBobField : public ControlsFixture {
 protected:
     HeadBobField() { TypeRegistry::Get().Register<Walker>("TestWalker"); }
     std::string Read(const std::string& field) {
-        return scenefile::ReadText(engine.scene(), R"({"objects": [{"name": "Player", "components": [{"type": "TestWalker", "m_WalkBob": )" + field + "}]}]}", "bob.scene", engine.AssetDir());
+        return scenefile::ReadText(engine.scene(), R"({"objects": [{"name": "Player", "components": [{"type": "TestWalker", "m_WalkBob": )" + field + "}]}]}", "bob.scene", engine.AssetDir()).Error();
     }
 };
 

@@ -47,7 +47,7 @@ TEST_F(SprintButton, FingersKeysAndTriggerHoldItTogether) {
 TEST_F(SprintButton, AnUnknownControlFailsTheSceneLoadNamingTheField) {
     const std::string text = R"({"objects": [{"name": "B", "components": [
         {"type": "RectTransform"}, {"type": "TouchButton", "bindings": ["<Keyboard>/shift"]}]}]})";
-    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "ui.scene", engine.AssetDir()),
+    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "ui.scene", engine.AssetDir()).Error(),
                 testing::AllOf(testing::HasSubstr("object 'B'"), testing::HasSubstr("TouchButton.bindings"),
                                testing::HasSubstr("unknown control path '<Keyboard>/shift'")));
 }

@@ -58,7 +58,7 @@ protected:
     }
     // Reads text as a scene; commits it when it loads.
     std::string Load(const std::string& text) {
-        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR);
+        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR).Error();
         if (error.empty()) scene().CommitBatch();
         return error;
     }

@@ -28,7 +28,7 @@ TEST_F(SceneRegressions, EachCaseLoadsOrFailsCleanly) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string error = scenefile::ReadText(scene(), text.str(), entry.path().filename(), OVELKA_ASSET_DIR);
+        const std::string error = scenefile::ReadText(scene(), text.str(), entry.path().filename(), OVELKA_ASSET_DIR).Error();
         SCOPED_TRACE(entry.path().filename().string());
         if (error.empty()) {
             scene().CommitBatch();

@@ -39,7 +39,7 @@ protected:
     // Objects of a scene file's "objects" list.
     void Load(const std::string& objects) {
         ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "ui.scene",
-                                      engine.AssetDir()),
+                                      engine.AssetDir()).Error(),
                   "");
         engine.scene().CommitBatch();
     }
