@@ -87,7 +87,7 @@ TEST(AnimatorController, BadFilesNameTheFileAndWhatIsWrong) {
         return R"({"triggers": ["Go"], "layers": [{"name": "Base", )" + states + extra + "}]}";
     };
     const std::string table[][2] = {
-        {"{\"layers\": [\n  {\"name\": 1,}]}", "malformed JSON: parse error at line 2, column 14"},
+        {"{\"layers\": [\n  {\"name\": 1,}]}", "line 2, column 14: malformed JSON: syntax error while parsing object key"},
         {"[1, 2]", "expected an object with \"layers\" at the top"},
         {"{}", "needs a list \"layers\""},
         {R"({"layers": []})", "\"layers\" must not be empty"},
@@ -122,7 +122,7 @@ TEST(AnimatorController, BadFilesNameTheFileAndWhatIsWrong) {
          "clip 'Walk': track 0: key 1: time 0.5 does not come after the key before"},
         {R"({"clips": {"Walk": {"tracks": [{"path": "Leg", "property": "scale", "keys": [
               {"time": 0, "value": [1, 1]}]}]}}, "layers": []})",
-         "key 0: \"value\" must be a list of 3 numbers, got [1,1]"},
+         "key 0: \"value\": expected a list of 3 numbers, got a list"},
         {R"({"clips": {"Walk": {"tracks": [{"path": "", "property": "scale", "keys": []}]}}, "layers": []})",
          "track 0: \"path\" must be a non-empty string, got an empty one"},
         {std::string(200, '[') + std::string(200, ']'), "nesting deeper than"},
