@@ -1,6 +1,6 @@
 // ActionSet.h: a set of action maps built from a JSON description (docs/input.md), with its control schemes.
 //
-//   auto set = ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"), error);
+//   auto set = *ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"));  // or its Error()
 //   InputAction* move = set->FindAction("Move");
 //   set->Enable();
 //   ... move->ReadValue<vec2>()
