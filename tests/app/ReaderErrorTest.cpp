@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Reader { Scene, BuildList, ActionMap, Animator, RenderConfig, Catalogue };
+enum class Reader { Scene, BuildList, ActionMap, Animator, RenderConfig, Catalogue, InputScript };
 
 struct BadFile {
     const char* what;
@@ -78,6 +78,7 @@ const BadFile kBadFiles[] = {
     {"catalogue volume beyond a float", Reader::Catalogue,
      R"({"SoundEffects": [{"Clip": "audio/effects/DoorOpen.ogg", "Volume": 1e300}]})",
      "{file}: SoundEffects[0].Volume: 1e+300 does not fit a float"},
+    {"input script a directory", Reader::InputScript, nullptr, "{file}: the input script is a directory, not a file"},
 };
 
 class ReaderErrors : public ::testing::TestWithParam<BadFile> {
@@ -120,6 +121,10 @@ protected:
             case Reader::Catalogue:
                 label = relative;
                 return SoundEffectsData::Load(dir.string(), relative).Error();
+            case Reader::InputScript: {
+                input::InputSystem input(engine, input::InputBackend::Headless);
+                return input.LoadScript(path);
+            }
         }
         return {};
     }
