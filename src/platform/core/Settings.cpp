@@ -51,7 +51,7 @@ std::string Settings::GetString(const std::string& key, const std::string& fallb
 // File form: {"ints": {"GraphicsQuality": 2}, "floats": {...}, "strings": {...}}
 void Settings::Load() {
     struct stat st {};
-    if (::lstat(_path.c_str(), &st) != 0) {
+    if (::stat(_path.c_str(), &st) != 0) {
         if (errno != ENOENT)  // else no file yet: defaults
             Warn("Settings file " + _path + " cannot be read (" + std::strerror(errno) + "); using defaults");
         return;
@@ -104,7 +104,8 @@ void Settings::Load() {
     // Keep the broken file for a person to look at; never overwrite an older one kept before.
     std::string aside = _path + ".corrupt";
     std::error_code ec;
-    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n) aside = _path + ".corrupt-" + std::to_string(n);
+    for (int n = 1; fs::exists(aside, ec) || fs::is_symlink(aside, ec); ++n)
+        aside = _path + ".corrupt-" + std::to_string(n);
     if (::rename(_path.c_str(), aside.c_str()) == 0)
         Warn("Settings file " + _path + " is corrupt (" + why + "); kept as " + aside + ", using defaults");
     else
