@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "FuzzTypes.h"
 #include "World.h"
@@ -20,13 +21,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One headless engine with the app's types and services, kept for the whole run (the fuzzer calls a reader
-// millions of times). Nothing of a load survives it.
-Engine& FuzzEngine() {
-    static ManualClock clock;
-    static Engine* engine = [] {
-        app::RegisterAllTypes();
-        fuzz::RegisterFuzzTypes();
+// A headless engine with the app's types and services, made afresh for each input so that nothing of one input
+// (an object that survives scene loads) reaches the next.
+struct FuzzEngine {
+    FuzzEngine() {
+        static const bool registered = (app::RegisterAllTypes(), fuzz::RegisterFuzzTypes(), true);
+        (void)registered;
         app::Options o;
         o.headless = true;
         o.settingsDir = ScratchDir() + "/fuzz-settings";
@@ -35,12 +35,12 @@ Engine& FuzzEngine() {
         eo.settingsDir = o.settingsDir;
         eo.probeUrl = o.probeUrl;
         eo.headless = true;
-        auto* e = new Engine(clock, eo);  // never destroyed: the fuzzer exits from inside a run
-        app::InstallServices(*e, o);
-        return e;
-    }();
-    return *engine;
-}
+        engine = std::make_unique<Engine>(clock, eo);
+        app::InstallServices(*engine, o);
+    }
+    ManualClock clock;
+    std::unique_ptr<Engine> engine;
+};
 
 // A scratch asset folder holding the bytes as path, with the game's sound effects beside them (for the catalogue).
 std::string WriteAsset(std::string_view bytes, const std::string& path) {
@@ -56,18 +56,16 @@ std::string WriteAsset(std::string_view bytes, const std::string& path) {
 }
 
 std::string ReadScene(std::string_view bytes) {
-    Scene& scene = FuzzEngine().scene();
+    FuzzEngine fuzz;
+    Scene& scene = fuzz.engine->scene();
     Status read = scenefile::ReadText(scene, std::string(bytes), "fuzz.json", OVELKA_ASSET_DIR);
-    if (read) {
-        scene.CommitBatch();
-        scene.UnloadAllButSurvivors();
-    }
+    if (read) scene.CommitBatch();
     return read.Error();
 }
 
 std::string ReadActionMap(std::string_view bytes) {
-    auto* input = FuzzEngine().Get<input::InputSystem>();
-    return input::ActionSet::Parse(*input, std::string(bytes), "fuzz.json").Error();
+    FuzzEngine fuzz;
+    return input::ActionSet::Parse(*fuzz.engine->Get<input::InputSystem>(), std::string(bytes), "fuzz.json").Error();
 }
 
 std::string ReadAnimator(std::string_view bytes) {
@@ -86,8 +84,8 @@ std::string ReadCatalogue(std::string_view bytes) {
 
 std::string ReadBuildList(std::string_view bytes) {
     const std::string file = WriteAsset(bytes, "fuzz.json") + "/fuzz.json";
-    SceneManager scenes(FuzzEngine());
-    std::string error = scenes.LoadBuildList(file).Error();
+    FuzzEngine fuzz;
+    std::string error = fuzz.engine->scenes().LoadBuildList(file).Error();
     if (error.rfind(file, 0) == 0) error = "fuzz.json" + error.substr(file.size());
     return error;
 }
