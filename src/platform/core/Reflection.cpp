@@ -81,6 +81,25 @@ std::string FormatValue(const Json& j, int decimals) {
     return j.dump();
 }
 
+void FieldTraits<LayerSet>::Read(const Json& j, LayerSet& out, FieldReader& r) {
+    if (!j.is_array()) return r.Fail("expected a list of layer names, got " + JsonTypeName(j));
+    LayerMask mask = 0;
+    for (const Json& name : j) {
+        if (!name.is_string()) return r.Fail("expected a list of layer names, got a list holding " + JsonTypeName(name));
+        const int l = NameToLayer(name.get<std::string>());
+        if (l < 0) return r.Fail("unknown layer '" + name.get<std::string>() + "'");
+        mask |= 1u << l;
+    }
+    out.mask = mask;
+}
+
+Json FieldTraits<LayerSet>::Write(const LayerSet& v) {
+    Json names = Json::array();
+    for (int l = 0; l < layer::Count; ++l)
+        if (v.Contains(l)) names.push_back(std::string(LayerToName(l)));
+    return names;
+}
+
 void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r) {
     if (j.is_string()) {
         const auto s = j.get<std::string>();
