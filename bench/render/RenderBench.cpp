@@ -41,12 +41,12 @@ void TestRoom(benchmark::State& state, const char* configPath) {
     RegisterRenderTypes();
     ui::RegisterUiTypes();
     controls::RegisterControlsTypes();
-    RenderConfigRef config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath, error);
+    auto config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
     if (!config) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(config.Error().c_str());
         return;
     }
-    SetDefaultRenderConfig(config);
+    SetDefaultRenderConfig(*config);
     ManualClock clock;
     EngineOptions options;
     options.settingsDir = "/tmp/ovelka-render-bench";
@@ -57,7 +57,7 @@ void TestRoom(benchmark::State& state, const char* configPath) {
         auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
         Renderer& renderer = engine.AddSystem(Renderer::Create(engine, target, error));
         renderer.SetUiDrawList(&ui.GetDrawList());
-        error = scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir());
+        error = scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()).Error();
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;

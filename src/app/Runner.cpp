@@ -89,21 +89,20 @@ int Run(const Options& o) {
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
-    Engine engine(manualTime ? static_cast<Clock&>(manualClock) : windowClock, eo);
-
+    // The sinks before the engine, so that what it says while it starts (a corrupt settings file) is seen.
     if (!o.logFile.empty()) {
         auto file = std::make_shared<StreamLogSink>(o.logFile);
         if (!file->Ok()) {
             std::fprintf(stderr, "ovelka: cannot write the log file %s\n", o.logFile.c_str());
             return 1;
         }
-        engine.log().AddSink(file);
+        eo.logSinks.push_back(file);
     }
-    if (o.logFile.empty() || !o.headless) engine.log().AddSink(std::make_shared<StreamLogSink>(stdout));
+    if (o.logFile.empty() || !o.headless) eo.logSinks.push_back(std::make_shared<StreamLogSink>(stdout));
+    Engine engine(manualTime ? static_cast<Clock&>(manualClock) : windowClock, eo);
 
-    if (std::string error = engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json"));
-        !error.empty()) {
-        std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+    if (Status built = engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json")); !built) {
+        std::fprintf(stderr, "ovelka: %s\n", built.Error().c_str());
         return 1;
     }
 

@@ -212,7 +212,7 @@ TEST(SoundManager, ABrokenCatalogueFailsTheSceneLoadNamingFileObjectAndField) {
         {"not a path", "3", "", "expected the asset path of a sound effects catalogue, got an integer"},
         {"no such file", Quoted("missing.json"), "", "asset 'missing.json' does not exist"},
         {"outside the assets", Quoted("../bad.json"), "", "asset path '../bad.json' leaves the asset folder"},
-        {"malformed", Quoted("bad.json"), R"({"SoundEffects": [)", "bad.json: malformed JSON: "},
+        {"malformed", Quoted("bad.json"), R"({"SoundEffects": [)", "bad.json: line 1, column 19: malformed JSON: "},
         {"no list", Quoted("bad.json"), R"({"Effects": []})", "bad.json: expected {\"SoundEffects\": [...]}"},
         {"entry not an object", Quoted("bad.json"), Catalogue({"7"}), "bad.json: SoundEffects[0]: expected an entry"},
         {"unknown type", Quoted("bad.json"), Catalogue({Entry("DoorOpened", clip, 1)}),

@@ -7,12 +7,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneFile.h"
 #include "platform/nav/NavBake.h"
@@ -52,22 +51,15 @@ void LeaveOutUnknownTypes(Json& object) {
         for (Json& child : *children) LeaveOutUnknownTypes(child);
 }
 
-// Reads the scene file as the engine's part of it. A file the scene reader would refuse is read as it is, so that
-// its error is the reader's own.
-std::string ReadEngineScene(ovelka::Scene& scene, const std::string& path, const std::string& assetDir) {
+// Reads the scene file as the engine's part of it. A file the JSON reader refuses is read as it is, so that its
+// error is the scene reader's own.
+ovelka::Status ReadEngineScene(ovelka::Scene& scene, const std::string& path, const std::string& assetDir) {
     namespace scenefile = ovelka::scenefile;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    std::ifstream in(path, std::ios::binary);
-    if (ec || size > scenefile::MaxBytes || !in) return scenefile::Read(scene, path, assetDir);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!scenefile::CheckNesting(text.str()).empty()) return scenefile::Read(scene, path, assetDir);
-    Json root = Json::parse(text.str(), nullptr, false);
-    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+    ovelka::Result<Json> root = ovelka::json::Load(path, path, "the scene file");
+    if (!root || !root->is_object() || !root->contains("objects") || !(*root)["objects"].is_array())
         return scenefile::Read(scene, path, assetDir);
-    for (Json& object : root["objects"]) LeaveOutUnknownTypes(object);
-    return scenefile::ReadText(scene, root.dump(), path, assetDir);
+    for (Json& object : (*root)["objects"]) LeaveOutUnknownTypes(object);
+    return scenefile::ReadText(scene, root->dump(), path, assetDir);
 }
 
 }  // namespace
@@ -93,13 +85,12 @@ int main(int argc, char** argv) {
 
     std::string path = scene;
     SceneManager& scenes = engine.scenes();
-    if (scenes.LoadBuildList(engine.AssetPath("scenes/build-list.json")).empty() && scenes.IndexOf(scene) >= 0)
+    if (scenes.LoadBuildList(engine.AssetPath("scenes/build-list.json")) && scenes.IndexOf(scene) >= 0)
         path = engine.AssetPath(scenes.BuildList()[size_t(scenes.IndexOf(scene))].path);
     else if (!std::filesystem::is_regular_file(scene))
         return Fail("'" + scene + "' is neither a scene of the build list nor a scene file");
 
-    if (std::string error = ReadEngineScene(engine.scene(), path, engine.AssetDir()); !error.empty())
-        return Fail(error);
+    if (Status read = ReadEngineScene(engine.scene(), path, engine.AssetDir()); !read) return Fail(read.Error());
     engine.scene().CommitBatch();
 
     const auto start = std::chrono::steady_clock::now();

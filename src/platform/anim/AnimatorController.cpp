@@ -1,14 +1,8 @@
 #include "AnimatorController.h"
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/FieldTraits.h"
-#include "platform/core/SceneFile.h"
 
 namespace ovelka::anim {
 
@@ -40,8 +34,8 @@ public:
             ReadClips(root);
             ReadLayers(root);
         }
-        if (!Ok()) return {nullptr, _error};
-        return {std::move(_c), ""};
+        if (!Ok()) return Failure{_error};
+        return std::shared_ptr<const AnimatorController>(std::move(_c));
     }
 
 private:
@@ -76,12 +70,12 @@ private:
     bool Number(const Json& j, const char* key, float& out, float minimum, bool strict) {
         if (!j.contains(key)) return Fail(std::string("needs a \"") + key + "\"");
         const Json& v = j[key];
-        const bool ok = v.is_number() && std::isfinite(v.get<double>()) &&
-                        (strict ? v.get<double>() > minimum : v.get<double>() >= minimum);
-        if (!ok)
+        float f = 0;
+        if (std::string e = json::ToFloat(v, f); !e.empty()) return Fail(std::string("\"") + key + "\": " + e);
+        if (strict ? !(f > minimum) : !(f >= minimum))
             return Fail(std::string("\"") + key + "\" must be a number " + (strict ? "> " : ">= ") +
-                        std::to_string(int(minimum)) + ", got " + (v.is_number() ? v.dump() : JsonTypeName(v)));
-        out = v.get<float>();
+                        std::to_string(int(minimum)) + ", got " + v.dump());
+        out = f;
         return true;
     }
     bool List(const Json& j, const char* key, bool required) {
@@ -142,13 +136,8 @@ private:
             if (!track.keys.empty() && key.time <= track.keys.back().time)
                 return Fail("time " + k["time"].dump() + " does not come after the key before");
             if (!k.contains("value")) return Fail("needs a \"value\"");
-            const Json& v = k["value"];
-            if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& n) {
-                    return n.is_number() && std::isfinite(n.get<double>());
-                }))
-                return Fail("\"value\" must be a list of 3 numbers, got " +
-                            (v.is_array() ? v.dump() : JsonTypeName(v)));
-            key.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            if (std::string e = json::ToFloats(k["value"], &key.value[0], 3); !e.empty())
+                return Fail("\"value\": " + e);
             track.keys.push_back(key);
         }
         return true;
@@ -242,30 +231,15 @@ private:
 };
 
 AnimatorController::LoadResult AnimatorController::Parse(const std::string& text, const std::string& label) {
-    if (std::string deep = scenefile::CheckNesting(text); !deep.empty()) return {nullptr, label + ": " + deep};
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        return {nullptr, label + ": malformed JSON: " + what};
-    }
-    return ControllerParser(label).Build(root);
+    Result<Json> root = json::Parse(text, label);
+    if (!root) return Failure{root.Error()};
+    return ControllerParser(label).Build(*root);
 }
 
 AnimatorController::LoadResult AnimatorController::Load(const std::string& path, const std::string& label) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return {nullptr, label + ": cannot read the controller (" + ec.message() + ")"};
-    if (size > scenefile::MaxBytes)
-        return {nullptr,
-                label + ": the controller is larger than " + std::to_string(scenefile::MaxBytes >> 20) + " MiB"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, label + ": cannot open the controller"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), label);
+    Result<std::string> text = json::ReadText(path, label, "the controller");
+    if (!text) return Failure{text.Error()};
+    return Parse(*text, label);
 }
 
 }  // namespace ovelka::anim

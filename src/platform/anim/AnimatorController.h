@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace ovelka::anim {
 
@@ -75,13 +76,11 @@ struct Layer {
 
 class AnimatorController {
 public:
-    struct LoadResult {
-        std::shared_ptr<const AnimatorController> controller;  // null on failure
-        std::string error;  // names the file and what is wrong
-    };
+    // The controller, or an error naming the file and what is wrong.
+    using LoadResult = Result<std::shared_ptr<const AnimatorController>>;
     // label names the asset in errors ("anim/Ovelka.json").
-    [[nodiscard]] static LoadResult Parse(const std::string& text, const std::string& label);
-    [[nodiscard]] static LoadResult Load(const std::string& path, const std::string& label);
+    static LoadResult Parse(const std::string& text, const std::string& label);
+    static LoadResult Load(const std::string& path, const std::string& label);
 
     const std::string& Label() const { return _label; }
     const std::vector<std::string>& Triggers() const { return _triggers; }

@@ -20,8 +20,8 @@ void AnimatorSystem::Animate(float) {
 std::shared_ptr<const AnimatorController> AnimatorSystem::Load(const AssetPath& path) {
     if (auto it = _controllers.find(path.path); it != _controllers.end()) return it->second;
     auto result = AnimatorController::Load(_engine.AssetPath(path.path), path.path);
-    if (!result.controller) _engine.log().Error(result.error);
-    return _controllers[path.path] = std::move(result.controller);
+    if (!result) _engine.log().Error(result.Error());
+    return _controllers[path.path] = result ? *result : nullptr;
 }
 
 void AnimatorSystem::Add(Animator& animator) { _animators.push_back(&animator); }

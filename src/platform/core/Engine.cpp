@@ -20,6 +20,7 @@ Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
     if (_options.assetDir.empty()) _options.assetDir = DefaultAssetDir();
     if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
+    for (auto& sink : _options.logSinks) _log.AddSink(sink);
     _log.SetStamp([this] {
         char buf[64];
         std::snprintf(buf, sizeof buf, "t=%.3f frame=%llu ", _time.GameTime(),

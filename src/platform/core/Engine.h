@@ -26,6 +26,8 @@ struct EngineOptions {
     std::string settingsDir;  // empty: Settings::DefaultDir()
     std::string probeUrl;     // the connectivity probe's address
     bool headless = false;
+    // Added to the log before anything else is made, so that they see what the engine says while it starts.
+    std::vector<std::shared_ptr<LogSink>> logSinks;
 };
 
 class Engine {

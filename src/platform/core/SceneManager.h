@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 namespace ovelka {
 
 class Engine;
@@ -18,8 +20,8 @@ class SceneManager {
 public:
     explicit SceneManager(Engine& engine) : _engine(engine) {}
 
-    // Reads the build list (assets/scenes/build-list.json); "" or an error naming the file.
-    std::string LoadBuildList(const std::string& path);
+    // Reads the build list (assets/scenes/build-list.json); on failure the error names the file and the entry.
+    Status LoadBuildList(const std::string& path);
     void SetBuildList(std::vector<BuildEntry> entries) { _build = std::move(entries); }
     const std::vector<BuildEntry>& BuildList() const { return _build; }
     int IndexOf(const std::string& name) const;

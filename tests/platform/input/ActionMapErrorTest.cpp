@@ -78,18 +78,18 @@ TEST_F(ActionMapErrors, EachBadEntryFailsTheLoadNamingIt) {
         {"malformed JSON", "{\n\"name\": \"T\",\n\"maps\": [\n}", {"line 4", "malformed JSON"}},
     };
     for (const BadCase& c : cases) {
-        std::string error;
-        auto set = ActionSet::Parse(input, c.json, "maps/bad.json", error);
+        auto set = ActionSet::Parse(input, c.json, "maps/bad.json");
         EXPECT_FALSE(set) << c.what;
+        const std::string& error = set.Error();
         EXPECT_THAT(error, testing::StartsWith("maps/bad.json: ")) << c.what;
         for (const std::string& piece : c.message) EXPECT_THAT(error, HasSubstr(piece)) << c.what;
     }
 }
 
 TEST_F(ActionMapErrors, AMissingFileIsNamed) {
-    std::string error;
-    EXPECT_FALSE(ActionSet::Load(input, "/nonexistent/actions.json", error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/actions.json: cannot read"));
+    auto set = ActionSet::Load(input, "/nonexistent/actions.json");
+    EXPECT_FALSE(set);
+    EXPECT_THAT(set.Error(), HasSubstr("/nonexistent/actions.json: cannot read"));
 }
 
 TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndEighteenBindings) {
