@@ -2,6 +2,7 @@
 
 #include "Window.h"
 #include "game/GameTypes.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/net/Net.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "player/PlayerTypes.h"
+#include "services/ServicesTypes.h"
 
 namespace ovelka::app {
 
@@ -36,6 +39,7 @@ void RegisterAllTypes() {
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterServicesTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window) {
@@ -52,6 +56,12 @@ void InstallServices(Engine& engine, const Options& options, Window* window) {
     audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
     audio.logPlays = options.headless;
     engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
+    // Advertising: the house ads on desktop and headless alike; their callbacks arrive at the input step.
+    ads::HouseAdsOptions houseAds;
+    houseAds.seed = options.seed;
+    engine.AddSystem<ads::AdNetwork>(std::make_unique<ads::HouseAds>(engine, houseAds));
+    // The network: reachability and the probe's GET, moved on at the input step.
+    engine.AddSystem(std::make_unique<net::Net>(engine));
 
     // Rendering, last; headless there is none.
     if (window) {
