@@ -2,7 +2,7 @@
 
 #include "SceneLoader.h"
 #include "platform/core/Engine.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/tween/Tweens.h"
 #include "player/MovementController.h"
 #include "services/AdMobAdsManager.h"
 
@@ -28,7 +28,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    if (auto* tweens = engine().Get<tween::TweenSystem>()) tweens->KillAll();
+    tween::KillAll(engine());
     _adMobAdsManager = gameObject().scene().FindObjectOfType<AdMobAdsManager>();
 }
 

@@ -1,6 +1,9 @@
 #include "GameTypes.h"
 
 #include "GameManager.h"
+#include "GraphicsSettingsManager.h"
+#include "MissionUITrigger.h"
+#include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
 #include "SoundManager.h"
 #include "platform/core/TypeBuilder.h"
@@ -13,6 +16,9 @@ void RegisterGameTypes() {
     r.Register<SoundManager>("SoundManager");
     r.Register<GameManager>("GameManager");
     r.Register<SceneLoader>("SceneLoader");
+    r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
+    r.Register<MissionUITrigger>("MissionUITrigger");
+    r.Register<ScaleUpOnHover>("ScaleUpOnHover");
 }
 
 }  // namespace ovelka
