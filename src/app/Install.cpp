@@ -59,9 +59,12 @@ void InstallServices(Engine& engine, const Options& options, Window* window) {
     // Advertising: the house ads on desktop and headless alike; their callbacks arrive at the input step.
     ads::HouseAdsOptions houseAds;
     houseAds.seed = options.seed;
+    houseAds.loadError = options.adsLoadError;
     engine.AddSystem<ads::AdNetwork>(std::make_unique<ads::HouseAds>(engine, houseAds));
     // The network: reachability and the probe's GET, moved on at the input step.
-    engine.AddSystem(std::make_unique<net::Net>(engine));
+    auto& network = engine.AddSystem(std::make_unique<net::Net>(engine));
+    if (net::NetworkReachability forced; net::ParseReachability(options.reachability, forced))
+        network.ForceReachability(forced);
 
     // Rendering, last; headless there is none.
     if (window) {
