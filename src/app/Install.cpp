@@ -62,7 +62,7 @@ void InstallServices(Engine& engine, const Options& options, Window* window) {
     houseAds.loadError = options.adsLoadError;
     engine.AddSystem<ads::AdNetwork>(std::make_unique<ads::HouseAds>(engine, houseAds));
     // The network: reachability and the probe's GET, moved on at the input step.
-    auto& network = engine.AddSystem(std::make_unique<net::Net>(engine));
+    auto& network = engine.AddSystem(std::make_unique<net::Net>(engine, engine.options().probeUrl));
     if (net::NetworkReachability forced; net::ParseReachability(options.reachability, forced))
         network.ForceReachability(forced);
 

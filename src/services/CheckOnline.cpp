@@ -18,7 +18,7 @@ void CheckOnline::Check() {
         return;
     }
     engine().log().Info("Connected to Internet");
-    const std::string& url = engine().options().probeUrl;
+    const std::string& url = network->ProbeUrl();
     GetRequest(url.empty() ? kDefaultProbeUrl : url);
 }
 

@@ -139,7 +139,7 @@ private:
     CURL* _easy;
 };
 
-Net::Net(Engine& engine) : _engine(engine) {
+Net::Net(Engine& engine, std::string probeUrl) : _engine(engine), _probeUrl(std::move(probeUrl)) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     _multi = curl_multi_init();
 }

@@ -48,12 +48,16 @@ NetworkReachability SystemReachability();
 
 class Net : public System {
 public:
-    explicit Net(Engine& engine);
+    // probeUrl: the connectivity probe's address (--probe-url); empty leaves the choice to the game.
+    Net(Engine& engine, std::string probeUrl);
     ~Net() override;
 
     // The forced value when one is set (--reachability, input-script steps), else the operating system's.
     NetworkReachability Reachability() const;
     void ForceReachability(std::optional<NetworkReachability> forced) { _forced = forced; }
+
+    const std::string& ProbeUrl() const { return _probeUrl; }
+    void SetProbeUrl(std::string url) { _probeUrl = std::move(url); }
 
     // Starts a GET of url: no headers, no body, no time-out; only http and https. The request runs in the
     // background and its result is filled in at an input step.
@@ -72,6 +76,7 @@ private:
     void* _multi = nullptr;  // CURLM*
     std::vector<std::weak_ptr<Transfer>> _transfers;
     std::optional<NetworkReachability> _forced;
+    std::string _probeUrl;
 };
 
 }  // namespace ovelka::net
