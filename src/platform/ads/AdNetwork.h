@@ -7,7 +7,7 @@
 //   if (ad->CanShowAd()) ad->Show();
 //
 // Backends: HouseAds (desktop and headless, our own full-screen card), AndroidAds (the platform SDK through JNI,
-// built on Android only; docs/android.md).
+// built on Android only, made by MakeAndroidAds(); docs/android.md).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,10 @@
 #include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#ifdef __ANDROID__
+#include <SDL_system.h>
+#include <jni.h>
+#endif
 
 #include <algorithm>
 #include <fstream>
@@ -75,6 +79,40 @@ bool IsCellular(const std::string& name) {
 
 }  // namespace
 
+#ifdef __ANDROID__
+// The system's connectivity service, through JNI on the activity SDL runs (docs/android.md).
+NetworkReachability SystemReachability() {
+    JNIEnv* env = static_cast<JNIEnv*>(SDL_AndroidGetJNIEnv());
+    jobject activity = static_cast<jobject>(SDL_AndroidGetActivity());
+    NetworkReachability result = NetworkReachability::NotReachable;
+    jclass context = env->GetObjectClass(activity);
+    jmethodID getService = env->GetMethodID(context, "getSystemService", "(Ljava/lang/String;)Ljava/lang/Object;");
+    jstring name = env->NewStringUTF("connectivity");
+    jobject manager = env->CallObjectMethod(activity, getService, name);
+    if (manager) {
+        jclass cm = env->GetObjectClass(manager);
+        jobject network = env->CallObjectMethod(manager, env->GetMethodID(cm, "getActiveNetwork", "()Landroid/net/Network;"));
+        jobject caps = network ? env->CallObjectMethod(manager, env->GetMethodID(cm, "getNetworkCapabilities",
+                                                       "(Landroid/net/Network;)Landroid/net/NetworkCapabilities;"),
+                                                       network)
+                               : nullptr;
+        if (caps) {
+            jclass nc = env->GetObjectClass(caps);
+            jmethodID hasCapability = env->GetMethodID(nc, "hasCapability", "(I)Z");
+            jmethodID hasTransport = env->GetMethodID(nc, "hasTransport", "(I)Z");
+            constexpr jint kInternet = 12, kCellular = 0;  // NET_CAPABILITY_INTERNET, TRANSPORT_CELLULAR
+            if (env->CallBooleanMethod(caps, hasCapability, kInternet))
+                result = env->CallBooleanMethod(caps, hasTransport, kCellular)
+                             ? NetworkReachability::ReachableViaCarrierDataNetwork
+                             : NetworkReachability::ReachableViaLocalAreaNetwork;
+        }
+    }
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(activity);
+    return result;
+}
+#else
 NetworkReachability SystemReachability() {
     const std::set<std::string> routed = DefaultRouteInterfaces();
     if (routed.empty()) return NetworkReachability::NotReachable;
@@ -94,6 +132,7 @@ NetworkReachability SystemReachability() {
     freeifaddrs(list);
     return best;
 }
+#endif
 
 class Net::Transfer final : public HttpRequest {
 public:
