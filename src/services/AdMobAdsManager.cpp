@@ -42,9 +42,13 @@ void AdMobAdsManager::Reflect(TypeBuilder<AdMobAdsManager>& t) {
 void AdMobAdsManager::Info(const std::string& text) { engine().log().Info(text); }
 void AdMobAdsManager::Error(const std::string& text) { engine().log().Error(text); }
 
+ads::AdNetwork* AdMobAdsManager::Network() {
+    if (!_network) _network = ads::AdNetwork::Of(engine());
+    return _network;
+}
+
 void AdMobAdsManager::Start() {
-    _network = ads::AdNetwork::Of(engine());
-    if (!_network) return;
+    if (!Network()) return;
     _network->SetEventsOnMainThread(true);
     // Every callback holds a handle: one that arrives after the scene has gone is dropped.
     Ref<AdMobAdsManager> self = this;
@@ -58,7 +62,7 @@ void AdMobAdsManager::Start() {
 void AdMobAdsManager::CreateBannerView() {
     Info("Creating banner view");
     if (_bannerView) DestroyBannerAd();
-    if (!_network) return;
+    if (!Network()) return;
     _bannerView = _network->CreateBannerView(GetBannerID(), ads::AdSize::Banner(), ads::AdPosition::Bottom);
     ListenToAdEvents();
 }
@@ -82,7 +86,7 @@ void AdMobAdsManager::LoadInterstitialAd() {
         _interstitialAd.reset();
     }
     Info("Loading the interstitial ad.");
-    if (!_network) return;
+    if (!Network()) return;
     Ref<AdMobAdsManager> self = this;
     const int serial = ++_loadSerial;
     _network->LoadInterstitial(GetInterstitialID(), [self, serial](std::shared_ptr<ads::InterstitialAd> ad,
@@ -129,7 +133,7 @@ void AdMobAdsManager::LoadRewardedAd() {
         _rewardedAd.reset();
     }
     Info("Loading the rewarded ad.");
-    if (!_network) return;
+    if (!Network()) return;
     Ref<AdMobAdsManager> self = this;
     _network->LoadRewarded(GetRewardedID(), [self](std::shared_ptr<ads::RewardedAd> ad,
                                                    std::optional<ads::AdError> error) {

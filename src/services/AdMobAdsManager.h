@@ -47,6 +47,7 @@ private:
     std::string GetInterstitialID() const { return _testMode ? _testInterstitialID : InterstitialID; }
     std::string GetRewardedID() const { return _testMode ? _testRewardedID : RewardedID; }
     std::string GetNativeID() const { return _testMode ? _testNativeID : NativeID; }
+    ads::AdNetwork* Network();  // the installed network, found at first use
     void ListenToAdEvents();
     void RegisterEventHandlers(ads::InterstitialAd& interstitialAd);
     void RegisterReloadHandler(ads::InterstitialAd& interstitialAd);

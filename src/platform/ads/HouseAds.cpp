@@ -254,7 +254,7 @@ void HouseAds::Close() {
 
 GameObject* HouseAds::Spawn(const std::string& file, const std::string& root) {
     Scene& scene = _engine.scene();
-    if (std::string error = scenefile::Read(scene, file, _engine.AssetDir()); !error.empty()) {
+    if (std::string error = scenefile::Read(scene, _engine.AssetPath(file), _engine.AssetDir()); !error.empty()) {
         _engine.log().Error("House ads: " + error);
         return nullptr;
     }
