@@ -1,6 +1,7 @@
 #include "Install.h"
 
 #include "Window.h"
+#include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/anim/Animator.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterEnemyTypes();
     RegisterServicesTypes();
 }
 

@@ -1,6 +1,7 @@
 #include "GameManager.h"
 
 #include "SceneLoader.h"
+#include "enemy/Jumpscare.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 #include "player/MovementController.h"
@@ -29,6 +30,7 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     tween::KillAll(engine());
+    Jumpscare::JumpScareOccured.Add(this, [this] { RespawnPlayer(); });
     _adMobAdsManager = gameObject().scene().FindObjectOfType<AdMobAdsManager>();
 }
 
