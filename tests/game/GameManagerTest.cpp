@@ -2,6 +2,7 @@
 // interstitial, the restart through the house ad (and without one), and a respawn outliving its scene.
 #include <gtest/gtest.h>
 
+#include "enemy/Jumpscare.h"
 #include "game/GameManager.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
@@ -42,8 +43,8 @@ struct Flow {
         GameManager::Respawned.Add(&Any("GameManager"), [] { ++Respawns; });
         world.Frames(1);
     }
-    // A kill, as the jump scare raises it.
-    void Die() { world.Get<GameManager>("GameManager").RespawnPlayer(); }
+    // A kill: the jump scare's event.
+    void Die() { Jumpscare::JumpScareOccured.Raise(); }
     GameObject& Any(std::string_view name) { return FindAnyObject(world.scene(), name); }
     bool Active(std::string_view name) { return Any(name).ActiveSelf(); }
     int Planks() {

@@ -165,11 +165,11 @@ void HouseAds::Input() {
         const int secs = int(std::ceil(_options.closeAfterSeconds - (now - _shownAt)));
         if (secs > 0 && secs != _countdownShown) {
             _countdownShown = secs;
-            SetText(std::string(kCard) + "/Card/Countdown", "Close in " + std::to_string(secs));
+            SetText("Card/Countdown", "Close in " + std::to_string(secs));
         } else if (secs <= 0 && _countdownShown != -1) {
             _countdownShown = -1;
-            SetText(std::string(kCard) + "/Card/Countdown", "");
-            if (GameObject* close = _engine.scene().Find(std::string(kCard) + "/Card/Close")) close->SetActive(true);
+            SetText("Card/Countdown", "");
+            if (GameObject* close = CardPart("Card/Close")) close->SetActive(true);
         }
     }
     // What a delivery queues comes at the next input step.
@@ -199,13 +199,13 @@ void HouseAds::Open(std::shared_ptr<FullScreen> ad) {
     _countdownShown = 0;
     if (GameObject* card = Spawn(kCardFile, kCard)) {
         _card = card;
-        SetText(std::string(kCard) + "/Card/Offer", ad->rewarded ? "Close this card to collect your reward"
+        SetText("Card/Offer", ad->rewarded ? "Close this card to collect your reward"
                                                                   : "A free horror game. Play it tonight.");
-        if (GameObject* close = _engine.scene().Find(std::string(kCard) + "/Card/Close")) {
+        if (GameObject* close = CardPart("Card/Close")) {
             close->SetActive(_options.closeAfterSeconds <= 0);
             if (auto* button = close->GetComponent<ui::Button>()) button->OnClick().AddListener([this] { Close(); });
         }
-        if (GameObject* backdrop = _engine.scene().Find(std::string(kCard) + "/Backdrop"))
+        if (GameObject* backdrop = CardPart("Backdrop"))
             if (auto* button = backdrop->GetComponent<ui::Button>()) button->OnClick().AddListener([this] { Click(); });
     }
     Deliver(0, [ad, &events] {
@@ -262,8 +262,14 @@ GameObject* HouseAds::Spawn(const std::string& file, const std::string& root) {
     return scene.Find(root);
 }
 
+GameObject* HouseAds::CardPart(const std::string& path) const {
+    GameObject* card = _card.Get();
+    Transform* part = card ? card->transform().Find(path) : nullptr;
+    return part ? &part->gameObject() : nullptr;
+}
+
 void HouseAds::SetText(const std::string& path, const std::string& text) {
-    if (GameObject* o = _engine.scene().Find(path))
+    if (GameObject* o = CardPart(path))
         if (auto* t = o->GetComponent<ui::Text>()) t->SetText(text);
 }
 

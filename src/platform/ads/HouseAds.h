@@ -68,6 +68,8 @@ private:
     void Open(std::shared_ptr<FullScreen> ad);
     void CloseCard();
     GameObject* Spawn(const std::string& file, const std::string& root);
+    // A part of the shown card by path below its root, active or not.
+    GameObject* CardPart(const std::string& path) const;
     void SetText(const std::string& path, const std::string& text);
 
     Engine& _engine;
