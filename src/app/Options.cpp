@@ -11,7 +11,8 @@ const char* Usage() {
            "              [--screenshot FILE --frames N] [--assets DIR]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
-           "              [--probe-url URL] [--audio-out FILE] [--assets DIR]\n";
+           "              [--probe-url URL] [--audio-out FILE] [--assets DIR] [--reachability none|carrier|local]\n"
+           "              [--ads-load-error TEXT]\n";
 }
 
 namespace {
@@ -82,6 +83,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.settingsDir)) return false;
         } else if (arg == "--probe-url") {
             if (!value(o.probeUrl)) return false;
+        } else if (arg == "--reachability") {
+            if (!value(o.reachability)) return false;
+            if (o.reachability != "none" && o.reachability != "carrier" && o.reachability != "local") {
+                error = "--reachability wants none, carrier or local, got '" + o.reachability + "'";
+                return false;
+            }
+        } else if (arg == "--ads-load-error") {
+            if (!value(o.adsLoadError)) return false;
         } else if (arg == "--watch") {
             if (!value(s)) return false;
             if (s.find('/') == std::string::npos || s.find('.', s.rfind('/')) == std::string::npos) {

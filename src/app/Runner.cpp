@@ -11,6 +11,7 @@
 #include "PausableClock.h"
 #include "Watch.h"
 #include "Window.h"
+#include "game/GraphicsSettingsManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/AssetDir.h"
 #include "platform/core/Engine.h"
@@ -107,6 +108,7 @@ int Run(const Options& o) {
     }
 
     InstallServices(engine, o, window.get());
+    GraphicsSettingsManager::ApplyStoredQuality(engine);
     if (!o.audioOut.empty()) {
         if (std::string error = engine.Get<AudioSystem>()->RecordTo(o.audioOut); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());

@@ -247,15 +247,18 @@ TEST(SoundManager, ABrokenCatalogueFailsTheSceneLoadNamingFileObjectAndField) {
     }
 }
 
-TEST(SoundManager, AManagerWithoutSourceOrCatalogueIsReportedOnCreation) {
+TEST(SoundManager, AManagerWithoutSourceGetsOneAndOneWithoutCatalogueIsReported) {
     SoundWorld w;
     w.Write("effects.json", Catalogue({Entry("DoorOpen", w.Tone("door", 440, 0.2), 1)}));
     ASSERT_EQ(w.LoadScene(R"({"objects": [{"name": "Mute", "components": [
         {"type": "SoundManager", "soundEffectData": "effects.json"}]}]})"),
               "");
-    EXPECT_TRUE(w.log().Contains(LogLevel::Error, "SoundManager on 'Mute' has no AudioSource to play through"));
+    ASSERT_NE(SoundManager::Instance()->GetComponent<AudioSource>(), nullptr) << "added with the manager";
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
-    EXPECT_TRUE(w.audio().PlayLog().empty());
+    w.Run(0.1);
+    ASSERT_EQ(w.audio().PlayLog().size(), 1u);
+    EXPECT_EQ(w.audio().PlayLog()[0].objectName, "Mute");
+    EXPECT_TRUE(w.Warnings().empty());
     w.engine().scene().Destroy(&SoundManager::Instance()->gameObject());
     w.Run(1 / 60.0);
 
@@ -265,5 +268,5 @@ TEST(SoundManager, AManagerWithoutSourceOrCatalogueIsReportedOnCreation) {
     w.log().Clear();
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
     EXPECT_EQ(w.Warnings(), std::vector<std::string>{"Sound effect not found: DoorOpen"});
-    EXPECT_TRUE(w.audio().PlayLog().empty());
+    EXPECT_EQ(w.audio().PlayLog().size(), 1u) << "nothing more sounded";
 }

@@ -15,6 +15,7 @@ std::vector<Engine*>& LiveEngines() {  // in the order they were made
 }  // namespace
 
 Log* Engine::CurrentLog() { return LiveEngines().empty() ? nullptr : &LiveEngines().back()->log(); }
+Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {

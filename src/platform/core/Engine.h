@@ -42,6 +42,8 @@ public:
     // The log of the live engine made last, or null. For the game's class-wide operations that have no object to
     // reach their engine through.
     static Log* CurrentLog();
+    // The live engine made last, or null; for class-wide operations of the game that have no object at hand.
+    static Engine* Current();
     Random& random() { return _random; }
     Scene& scene() { return *_scene; }
     SceneManager& scenes() { return _scenes; }
