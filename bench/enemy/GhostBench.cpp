@@ -37,7 +37,7 @@ struct Lab {
         app::Options o;
         o.headless = true;
         app::InstallServices(engine, o, nullptr);
-        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/GhostLab.json"), engine.AssetDir()).empty())
+        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/GhostLab.json"), engine.AssetDir()))
             return;
         engine.scene().CommitBatch();
         engine.scene().Find("Pursuer")->SetActive(false);

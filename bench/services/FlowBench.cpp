@@ -47,9 +47,8 @@ struct Headless {
         o.headless = true;
         o.reachability = "none";
         app::InstallServices(*engine, o);
-        if (std::string error = scenefile::ReadText(engine->scene(), sceneText, "bench.json", engine->AssetDir());
-            !error.empty()) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        if (Status read = scenefile::ReadText(engine->scene(), sceneText, "bench.json", engine->AssetDir()); !read) {
+            std::fprintf(stderr, "%s\n", read.Error().c_str());
             std::abort();
         }
         engine->scene().CommitBatch();

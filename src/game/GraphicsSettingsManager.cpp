@@ -18,11 +18,10 @@ void GraphicsSettingsManager::ApplyStoredQuality(Engine& engine) {
     if (!settings.HasKey(kSettingKey)) return;
     const int index = settings.GetInt(kSettingKey, 0);
     if (index < 0 || index >= int(std::size(kQualityAssets))) return;
-    std::string error;
-    if (render::RenderConfigRef config = render::LoadRenderConfig(engine.AssetDir(), kQualityAssets[index], error))
-        render::SetDefaultRenderConfig(config);
+    if (auto config = render::LoadRenderConfig(engine.AssetDir(), kQualityAssets[index]))
+        render::SetDefaultRenderConfig(*config);
     else
-        engine.log().Error(error);
+        engine.log().Error(config.Error());
 }
 
 void GraphicsSettingsManager::Start() {

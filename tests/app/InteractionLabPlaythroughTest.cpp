@@ -5,7 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
+#include <cstdio>
 
 #include "app/Runner.h"
 
@@ -34,10 +34,13 @@ protected:
         ASSERT_EQ(ovelka::app::Run(o), 0);
         std::ifstream in(o.logFile);
         std::string text;
-        const std::regex stamp(R"(^t=([0-9.]+) frame=\d+ \[(\w+)\] (.*)$)");
-        while (std::getline(in, text)) {
-            std::smatch m;
-            if (std::regex_match(text, m, stamp)) lines.push_back({std::stod(m[1]), m[2], m[3]});
+        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
+            double t = 0;
+            char level[16] = {};
+            int textAt = 0;
+            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
+                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
+                lines.push_back({t, level, text.substr(size_t(textAt) + 1)});
         }
         std::remove(o.logFile.c_str());
     }

@@ -37,7 +37,7 @@ std::string Scene(const std::string& managerFields, bool withAds) {
 struct Flow {
     // withAds false: no ads manager, so no coin toss shows anything.
     explicit Flow(const std::string& fields = "", bool withAds = false) {
-        world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json"));
+        EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
         EXPECT_TRUE(world.Load(Scene(fields, withAds)));
         Respawns = 0;
         GameManager::Respawned.Add(&Any("GameManager"), [] { ++Respawns; });

@@ -210,7 +210,9 @@ TEST(Planks, VanishOnlyWithTheCrowbarInTheHand) {
         if (*c.held) w.Use(c.held);
         w.Use("Planks");
         EXPECT_EQ(!planks.ActiveSelf(), c.vanish);
-        if (*c.held) EXPECT_NE(w.Hand().PickedItem(), nullptr) << "the tool stays in the hand";
+        if (*c.held) {
+            EXPECT_NE(w.Hand().PickedItem(), nullptr) << "the tool stays in the hand";
+        }
     }
 }
 

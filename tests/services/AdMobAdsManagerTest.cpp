@@ -17,7 +17,7 @@ constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/103317371
 
 struct Ads {
     explicit Ads(const std::string& fields = "") {
-        world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json"));
+        EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
         EXPECT_TRUE(world.Load(R"({"name": "Ads", "components": [{"type": "AdMobAdsManager")" + fields + "}]}"));
     }
     AdMobAdsManager& Manager() { return world.Get<AdMobAdsManager>("Ads"); }

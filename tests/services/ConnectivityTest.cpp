@@ -136,7 +136,9 @@ TEST(CheckOnline, EndsOfTheProbeAndTheirVerdicts) {
         ASSERT_TRUE(c.Until([&] { return !c.Check().Checking(); }));
         EXPECT_EQ(c.Check()._onlineFlag, k.online);
         EXPECT_EQ(c.world.Logged(":\n Can Transfer Data") + c.world.Logged(":\n Can't Transfer Data"), k.line ? 1u : 0u);
-        if (k.line) EXPECT_EQ(c.world.LogLines()[1].text, k.line);
+        if (k.line) {
+            EXPECT_EQ(c.world.LogLines()[1].text, k.line);
+        }
         c.world.Frames(1);
         EXPECT_EQ(c.PopUpOpen(), !k.online);
     }

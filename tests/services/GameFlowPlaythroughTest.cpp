@@ -20,7 +20,7 @@ namespace {
 
 struct Playthrough {
     Playthrough() {
-        world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json"));
+        EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
         world.Service<net::Net>().ForceReachability(net::NetworkReachability::ReachableViaLocalAreaNetwork);
         world.Service<net::Net>().SetProbeUrl(server.Url());
         world.engine().scenes().LoadScene("ExperimentScene");

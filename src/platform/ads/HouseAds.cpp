@@ -254,8 +254,8 @@ void HouseAds::Close() {
 
 GameObject* HouseAds::Spawn(const std::string& file, const std::string& root) {
     Scene& scene = _engine.scene();
-    if (std::string error = scenefile::Read(scene, _engine.AssetPath(file), _engine.AssetDir()); !error.empty()) {
-        _engine.log().Error("House ads: " + error);
+    if (Status read = scenefile::Read(scene, _engine.AssetPath(file), _engine.AssetDir()); !read) {
+        _engine.log().Error("House ads: " + read.Error());
         return nullptr;
     }
     scene.CommitBatch();
