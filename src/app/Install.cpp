@@ -8,8 +8,10 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/gltf/ModelLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/model/Model.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -34,11 +36,14 @@ void RegisterAllTypes() {
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
     render::RegisterRenderTypes();
+    model::RegisterModelTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window) {
+    // Assets that several objects share, first: models.
+    engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
     engine.AddSystem(std::make_unique<input::InputSystem>(
         engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
