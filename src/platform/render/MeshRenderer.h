@@ -31,8 +31,8 @@ public:
         int mesh = 0, primitive = 0;
         int skin = -1;  // the model's skin that moves it; -1: none
         const gltf::Primitive& Data() const { return model->meshes[size_t(mesh)].primitives[size_t(primitive)]; }
-        const gltf::Material* MaterialData() const {
-            const int m = Data().material;
+        const gltf::Material* MaterialData() const {  // null for the default material and primitive meshes
+            const int m = model ? Data().material : -1;
             return m < 0 ? nullptr : &model->materials[size_t(m)];
         }
     };

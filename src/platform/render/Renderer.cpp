@@ -304,7 +304,7 @@ void Renderer::DrawShadows(const FrameLights& lights) {
         SetSkin(_shu.skinned, _shu.joints, item);
         // Cut-out cloth and hair cast the shadow of their texels, not of their cards.
         const auto& part = item.renderer->Part();
-        const gltf::Material* gm = part.model ? part.MaterialData() : nullptr;
+        const gltf::Material* gm = part.MaterialData();
         const float cutoff = item.renderer->Material().alphaCutoff;
         const bool cut = gm && cutoff > 0 && gm->baseColorTexture.texture >= 0;
         glUniform1f(_shu.alphaCutoff, cut ? cutoff : 0.0f);
@@ -322,7 +322,7 @@ void Renderer::DrawShadows(const FrameLights& lights) {
 
 void Renderer::BindMaterial(const MeshRenderer& r) {
     const auto& part = r.Part();
-    const gltf::Material* gm = part.model ? part.MaterialData() : nullptr;
+    const gltf::Material* gm = part.MaterialData();
     glUniform1i(_su.modelVertex, part.model ? 1 : 0);
     if (!gm) {
         glUniform4i(_su.mapSets, -1, -1, -1, -1);
@@ -405,10 +405,9 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
         }
         BindMaterial(*item.renderer);
         SetSkin(_su.skinned, _su.joints, item);
-        if (m.alphaCutoff > 0 || (item.renderer->Part().MaterialData() && item.renderer->Part().MaterialData()->doubleSided))
-            glDisable(GL_CULL_FACE);
-        else
-            glEnable(GL_CULL_FACE);
+        const gltf::Material* gm = item.renderer->Part().MaterialData();
+        if (m.alphaCutoff > 0 || (gm && gm->doubleSided)) glDisable(GL_CULL_FACE);  // cards and cloth: both faces
+        else glEnable(GL_CULL_FACE);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix4fv(_su.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(_su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));

@@ -71,7 +71,7 @@ TEST(AnimatorController, TracksInterpolateBetweenKeysAndHoldOutside) {
     ASSERT_TRUE(c) << error;
     const Track& bob = c->Clips()[c->Layers()[0].states[1].clip].tracks[0];
     const std::pair<double, float> samples[] = {{0, 1}, {0.5, 1}, {0.75, 1.5f}, {1, 2}, {1.5, 3}, {9, 3}};
-    for (auto [time, y] : samples) EXPECT_EQ(bob.Sample(time), vec3(0, y, 0)) << time;
+    for (auto [time, y] : samples) EXPECT_EQ(vec3(bob.Sample(time)), vec3(0, y, 0)) << time;
 }
 
 struct BadCase {
