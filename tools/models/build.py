@@ -6,9 +6,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
+import deadbody  # noqa: E402
 import ghost  # noqa: E402
+import props  # noqa: E402
 
-MODELS = {"Ghost": ghost.build}
+MODELS = {"Ghost": ghost.build, "DeadBody": deadbody.build, **props.MODELS}
 
 argv = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
 out_dir = argv[0] if argv else "assets/models"
