@@ -16,7 +16,7 @@ def reset():
     bpy.ops.wm.read_factory_settings(use_empty=True)
     scene = bpy.context.scene
     scene.render.fps = FPS
-    scene.frame_start = 1
+    scene.frame_start = 0  # clips start at 0 s
     random.seed(1)
 
 
@@ -260,13 +260,13 @@ def clip(rig, name, keys, interpolation="LINEAR"):
     act = bpy.data.actions.new(name)
     rig.animation_data.action = act
     for t, rot, loc in keys:
-        pose_key(rig, 1 + round(t * FPS), rot, loc)
+        pose_key(rig, round(t * FPS), rot, loc)
     for fc in act.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = interpolation
     track = rig.animation_data.nla_tracks.new()
     track.name = name
-    track.strips.new(name, 1, act)
+    track.strips.new(name, 0, act)
     rig.animation_data.action = None
 
 

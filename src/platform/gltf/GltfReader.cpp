@@ -676,6 +676,15 @@ private:
     std::string _error;
 };
 
+// Buffers and images are read from the file only: one that names another file is refused.
+bool FileExists(const std::string&, void*) { return true; }
+std::string ExpandFilePath(const std::string& path, void*) { return path; }
+bool ReadWholeFile(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
+    *err += "'" + path + "' lies outside the file; a model carries its buffers and images inside it";
+    return false;
+}
+bool WriteWholeFile(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
 }  // namespace
 
 LoadResult ReadGlb(const uint8_t* bytes, size_t size, const std::string& label) {
@@ -684,6 +693,7 @@ LoadResult ReadGlb(const uint8_t* bytes, size_t size, const std::string& label) 
     if (std::string bad = CheckContainer(bytes, size); !bad.empty()) return {nullptr, label + ": " + bad};
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(LoadImage, nullptr);
+    loader.SetFsCallbacks({FileExists, ExpandFilePath, ReadWholeFile, WriteWholeFile, nullptr});
     tinygltf::Model model;
     std::string err, warn;
     bool ok = false;

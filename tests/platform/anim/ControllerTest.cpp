@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/gltf/GltfReader.h"
 
 namespace ovelka::anim {
 namespace {
@@ -143,7 +144,11 @@ TEST(AnimatorController, EveryControllerOfTheGameLoads) {
     const std::filesystem::path dir = std::filesystem::path(OVELKA_ASSET_DIR) / "anim";
     size_t count = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir)) {
-        auto [c, error] = AnimatorController::Load(entry.path().string(), entry.path().filename().string());
+        auto findModel = [](const std::string& model) {
+            return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+        };
+        auto [c, error] =
+            AnimatorController::Load(entry.path().string(), entry.path().filename().string(), findModel);
         EXPECT_TRUE(c) << error;
         ++count;
     }

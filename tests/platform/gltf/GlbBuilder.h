@@ -44,7 +44,7 @@ struct Glb {
         Json j = json;
         std::vector<uint8_t> data = bin;
         while (data.size() % 4) data.push_back(0);
-        j["buffers"] = Json::array({{{"byteLength", data.size()}}});
+        if (j["buffers"].empty()) j["buffers"] = Json::array({{{"byteLength", data.size()}}});
         std::string text = j.dump();
         while (text.size() % 4) text += ' ';
         std::vector<uint8_t> out;

@@ -81,7 +81,10 @@ const Broken kBroken[] = {
     {"MissingMaterial", [](Glb& g) { g.json["meshes"][0]["primitives"][0]["material"] = 2; }, "material"},
     {"NodeItsOwnChild", [](Glb& g) { g.json["nodes"][0]["children"] = {0}; }, "node 'Panel': child 0 already has a parent"},
     {"NotTriangles", [](Glb& g) { g.json["meshes"][0]["primitives"][0]["mode"] = 1; }, "mode 1 is not triangles"},
-    {"BufferOutsideTheFile", [](Glb& g) { g.json["images"][0] = {{"uri", "../../secret.png"}}; }, "secret.png"},
+    {"ImageOutsideTheFile", [](Glb& g) { g.json["images"][0] = {{"uri", "../../secret.png"}}; },
+     "texture 0: image 0 has no texels in the file"},
+    {"BufferOutsideTheFile", [](Glb& g) { g.json["buffers"] = {{{"uri", "/etc/passwd"}, {"byteLength", 8}}}; },
+     "/etc/passwd"},
 };
 
 class GltfRefusal : public ::testing::TestWithParam<Broken> {};

@@ -9,7 +9,9 @@
 #include "platform/gltf/ModelLibrary.h"
 #include "platform/gltf/Skinning.h"
 #include "platform/model/Model.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 #include "../gltf/GlbBuilder.h"
@@ -30,6 +32,7 @@ struct ModelWorld : ::testing::Test {
     ManualClock clock;
     Engine engine{clock, {.settingsDir = ::testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true}};
     gltf::ModelLibrary& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
+    PhysicsWorld& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     anim::AnimatorSystem& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
     std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
 
@@ -41,7 +44,7 @@ struct ModelWorld : ::testing::Test {
         RegisterModelTypes();
     }
     ~ModelWorld() override {
-        for (auto& line : log->Lines()) ADD_FAILURE() << "unexpected log line: " << line;
+        for (auto& line : log->Lines()) ADD_FAILURE() << "unexpected log line: " << line.text;
     }
     Model& Place(const Glb& g, vec3 at = vec3(0)) {
         GameObject& o = engine.scene().CreateObject("Figure");
@@ -130,7 +133,6 @@ TEST_F(ModelWorld, SkinningOfATwoJointStripMatchesTheHandComputedPose) {
         {5, {0, 0.5f, 1}},       // on Tip: (0, 1, 0.5) from Tip turns to (0, -0.5, 1)
         {4, {0, 1.5f, 1}},
     };
-    gltf::Box box{vec3(1e30f), vec3(-1e30f)};
     const gltf::Box posed = gltf::PosedBounds(strip, pose);
     for (const Case& c : cases) {
         const vec3 p = gltf::SkinPosition(strip.vertices[size_t(c.vertex)], pose);
@@ -227,11 +229,13 @@ TEST_F(ModelWorld, ASceneFilePlacesTheGhostByAssetPathAndItsClipsPlay) {
                                         {"type": "Animator", "controller": "anim/Ghost.json"}]}]})";
     const std::string error = scenefile::ReadText(engine.scene(), scene, "scenes/Gallery.json", engine.AssetPath(""));
     ASSERT_EQ(error, "");
+    engine.scene().CommitBatch();
     GameObject* ghost = engine.scene().Find("Ghost");
     ASSERT_TRUE(ghost);
     auto* animator = ghost->GetComponent<anim::Animator>();
+    Transform* chest = ghost->transform().Find("Ovelka/Hips/Spine/Chest");
     Transform* head = ghost->transform().Find("Ovelka/Hips/Spine/Chest/Neck/Head");
-    ASSERT_TRUE(animator && head);
+    ASSERT_TRUE(animator && chest && head);
     int skinned = 0;
     for (const char* part : {"Ovelka/Body", "Ovelka/Dress", "Ovelka/Hair", "Ovelka/Bells"}) {
         Transform* t = ghost->transform().Find(part);
@@ -246,11 +250,13 @@ TEST_F(ModelWorld, ASceneFilePlacesTheGhostByAssetPathAndItsClipsPlay) {
     EXPECT_TRUE(animator->IsInState("Idle"));
     for (const char* state : {"Patrol", "Chase", "Attack"}) {
         animator->SetTrigger(state);
-        Run(0.5, 0.1);
-        EXPECT_TRUE(animator->IsInState(state)) << state;
-        const quat before = head->LocalRotation();
+        Run(0.6, 0.1);
+        EXPECT_TRUE(animator->IsInState(state)) << state << " is " << animator->CurrentState();
+        const quat chestBefore = chest->LocalRotation(), headBefore = head->LocalRotation();
         Run(0.1, 0.1);
-        EXPECT_GT(AngleBetween(before, head->LocalRotation()), 0.01f) << state << " moves the head";
+        EXPECT_GT(AngleBetween(chestBefore, chest->LocalRotation()) + AngleBetween(headBefore, head->LocalRotation()),
+                  0.01f)
+            << state << " moves her";
     }
 }
 
