@@ -2,19 +2,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/anim/Animator.h"
-#include "platform/anim/AnimatorSystem.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/gltf/GltfReader.h"
-#include "platform/gltf/ModelLibrary.h"
 #include "platform/gltf/Skinning.h"
 #include "platform/model/Model.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderTypes.h"
 #include "../gltf/GlbBuilder.h"
+#include "support/World.h"
 
 namespace ovelka::model {
 namespace {
@@ -29,35 +23,17 @@ std::shared_ptr<const gltf::ModelData> Make(const Glb& g) {
 }
 
 struct ModelWorld : ::testing::Test {
-    ManualClock clock;
-    Engine engine{clock, {.settingsDir = ::testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true}};
-    gltf::ModelLibrary& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
-    PhysicsWorld& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-    anim::AnimatorSystem& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    test::World world;  // the app's services: the model library, physics, animation
 
-    ModelWorld() {
-        engine.log().AddSink(log);
-        anim::RegisterAnimTypes();
-        render::RegisterRenderTypes();
-        RegisterPhysicsTypes();
-        RegisterModelTypes();
-    }
-    ~ModelWorld() override {
-        for (auto& line : log->Lines()) ADD_FAILURE() << "unexpected log line: " << line.text;
-    }
     Model& Place(const Glb& g, vec3 at = vec3(0)) {
-        GameObject& o = engine.scene().CreateObject("Figure");
+        GameObject& o = world.scene().CreateObject("Figure");
         o.transform().SetPosition(at);
         Model* m = o.AddComponent<Model>();
         m->SetModel(Make(g));
         return *m;
     }
     void Run(double seconds, double step) {
-        for (double t = 0; t < seconds - 1e-9; t += step) {
-            clock.Advance(step);
-            engine.Frame();
-        }
+        for (double t = 0; t < seconds - 1e-9; t += step) world.Step(step);
     }
 };
 
@@ -165,7 +141,7 @@ struct AnimatedStrip : ModelWorld {
         auto [controller, error] = anim::AnimatorController::Parse(
             text, "anim/Strip.json", [&](const std::string& path) { return gltf::LoadResult{data, path}; });
         ASSERT_TRUE(controller) << error;
-        GameObject& o = engine.scene().CreateObject("Figure");
+        GameObject& o = world.scene().CreateObject("Figure");
         model = o.AddComponent<Model>();
         model->SetModel(data);
         animator = o.AddComponent<anim::Animator>();
@@ -224,14 +200,9 @@ TEST_F(AnimatedStrip, ACrossFadeWeighsTheNewClipInOverTheTransition) {
 }
 
 TEST_F(ModelWorld, ASceneFilePlacesTheGhostByAssetPathAndItsClipsPlay) {
-    const char* scene = R"({"name": "Gallery", "objects": [
-      {"name": "Ghost", "components": [{"type": "Model", "model": "models/Ghost.glb"},
-                                        {"type": "Animator", "controller": "anim/Ghost.json"}]}]})";
-    const std::string error = scenefile::ReadText(engine.scene(), scene, "scenes/Gallery.json", engine.AssetPath(""));
-    ASSERT_EQ(error, "");
-    engine.scene().CommitBatch();
-    GameObject* ghost = engine.scene().Find("Ghost");
-    ASSERT_TRUE(ghost);
+    ASSERT_TRUE(world.Load(R"({"name": "Ghost", "components": [{"type": "Model", "model": "models/Ghost.glb"},
+                                  {"type": "Animator", "controller": "anim/Ghost.json"}]})"));
+    GameObject* ghost = &world.Object("Ghost");
     auto* animator = ghost->GetComponent<anim::Animator>();
     Transform* chest = ghost->transform().Find("Ovelka/Hips/Spine/Chest");
     Transform* head = ghost->transform().Find("Ovelka/Hips/Spine/Chest/Neck/Head");
