@@ -1,6 +1,7 @@
 #include "Install.h"
 
 #include "Window.h"
+#include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -39,6 +40,7 @@ void RegisterAllTypes() {
     model::RegisterModelTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterEnemyTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {
