@@ -109,9 +109,9 @@ def hair_texture(size=64, seed=5):
     """Strands: dark lines along v with ragged ends (v = 0 at the tips)."""
     rng = np.random.RandomState(seed)
     rgba = np.zeros((size, size, 4))
-    for k in range(14):
+    for k in range(26):
         x = rng.uniform(0, size)
-        w = rng.uniform(1.0, 2.5)
+        w = rng.uniform(1.5, 3.5)
         end = rng.uniform(0.0, 0.35)
         cols = np.arange(size)
         d = np.abs(((cols - x + size / 2) % size) - size / 2)
@@ -146,7 +146,7 @@ def hair(mat):
     bm = bmesh.new()
     uv = bm.loops.layers.uv.new("UVMap")
     rng = np.random.RandomState(7)
-    cards = 26
+    cards = 40
     for k in range(cards):
         a = 2 * math.pi * k / cards + rng.uniform(-0.08, 0.08)
         front = math.sin(a) < 0  # -Y is the face
@@ -155,7 +155,7 @@ def hair(mat):
         top = np.array((r0 * math.cos(a) * 0.9, r0 * math.sin(a) - 0.015, 2.02))
         out = np.array((math.cos(a), math.sin(a), 0))
         side = np.array((-math.sin(a), math.cos(a), 0))
-        width = rng.uniform(0.05, 0.075)
+        width = rng.uniform(0.07, 0.1)
         rows = []
         for i in range(7):
             t = i / 6
