@@ -11,9 +11,11 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/gltf/ModelLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
 #include "platform/net/Net.h"
+#include "platform/model/Model.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -39,6 +41,7 @@ void RegisterAllTypes() {
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
     render::RegisterRenderTypes();
+    model::RegisterModelTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
     RegisterInteractionTypes();
@@ -48,6 +51,8 @@ void RegisterAllTypes() {
 
 void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {
     const auto wanted = [services](unsigned s) { return (services & s) != 0; };
+    // Assets that several objects share, first: models.
+    if (wanted(service::Models)) engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
     if (wanted(service::Input))
         engine.AddSystem(std::make_unique<input::InputSystem>(

@@ -25,6 +25,7 @@ enum : unsigned {
     Render = 1u << 7,  // with a window only
     Ads = 1u << 8,
     Net = 1u << 9,
+    Models = 1u << 10,  // the library of model assets
     All = ~0u,
 };
 }  // namespace service

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/gltf/GltfReader.h"
 
 namespace ovelka::anim {
 namespace {
@@ -73,7 +74,7 @@ TEST(AnimatorController, TracksInterpolateBetweenKeysAndHoldOutside) {
     auto c = *loaded;
     const Track& bob = c->Clips()[c->Layers()[0].states[1].clip].tracks[0];
     const std::pair<double, float> samples[] = {{0, 1}, {0.5, 1}, {0.75, 1.5f}, {1, 2}, {1.5, 3}, {9, 3}};
-    for (auto [time, y] : samples) EXPECT_EQ(bob.Sample(time), vec3(0, y, 0)) << time;
+    for (auto [time, y] : samples) EXPECT_EQ(vec3(bob.Sample(time)), vec3(0, y, 0)) << time;
 }
 
 struct BadCase {
@@ -147,7 +148,10 @@ TEST(AnimatorController, EveryControllerOfTheGameLoads) {
     const std::filesystem::path dir = std::filesystem::path(OVELKA_ASSET_DIR) / "anim";
     size_t count = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir)) {
-        auto c = AnimatorController::Load(entry.path().string(), entry.path().filename().string());
+        auto findModel = [](const std::string& model) {
+            return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+        };
+        auto c = AnimatorController::Load(entry.path().string(), entry.path().filename().string(), findModel);
         EXPECT_TRUE(c) << c.Error();
         ++count;
     }
