@@ -9,6 +9,7 @@
 #include "app/Install.h"
 #include "game/SoundEffectsData.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/gltf/GltfReader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/input/ActionSet.h"
@@ -69,7 +70,11 @@ std::string ReadActionMap(std::string_view bytes) {
 }
 
 std::string ReadAnimator(std::string_view bytes) {
-    return anim::AnimatorController::Parse(std::string(bytes), "fuzz.json").Error();
+    // Controllers that play a model's clips name it by asset path.
+    auto findModel = [](const std::string& model) {
+        return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+    };
+    return anim::AnimatorController::Parse(std::string(bytes), "fuzz.json", findModel).Error();
 }
 
 std::string ReadRenderConfig(std::string_view bytes) {

@@ -16,7 +16,7 @@
 #define TINYGLTF_NO_FS
 #include <tiny_gltf.h>
 
-#include "platform/core/SceneFile.h"
+#include "platform/core/JsonFile.h"
 
 namespace ovelka::gltf {
 
@@ -105,7 +105,7 @@ std::string CheckContainer(const uint8_t* bytes, size_t size) {
     if (ReadU32(bytes + 16) != 0x4E4F534Au) return "the first chunk is not the JSON chunk";
     if (jsonLength > size - 20) return "the JSON chunk runs past the end of the file";
     const std::string json(reinterpret_cast<const char*>(bytes + 20), jsonLength);
-    if (std::string deep = scenefile::CheckNesting(json); !deep.empty()) return "JSON chunk: " + deep;
+    if (std::string deep = ovelka::json::CheckNesting(json); !deep.empty()) return "JSON chunk: " + deep;
     return {};
 }
 

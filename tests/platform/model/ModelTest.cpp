@@ -138,9 +138,10 @@ struct AnimatedStrip : ModelWorld {
     void Start(bool fade) {
         std::string text = kStripController;
         if (!fade) text.replace(text.find("\"duration\": 0.5"), 15, "\"duration\": 0");
-        auto [controller, error] = anim::AnimatorController::Parse(
+        auto parsed = anim::AnimatorController::Parse(
             text, "anim/Strip.json", [&](const std::string& path) { return gltf::LoadResult{data, path}; });
-        ASSERT_TRUE(controller) << error;
+        ASSERT_TRUE(parsed) << parsed.Error();
+        auto controller = *parsed;
         GameObject& o = world.scene().CreateObject("Figure");
         model = o.AddComponent<Model>();
         model->SetModel(data);
