@@ -3,6 +3,9 @@
 // steps on the screen's controls.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "LocalServer.h"
 #include "SceneLookup.h"
 #include "enemy/Jumpscare.h"
@@ -48,6 +51,12 @@ struct Playthrough {
 TEST(GameFlowPlaythrough, DiesThreeTimesAndRestartsThroughTheHouseAd) {
     Playthrough p;
     ASSERT_EQ(p.world.scene().Name(), "ExperimentScene");
+    // The probe is real loopback I/O: the server gets real time (at most five seconds) to answer.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (p.world.Logged(":\n Can Transfer Data") == 0 && std::chrono::steady_clock::now() < end) {
+        p.world.Frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     p.world.Seconds(2);
     EXPECT_EQ(p.world.Logged(":\n Can Transfer Data"), 1u);
     EXPECT_FALSE(p.Active("NoConnectionPopUp"));
