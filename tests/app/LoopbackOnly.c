@@ -1,6 +1,7 @@
 // LoopbackOnly.c: preloaded into a run of the game by the loopback test. Every connect() or addressed send to
 // anything but 127.0.0.0/8 or ::1 is refused before a packet leaves, and the address is appended to the file that
-// OVELKA_CONTACTS names. Local sockets (Unix, netlink) pass.
+// OVELKA_CONTACTS names. Local sockets (Unix, netlink) pass. OVELKA_REFUSE_TOO names one more IPv4 address to treat as
+// outside (a loopback one), so the guard's own test needs no address that could leave the machine.
 #define _GNU_SOURCE
 #include <arpa/inet.h>
 #include <dlfcn.h>
@@ -15,6 +16,9 @@ static int Loopback(const struct sockaddr* a) {
     if (!a) return 1;
     if (a->sa_family == AF_INET) {
         const struct sockaddr_in* in = (const struct sockaddr_in*)a;
+        const char* also = getenv("OVELKA_REFUSE_TOO");
+        struct in_addr refused;
+        if (also && inet_pton(AF_INET, also, &refused) == 1 && refused.s_addr == in->sin_addr.s_addr) return 0;
         return (ntohl(in->sin_addr.s_addr) >> 24) == 127;
     }
     if (a->sa_family == AF_INET6) {

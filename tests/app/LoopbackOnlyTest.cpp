@@ -25,13 +25,14 @@ struct GameRun {
     int status;
 };
 
-GameRun RunGame(const std::string& probeUrl, const std::string& name) {
+// refuseToo: one more (loopback) address for the guard to refuse.
+GameRun RunGame(const std::string& probeUrl, const std::string& name, const std::string& refuseToo = "") {
     const std::string dir = testing::TempDir() + "loopback-" + name + "/";
     std::filesystem::create_directories(dir);
     GameRun r{dir + "run.log", dir + "contacts.txt", 0};
     std::filesystem::remove(r.contacts);
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string command = std::string("OVELKA_CONTACTS='") + r.contacts + "' LD_PRELOAD='" OVELKA_LOOPBACK_ONLY
+    const std::string command = "OVELKA_REFUSE_TOO='" + refuseToo + "' OVELKA_CONTACTS='" + r.contacts + "' LD_PRELOAD='" OVELKA_LOOPBACK_ONLY
                                 "' ASAN_OPTIONS='" + (asan ? asan : "") + ":verify_asan_link_order=0' '" OVELKA_BINARY
                                 "' --headless --scene ExperimentScene --seconds 10 --reachability local --settings-dir '" +
                                 dir + "' --probe-url '" + probeUrl + "' --log '" + r.log + "'";
@@ -53,9 +54,9 @@ TEST(LoopbackOnly, TheGamesConnectivityCheckAndAdsContactOnlyTheLocalServer) {
 }
 
 TEST(LoopbackOnly, AnyOtherAddressIsCaughtBeforeItIsReached) {
-    // A documentation address: nothing answers there, and the guard refuses it before a packet leaves.
-    const GameRun r = RunGame("http://192.0.2.1/probe", "other");
+    // The guard is told to treat 127.0.0.2 as outside, so even a guard that failed would reach only this machine.
+    const GameRun r = RunGame("http://127.0.0.2:9/probe", "other", "127.0.0.2");
     ASSERT_EQ(r.status, 0) << Slurp(r.log);
-    EXPECT_EQ(Slurp(r.contacts), "192.0.2.1\n");
+    EXPECT_EQ(Slurp(r.contacts), "127.0.0.2\n");
     EXPECT_NE(Slurp(r.log).find(":\n Can't Transfer Data"), std::string::npos);
 }
