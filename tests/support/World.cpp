@@ -47,6 +47,10 @@ World::World(WorldOptions options) : _options(std::move(options)) {
     _engine = std::make_unique<Engine>(_clock, eo);
     _engine->log().AddSink(_log);
     unsigned services = _options.services;
+    if (_options.windowInput && (services & app::service::Input)) {
+        _engine->AddSystem(std::make_unique<input::InputSystem>(*_engine, input::InputBackend::Sdl));
+        services &= ~app::service::Input;
+    }
     if (_options.audio) services &= ~app::service::Audio;
     app::InstallServices(*_engine, o, nullptr, services);
     // Headless, audio is the last service: one of the test's own takes the same place.
@@ -77,6 +81,12 @@ void World::CheckLog() {
 size_t World::Logged(LogLevel level, std::string_view text) const {
     size_t n = 0;
     for (const LogLine& line : _log->Lines()) n += line.level == level && line.text.find(text) != std::string::npos;
+    return n;
+}
+
+size_t World::WarningsAndErrors() const {
+    size_t n = 0;
+    for (const LogLine& line : _log->Lines()) n += line.level != LogLevel::Info;
     return n;
 }
 

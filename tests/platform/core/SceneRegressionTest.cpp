@@ -6,17 +6,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "EngineFixture.h"
 #include "FuzzTypes.h"
 #include "platform/core/SceneFile.h"
+#include "support/World.h"
 
 using namespace ovelka;
 namespace fs = std::filesystem;
 
 namespace {
 
-class SceneRegressions : public ovelka::testing::EngineFixture {
+class SceneRegressions : public ::testing::Test {
 protected:
+    test::World world{{.services = app::service::None}};
     SceneRegressions() { fuzz::RegisterFuzzTypes(); }
 };
 
@@ -28,15 +29,15 @@ TEST_F(SceneRegressions, EachCaseLoadsOrFailsCleanly) {
         std::ifstream in(entry.path(), std::ios::binary);
         std::stringstream text;
         text << in.rdbuf();
-        const std::string error = scenefile::ReadText(scene(), text.str(), entry.path().filename(), OVELKA_ASSET_DIR);
+        const std::string error = scenefile::ReadText(world.scene(), text.str(), entry.path().filename(), OVELKA_ASSET_DIR);
         SCOPED_TRACE(entry.path().filename().string());
         if (error.empty()) {
-            scene().CommitBatch();
-            scene().UnloadAllButSurvivors();
+            world.scene().CommitBatch();
+            world.scene().UnloadAllButSurvivors();
         } else {
             EXPECT_EQ(error.rfind(entry.path().filename().string() + ": ", 0), 0u) << error;
         }
-        EXPECT_TRUE(scene().Objects().empty());
+        EXPECT_TRUE(world.scene().Objects().empty());
         ++cases;
     }
     EXPECT_GT(cases, 0);
