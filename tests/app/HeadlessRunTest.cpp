@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,20 @@ TEST(HeadlessRun, TwoRunsWithTheSameSeedWriteIdenticalLogs) {
               std::string::npos)
         << first;
     EXPECT_EQ(first, Slurp(b));
+}
+
+TEST(HeadlessRun, ACorruptSettingsFileIsReportedInTheLog) {
+    const std::string log = ::testing::TempDir() + "run-settings.log";
+    Options o = Headless(log);
+    o.seconds = 0.1;
+    o.settingsDir = ::testing::TempDir() + "ovelka-corrupt-settings";
+    std::filesystem::create_directories(o.settingsDir);
+    std::ofstream(o.settingsDir + "/settings.json") << "{\"ints\": ";
+    ASSERT_EQ(ovelka::app::Run(o), 0);
+    const std::string text = Slurp(log);
+    EXPECT_NE(text.find("t=0.000 frame=0 [warning] Settings file " + o.settingsDir + "/settings.json is corrupt ("),
+              std::string::npos)
+        << text;
 }
 
 TEST(HeadlessRun, AnUnknownSceneFailsTheRun) {

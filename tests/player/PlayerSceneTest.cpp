@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "PlayerFixture.h"
+#include "platform/core/SceneFile.h"
 
 namespace ovelka::test {
 namespace {
@@ -12,7 +13,7 @@ protected:
     std::string Read(const std::string& components) {
         return scenefile::ReadText(world.scene(),
                                    R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}",
-                                   "scene.json", world.engine().AssetDir());
+                                   "scene.json", world.engine().AssetDir()).Error();
     }
 };
 

@@ -44,8 +44,8 @@ World::World(WorldOptions options) : _options(std::move(options)) {
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = true;
+    eo.logSinks = {_log};  // from the start: what the engine says while it starts is checked too
     _engine = std::make_unique<Engine>(_clock, eo);
-    _engine->log().AddSink(_log);
     unsigned services = _options.services;
     if (_options.windowInput && (services & app::service::Input)) {
         _engine->AddSystem(std::make_unique<input::InputSystem>(*_engine, input::InputBackend::Sdl));
@@ -101,14 +101,15 @@ bool World::Load(const std::string& objects, const std::string& label) {
 }
 
 std::string World::LoadError(const std::string& objects, const std::string& label) {
-    std::string error = scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir());
+    std::string error =
+        scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir()).Error();
     if (error.empty()) scene().CommitBatch();
     return error;
 }
 
 bool World::LoadFile(const std::string& path) {
     const std::string full = std::filesystem::path(path).is_absolute() ? path : _engine->AssetPath(path);
-    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir());
+    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir()).Error();
     if (!error.empty()) {
         ADD_FAILURE() << error;
         return false;
@@ -148,6 +149,12 @@ void World::Script(std::string_view lines) {
 GameObject& World::Object(std::string_view path) {
     if (GameObject* go = scene().Find(path)) return *go;
     throw Missing("no object " + std::string(path));
+}
+
+GameObject& World::AnyObject(std::string_view name) {
+    for (auto& o : scene().Objects())
+        if (o->Name() == name) return *o;
+    throw Missing("no object named " + std::string(name));
 }
 
 MissingInWorld World::Missing(const std::string& what) {

@@ -99,6 +99,8 @@ public:
         throw Missing(std::string(path) + " has no " + typeid(T).name());
     }
     bool Exists(std::string_view path) { return scene().Find(path) != nullptr; }
+    // An object by name, active or not (Object, like Scene::Find, sees active objects only).
+    GameObject& AnyObject(std::string_view name);
 
     // What has sounded, and the clips of it in order.
     const std::vector<PlayRecord>& Plays();

@@ -24,22 +24,28 @@ bool ToValue(const Json& j, ArgKind kind, Value& out) {
             if (!j.is_boolean()) return false;
             out = j.get<bool>();
             return true;
-        case ArgKind::Int:
-            if (!j.is_number_integer()) return false;
-            out = j.get<int>();
+        case ArgKind::Int: {
+            int i = 0;
+            if (!j.is_number_integer() || !json::ToInt(j, i).empty()) return false;
+            out = i;
             return true;
-        case ArgKind::Float:
-            if (!j.is_number()) return false;
-            out = j.get<float>();
+        }
+        case ArgKind::Float: {
+            float f = 0;
+            if (!json::ToFloat(j, f).empty()) return false;
+            out = f;
             return true;
+        }
         case ArgKind::String:
             if (!j.is_string()) return false;
             out = j.get<std::string>();
             return true;
-        case ArgKind::Vec2:
-            if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-            out = vec2(j[0].get<float>(), j[1].get<float>());
+        case ArgKind::Vec2: {
+            vec2 v;
+            if (!json::ToFloats(j, &v[0], 2).empty()) return false;
+            out = v;
             return true;
+        }
         case ArgKind::Native: return false;
     }
     return false;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "FieldTraits.h"
 
@@ -51,20 +50,6 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == _byType.end() ? nullptr : it->second;
 }
 
-std::string JsonTypeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 std::string FormatValue(const Json& j, int decimals) {
     if (j.is_number_float()) {
         double v = j.get<double>();
@@ -96,30 +81,6 @@ std::string FormatValue(const Json& j, int decimals) {
     return j.dump();
 }
 
-void FieldTraits<int>::Read(const Json& j, int& out, FieldReader& r) {
-    if (j.is_number_integer()) {
-        const auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return r.Fail("integer out of range");
-        out = int(v);
-        return;
-    }
-    if (j.is_number_unsigned()) return r.Fail("integer out of range");
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        if (std::floor(d) == d && std::abs(d) < 2147483647.0) return void(out = int(d));
-    }
-    r.Fail("expected an integer, got " + JsonTypeName(j));
-}
-
-void FieldTraits<float>::Read(const Json& j, float& out, FieldReader& r) {
-    if (!j.is_number()) return r.Fail("expected a number, got " + JsonTypeName(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max()))
-        return r.Fail("number out of range");
-    out = float(d);
-}
-
 void FieldTraits<LayerSet>::Read(const Json& j, LayerSet& out, FieldReader& r) {
     if (!j.is_array()) return r.Fail("expected a list of layer names, got " + JsonTypeName(j));
     LayerMask mask = 0;
@@ -137,21 +98,6 @@ Json FieldTraits<LayerSet>::Write(const LayerSet& v) {
     for (int l = 0; l < layer::Count; ++l)
         if (v.Contains(l)) names.push_back(std::string(LayerToName(l)));
     return names;
-}
-
-bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r) {
-    if (!j.is_array() || j.size() != n) {
-        r.Fail("expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(j));
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-            r.Fail("expected a list of " + std::to_string(n) + " numbers");
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
 }
 
 void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r) {

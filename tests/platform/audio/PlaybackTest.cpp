@@ -199,7 +199,7 @@ TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {
             {"type": "AudioSource", "clip": "hum.wav", "volume": 0.5, "pitch": 1.5, "loop": true,
              "spatialBlend": 1, "minDistance": 2, "maxDistance": 20}]},
         {"name": "Idle", "components": [{"type": "AudioSource", "clip": "hum.wav", "playOnAwake": false}]}]})";
-    ASSERT_EQ(scenefile::ReadText(w.scene(), text, "test.json", w.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(w.scene(), text, "test.json", w.AssetDir()).Error(), "");
     w.scene().CommitBatch();
     auto* fan = w.scene().Find("Fan")->GetComponent<AudioSource>();
     auto* idle = w.scene().Find("Idle")->GetComponent<AudioSource>();

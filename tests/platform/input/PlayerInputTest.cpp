@@ -48,7 +48,7 @@ protected:
     }
     GameObject& Load(const std::string& components) {
         const std::string text = R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}";
-        EXPECT_EQ(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()), "");
+        EXPECT_EQ(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(), "");
         world.scene().CommitBatch();
         return *world.scene().Find("Player");
     }
@@ -94,7 +94,7 @@ TEST_F(PlayerInputFixture, TheGameMapHasNoControlSchemeSoNoneIsCurrent) {
 TEST_F(PlayerInputFixture, AMissingActionFileIsReportedAtLoad) {
     const std::string text = R"({"objects": [{"name": "P", "components": [
         {"type": "PlayerInput", "_actions": "input/Missing.json"}]}]})";
-    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()),
+    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(),
                 testing::HasSubstr("asset 'input/Missing.json' does not exist"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(PlayerInputFixture, ScenesWireTwoDVectorsButNotTheCallbackContext) {
 
     const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "TestInputListener"},
         {"type": "TestWiring", "fire": [{"target": "P", "component": "TestInputListener", "method": "OnCrouch"}]}]}]})";
-    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()),
+    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(),
                 testing::HasSubstr("method 'OnCrouch' takes an argument only code can pass; a scene cannot wire it"));
 }
 

@@ -236,6 +236,7 @@ TEST(NavMeshAgent, WarpPlacesAgentAndTransformAtOnceWithoutAPath) {
     w.world.Frames(30);
     EXPECT_EQ(w.Position(), vec3(40, 0, 40));
     EXPECT_EQ(w.world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' was warped off the navigation mesh, to (40.00, 0.00, 40.00)"), 1u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' was warped off the navigation mesh, to (40.00, 0.00, 40.00)");
     EXPECT_EQ(w.world.WarningsAndErrors(), 1u);
     EXPECT_TRUE(agent.Warp({1, 0, 1}));
     EXPECT_TRUE(agent.IsOnNavMesh());
@@ -295,6 +296,7 @@ TEST(NavMeshAgent, WarnsOnceWhileOffTheMesh) {
     agent.transform().SetPosition({30, 0, 31});
     w.world.Frames(30);
     EXPECT_EQ(w.world.Logged(LogLevel::Warning, "is not on the navigation mesh"), 2u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' is not on the navigation mesh; it stands still", 2);
     EXPECT_EQ(w.world.WarningsAndErrors(), 2u);
 }
 
@@ -304,6 +306,7 @@ TEST(NavMeshAgent, WarnsOnceWithoutANavigationMesh) {
     EXPECT_FALSE(agent.SetDestination({5, 0, 1}));
     world.Frames(30);
     EXPECT_EQ(world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on"), 1u);
+    world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on");
     EXPECT_EQ(world.WarningsAndErrors(), 1u);
     EXPECT_EQ(agent.RemainingDistance(), 0);
     EXPECT_EQ(agent.transform().Position(), vec3(1, 0, 1));
@@ -320,6 +323,7 @@ TEST(NavMeshAgent, DestinationFarFromAnyMeshIsRefusedWithOneWarning) {
     EXPECT_EQ(w.world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' has a destination too far from the navigation mesh: (200.00, "
                                "0.00, 200.00)"),
               1u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has a destination too far from the navigation mesh: (200.00, 0.00, 200.00)");
     EXPECT_TRUE(w.agent->SetDestination({9, 0, 1}));
 }
 
@@ -391,7 +395,7 @@ TEST(NavMeshAgent, ReadsItsSettingsFromASceneFile) {
         {"name": "Ghost", "components": [{"type": "NavMeshAgent", "_speed": 2, "_angularSpeed": 90,
           "_acceleration": 4, "_stoppingDistance": 0.5, "_radius": 0.4, "_height": 1.7, "_updateRotation": false}]},
         {"name": "Bad", "components": [{"type": "NavMeshAgent", "_speed": -1}]}]})";
-    ASSERT_EQ(scenefile::ReadText(world.scene(), scene, "test.json", world.assetDir), "");
+    ASSERT_EQ(scenefile::ReadText(world.scene(), scene, "test.json", world.assetDir).Error(), "");
     world.scene().CommitBatch();
     auto* ghost = world.scene().Find("Ghost")->GetComponent<NavMeshAgent>();
     EXPECT_EQ(ghost->Speed(), 2);
@@ -403,6 +407,7 @@ TEST(NavMeshAgent, ReadsItsSettingsFromASceneFile) {
     EXPECT_FALSE(ghost->UpdateRotation());
     EXPECT_EQ(world.scene().Find("Bad")->GetComponent<NavMeshAgent>()->Speed(), 0);
     EXPECT_EQ(world.Logged(LogLevel::Error, "NavMeshAgent 'Bad': _speed is -1; it must be 0 or more, using 0"), 1u);
+    world.ExpectLog(LogLevel::Error, "NavMeshAgent 'Bad': _speed is -1; it must be 0 or more, using 0");
 }
 
 TEST(NavMeshAgent, DebugDrawShowsTheMeshAndThePathOnlyWhenEnabled) {

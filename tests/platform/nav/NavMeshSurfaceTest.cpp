@@ -90,6 +90,7 @@ TEST(NavMeshSurface, StaleBakeIsReportedAndRebuilt) {
         surface.SetSettings(settings);
         w.Frames();
         EXPECT_EQ(w.Logged(LogLevel::Warning, assets + "/" + kMeshPath + ": the baked navigation mesh is stale"), 1u);
+        w.ExpectLog(LogLevel::Warning, assets + "/" + kMeshPath + ": the baked navigation mesh is stale");
         EXPECT_EQ(w.WarningsAndErrors(), 1u);
         EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::Built);
         EXPECT_NE(w.nav->Mesh(), nullptr);
@@ -120,6 +121,7 @@ TEST(NavMeshSurface, MissingOrRejectedFileIsReportedAndTheMeshBuiltAtLoad) {
         w.Frames();
         const std::string expected = w.assetDir + "/" + kMeshPath + c.message;
         EXPECT_EQ(c.level == LogLevel::Warning ? w.Logged(LogLevel::Warning, expected) : w.Logged(LogLevel::Error, expected), 1u);
+        w.ExpectLog(c.level, expected);
         EXPECT_EQ(w.WarningsAndErrors(), 1u);
         EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::Built);
         EXPECT_NEAR(PathLength(w), 14.8f, 0.3f);
@@ -135,8 +137,10 @@ TEST(NavMeshSurface, NothingWalkableIsAnErrorAndAgentsStandStill) {
     EXPECT_EQ(w.Logged(LogLevel::Error, "NavMeshSurface 'Navigation': cannot build the navigation mesh: no surface of the static "
                        "geometry is walkable"),
               1u);
+    w.ExpectLog(LogLevel::Error, "NavMeshSurface 'Navigation': cannot build the navigation mesh: no surface of the static geometry is walkable");
     EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::None);
     EXPECT_EQ(w.Logged(LogLevel::Warning, "has no navigation mesh to walk on"), 1u);
+    w.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on");
     EXPECT_FALSE(agent.IsOnNavMesh());
 }
 
@@ -230,7 +234,7 @@ TEST(NavMeshSurface, SceneFileNamesTheBakedMesh) {
           "_agentRadius": 0.35, "_agentHeight": 1.8, "_maxClimb": 0.4, "_maxSlope": 45, "_cellSize": 0.1,
           "_cellHeight": 0.05}]}]})";
     NavWorld w(assets);
-    ASSERT_EQ(scenefile::ReadText(w.scene(), scene, "corridor.json", assets), "");
+    ASSERT_EQ(scenefile::ReadText(w.scene(), scene, "corridor.json", assets).Error(), "");
     w.scene().CommitBatch();
     w.Frames();
     auto* surface = w.scene().FindObjectOfType<NavMeshSurface>();
@@ -252,7 +256,7 @@ TEST(NavMeshSurface, BadAssetPathFailsTheSceneLoadNamingTheField) {
         NavWorld w;
         const std::string scene = std::string(R"({"objects": [{"name": "Navigation", "components": [)") +
                                   R"({"type": "NavMeshSurface", "AssetPath": )" + c.value + "}]}]}";
-        EXPECT_EQ(scenefile::ReadText(w.scene(), scene, "house.json", w.assetDir),
+        EXPECT_EQ(scenefile::ReadText(w.scene(), scene, "house.json", w.assetDir).Error(),
                   std::string("house.json: object 'Navigation': field 'NavMeshSurface.AssetPath': ") + c.error);
         EXPECT_TRUE(w.scene().Objects().empty());
     }

@@ -186,8 +186,8 @@ TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
     EXPECT_EQ(c.Move({1, 0, 0}), CollisionFlags::None);
     c.Move({1, 0, 0});
     EXPECT_EQ(c.transform().Position(), vec3(0));
-    EXPECT_EQ(world.log().Count("CharacterController on 'Player': Move while it is not in the physics world does nothing"),
-              1u);
+    world.ExpectLog(LogLevel::Warning,
+                    "CharacterController on 'Player': Move while it is not in the physics world does nothing");
 }
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 class ColliderTest : public PhysicsTest {
 protected:
     std::string Load(const std::string& json) {
-        std::string error = scenefile::ReadText(world.scene(), json, "test.json", world.engine().AssetDir());
+        std::string error = scenefile::ReadText(world.scene(), json, "test.json", world.engine().AssetDir()).Error();
         if (error.empty()) world.scene().CommitBatch();
         return error;
     }
@@ -194,10 +194,12 @@ TEST_F(ColliderTest, BadFieldsAreReportedWithTheirPlace) {
               "");
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "MeshCollider on 'Ramp': triangle index 3 (at 2) names none of the 3 "
                                                "vertices; it collides with nothing"));
+    world.ExpectLog(LogLevel::Error, "MeshCollider on 'Ramp': triangle index 3 (at 2) names none of the 3 vertices; it collides with nothing");
     auto* mesh = world.scene().Find("Ramp")->GetComponent<MeshCollider>();
     mesh->SetMesh({{0, 0, 0}}, {0, 0});
     EXPECT_TRUE(world.log().Contains(LogLevel::Error, "MeshCollider on 'Ramp': the triangle list has 2 indices, not a "
                                                "multiple of 3; the mesh is unchanged"));
+    world.ExpectLog(LogLevel::Error, "MeshCollider on 'Ramp': the triangle list has 2 indices, not a multiple of 3; the mesh is unchanged");
     EXPECT_EQ(mesh->Vertices().size(), 3u);
 }
 

@@ -112,8 +112,7 @@ TEST_F(ContactTest, LayersThatIgnoreEachOtherPassThroughWithoutCallbacks) {
     EXPECT_NEAR(solid.transform().Position().y, 0.5f, 0.05f);
     EXPECT_EQ(Count(events, "Floor hit Other"), 1u);
     physics.IgnoreLayerCollision(40, 0);
-    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "IgnoreLayerCollision: layers are numbered 0 to 31, got 40 and 0; "
-                                               "nothing changed"));
+    world.ExpectLog(LogLevel::Error, "IgnoreLayerCollision: layers are numbered 0 to 31, got 40 and 0; nothing changed");
 }
 
 // Destroys its own object on contact, as a noise maker does.

@@ -135,7 +135,7 @@ TEST_F(RaycastTest, SightSeesThroughOneNotObstacleOnly) {
         for (int i = 0; i < c.glassPanes; ++i) Box("Glass", {0, 1, 4.0f + 2 * i}, {2, 2, 0.2f}, false, layer::NotObstacle);
         if (c.wall) Box("Wall", {0, 1, 8}, {2, 2, 0.2f});
         std::vector<RaycastHit> hits;
-        EXPECT_EQ(InSight(*world, {0, 1, 0}, player, hits), c.seen)
+        EXPECT_EQ(InSight(physics, {0, 1, 0}, player, hits), c.seen)
             << c.glassPanes << " panes, wall " << c.wall;
     }
 }

@@ -185,7 +185,10 @@ TEST_F(RigidbodyTest, BadSettingsAreReportedAndLeftOut) {
         "Rigidbody on 'Crate': angular drag nan is out of range; it stays as it was",
         "Rigidbody on 'Crate': constraints 131 is out of range; it stays as it was",
     };
-    for (const char* m : messages) EXPECT_TRUE(world.log().Contains(LogLevel::Error, m)) << m;
+    for (const char* m : messages) {
+        EXPECT_TRUE(world.log().Contains(LogLevel::Error, m)) << m;
+        world.ExpectLog(LogLevel::Error, m);
+    }
 }
 
 }  // namespace

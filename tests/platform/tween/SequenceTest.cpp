@@ -160,6 +160,14 @@ TEST_F(TweenWorld, ContentThatCannotGoIntoASequenceIsRefusedWithAWarning) {
     EXPECT_EQ(seq.Duration(), 1.0f);
     EXPECT_EQ(world.WarningsAndErrors(), 7u);
     EXPECT_NE(world.log().Lines().back().text.find("first frame"), std::string::npos) << world.log().Lines().back().text;
+    for (const char* refused : {"Sequence: the tween of 'Box' is already playing or inside a sequence; not added",
+                                "Sequence: a sequence cannot contain itself; not added",
+                                "Sequence: the tween to add is not active; not added",
+                                "Sequence: the tween of 'Box' loops for ever; inside a sequence it plays once",
+                                "tween: the tween of 'Box' is inside a sequence; set its loops before adding it",
+                                "tween: the tween of 'Box' is inside a sequence; pause or play the sequence instead",
+                                "Sequence: content goes into a sequence only before its first frame"})
+        world.ExpectLog(LogLevel::Warning, refused);
     world.Seconds(1);
     EXPECT_FALSE(seq.IsActive());
 }

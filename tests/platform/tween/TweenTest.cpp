@@ -191,6 +191,8 @@ TEST_F(TweenWorld, ABadLoopCountOrDurationIsReportedAndPlaysSafely) {
     Tween instant = MoveX(crate.transform(), 2, -1);
     EXPECT_NE(world.log().Lines().back().text.find("'Crate'"), std::string::npos) << world.log().Lines().back().text;
     EXPECT_NE(world.log().Lines().back().text.find("duration"), std::string::npos) << world.log().Lines().back().text;
+    world.ExpectLog(LogLevel::Warning, "tween: loop count 0 for the tween of 'Box' must be -1 (for ever) or at least 1");
+    world.ExpectLog(LogLevel::Warning, "tween of 'Crate': duration -1.000000 is not a number of seconds >= 0");
     world.Seconds(0.125);
     EXPECT_EQ(crate.transform().Position().x, 2.0f);  // it ended at once, at its end
     EXPECT_FALSE(instant.IsActive());
