@@ -83,10 +83,7 @@ TEST(Clip, AnOggClipCutShortIsRefusedWithoutALeak) {
         AudioWorld w;
         std::ofstream(w.AssetDir() + "/cut.ogg", std::ios::binary) << whole.substr(0, cut);
         EXPECT_EQ(w.audio().Clips().Get("cut.ogg"), nullptr);
-        ASSERT_EQ(w.log().Lines().size(), 1u);
-        EXPECT_NE(w.log().Lines()[0].text.find("Audio clip 'cut.ogg' cannot be loaded: the Ogg stream is cut short"),
-                  std::string::npos)
-            << w.log().Lines()[0].text;
+        w.ExpectLog(LogLevel::Error, "Audio clip 'cut.ogg' cannot be loaded: the Ogg stream is cut short");
     }
     AudioWorld w;
     std::ofstream(w.AssetDir() + "/whole.ogg", std::ios::binary) << whole;

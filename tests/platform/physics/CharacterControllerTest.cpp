@@ -197,8 +197,8 @@ TEST_F(CharacterControllerTest, AnAbsurdMoveEndsAtTheWallAndANonFiniteOneIsRefus
     const vec3 bad[] = {{nan, 0, 0}, {INFINITY, 0, 0}, {0, -INFINITY, 0}};
     for (const vec3& d : bad) EXPECT_EQ(c.Move(d), CollisionFlags::None);
     EXPECT_EQ(c.transform().Position(), before);
-    EXPECT_EQ(log->Count("CharacterController on 'Player': Move by a displacement that is not finite does nothing"), 1u);
-    log->Clear();
+    world.ExpectLog(LogLevel::Warning,
+                    "CharacterController on 'Player': Move by a displacement that is not finite does nothing");
 }
 
 TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
