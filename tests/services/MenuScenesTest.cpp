@@ -9,6 +9,7 @@
 #include "LocalServer.h"
 #include "SceneLookup.h"
 #include "game/GraphicsSettingsManager.h"
+#include "game/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Net.h"
@@ -24,7 +25,8 @@ using namespace ovelka::test;
 namespace {
 
 struct Menus {
-    explicit Menus(net::NetworkReachability reachability = net::NetworkReachability::ReachableViaLocalAreaNetwork) {
+    explicit Menus(net::NetworkReachability reachability = net::NetworkReachability::ReachableViaLocalAreaNetwork)
+        : online(reachability != net::NetworkReachability::NotReachable) {
         EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
         world.Service<net::Net>().ForceReachability(reachability);
         world.Service<net::Net>().SetProbeUrl(server.Url());
@@ -32,15 +34,15 @@ struct Menus {
     }
     ~Menus() { render::SetDefaultRenderConfig(nullptr); }
 
-    // Loads a scene and lets it settle; on the title, until the probe has answered (real time, at most 5 s).
+    // Loads a scene and lets it settle; on the title, online, until the probe has answered (real time, at most 5 s).
     void Open(const std::string& scene) {
+        const size_t before = world.Logged(LogLevel::Info, ":\n Can");
         world.engine().scenes().LoadScene(scene);
         world.Frames(2);
         ASSERT_EQ(Scene(), scene);
-        if (scene != "MenuScene") return;
-        const size_t before = world.Logged(":\n Can");
+        if (scene != "MenuScene" || !online) return;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (world.Logged(":\n Can") == before && std::chrono::steady_clock::now() < end) {
+        while (world.Logged(LogLevel::Info, ":\n Can") == before && std::chrono::steady_clock::now() < end) {
             world.Frames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -57,11 +59,15 @@ struct Menus {
         world.Input(device + " up " + control);
         world.Frames(1);
     }
-    // Moves the focus down to the control by the keys or the pad; false when it never gets there.
-    bool FocusOn(const std::string& name, const std::string& device, const std::string& down) {
+    // Moves the focus to the control by the keys or the pad, down a column and then left along a row; false when
+    // it never gets there.
+    bool FocusOn(const std::string& name, const std::string& device, const std::string& down,
+                 const std::string& left) {
         for (int i = 0; i < 8 && Focused() != name; ++i) Tap(device, down);
+        for (int i = 0; i < 4 && Focused() != name; ++i) Tap(device, left);
         return Focused() == name;
     }
+    bool online;
     LocalServer server;
     World world;
 };
@@ -94,11 +100,11 @@ void Press(Menus& m, const std::string& path, Way way) {
             m.world.Frames(2);
             break;
         case Way::Keys:
-            ASSERT_TRUE(m.FocusOn(name, "key", "downArrow")) << path << " is out of the keys' reach";
+            ASSERT_TRUE(m.FocusOn(name, "key", "downArrow", "leftArrow")) << path << " is out of the keys' reach";
             m.Tap("key", "enter");
             break;
         case Way::Pad:
-            ASSERT_TRUE(m.FocusOn(name, "pad 1", "dpadDown")) << path << " is out of the pad's reach";
+            ASSERT_TRUE(m.FocusOn(name, "pad 1", "dpadDown", "dpadLeft")) << path << " is out of the pad's reach";
             m.Tap("pad 1", "buttonSouth");
             break;
     }
@@ -133,14 +139,14 @@ TEST(MenuScenes, EveryControlLeadsWhereItSaysByMouseTouchKeysAndPad) {
     } cases[] = {
         {"MenuScene", "Menu/Play", "CarMenuScene"},      {"MenuScene", "Menu/Settings", "SettingsScene"},
         {"MenuScene", "Menu/About", "AboutScene"},       {"MenuScene", "Menu/Credits", "CreditsScene"},
-        {"MenuScene", "Menu/Quit", "quit"},              {"CarMenuScene", "Menu/Enter", "ExperimentScene"},
-        {"CarMenuScene", "Menu/Back", "MenuScene"},      {"SettingsScene", "Menu/Back", "MenuScene"},
-        {"AboutScene", "Menu/Back", "MenuScene"},        {"CreditsScene", "Menu/Back", "MenuScene"},
+        {"CarMenuScene", "Menu/Enter", "ExperimentScene"}, {"CarMenuScene", "Menu/Back", "MenuScene"},
+        {"SettingsScene", "Menu/Back", "MenuScene"},     {"AboutScene", "Menu/Back", "MenuScene"},
+        {"CreditsScene", "Menu/Back", "MenuScene"},      {"MenuScene", "Menu/Quit", "quit"},  // last: it stays asked
     };
-    for (Way way : {Way::Mouse, Way::Touch, Way::Keys, Way::Pad})
+    for (Way way : {Way::Mouse, Way::Touch, Way::Keys, Way::Pad}) {
+        Menus m;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.scene) + " " + c.control + " by " + WayName(way));
-            Menus m;
             m.Open(c.scene);
             Press(m, c.control, way);
             if (std::string(c.leadsTo) == "quit") {
@@ -150,13 +156,14 @@ TEST(MenuScenes, EveryControlLeadsWhereItSaysByMouseTouchKeysAndPad) {
                 EXPECT_EQ(m.Scene(), c.leadsTo);
             }
         }
+    }
 }
 
 TEST(MenuScenes, BackByEscapeOrTheEastButtonReturnsToTheTitle) {
+    Menus m;
     for (const char* scene : {"CarMenuScene", "SettingsScene", "AboutScene", "CreditsScene"})
         for (const auto& [device, key] : {std::pair{"key", "escape"}, std::pair{"pad 1", "buttonEast"}}) {
             SCOPED_TRACE(std::string(scene) + " " + key);
-            Menus m;
             m.Open(scene);
             m.Tap(device, key);
             m.world.Frames(2);

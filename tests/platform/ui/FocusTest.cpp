@@ -2,6 +2,7 @@
 // south button, Back, a panel opening over the controls and closing again, a drop-down by keys, and the mouse.
 #include <gtest/gtest.h>
 
+#include "SceneLookup.h"
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -31,10 +32,9 @@ protected:
               {"name": "Popup", "active": false, "components": [)" +
                    RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") + R"(, {"type": "Image"}],
                "children": [)" + ButtonJson("Yes", "[-250, 0]") + ", " + ButtonJson("No", "[250, 0]") + "]}]}");
-        for (const char* name : {"A", "B", "Back", "Popup/Yes", "Popup/No"})
-            world.Get<Button>(std::string("Canvas/") + name).OnClick().AddListener([this, name](const Value&) {
-                clicks.push_back(name);
-            });
+        for (const char* name : {"A", "B", "Back", "Yes", "No"})
+            ovelka::test::FindAnyObject(world.scene(), name).template GetComponent<Button>()->OnClick().AddListener(
+                [this, name](const Value&) { clicks.push_back(name); });
         world.Frames(2);
     }
     EventSystem& Events() { return world.Get<EventSystem>("EventSystem"); }
@@ -94,8 +94,9 @@ TEST_F(Focus, HoldingADirectionRepeatsAfterADelay) {
         world.Frames(1);
         moves += nav.Move() == input::NavDirection::Down;
     }
-    // At 0 s, after the 0.45 s delay, then every 0.12 s (at frame times): 0, 0.45, 0.58, 0.72, 0.85, 0.98.
-    EXPECT_EQ(moves, 6);
+    // The press, then after the 0.45 s delay and every 0.12 s, each at the first frame past its time: frames 0, 28,
+    // 36, 44 and 52 of the 60 that make one second.
+    EXPECT_EQ(moves, 5);
     world.Input("key up downArrow");
     world.Frames(30);
     EXPECT_EQ(nav.Move(), input::NavDirection::None);
@@ -133,7 +134,7 @@ TEST_F(Focus, EnterAndTheSouthButtonPressTheFocusedControlBackPressesTheCancelBu
 TEST_F(Focus, APanelOverTheControlsTakesTheFocusAndGivesItBackWhenItCloses) {
     Tap("key downArrow");
     ASSERT_EQ(Focused(), "B");
-    world.Object("Canvas/Popup").SetActive(true);
+    ovelka::test::FindAnyObject(world.scene(), "Popup").SetActive(true);
     world.Frames(1);
     EXPECT_EQ(Focused(), "Yes") << "the panel's first control, not one under the panel";
     for (const char* key : {"key upArrow", "key downArrow"}) {
