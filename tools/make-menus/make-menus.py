@@ -97,7 +97,7 @@ GROUND = mat("#1f231c", "Stone", 1.0, 0.15)
 BARK = mat("#1c1713", "Wood", 1.0, 2.0)
 IRON = mat("#1a1a1c", None, 0.5)
 DARK_GLASS = mat("#0b0d12", None, 0.2)
-LIT_GLASS = mat("#3a2812", None, 0.4, emission=[1.0, 0.55, 0.2], ei=1.4)
+LIT_GLASS = mat("#3a2812", None, 0.4, emission=[0.9, 0.42, 0.12], ei=0.7)
 
 def gable(name, x, z, width, depth, base, height):
     """A pitched roof of two slabs over a block, ridge along x."""
@@ -155,19 +155,19 @@ def house(z):
               tree("Tree L", -11, z - 4, 6), tree("Tree R", 10, z - 6, -9, 8.0), tree("Tree Far", 16, z + 4, 3)]
     lights = [
         # Moonlight from high on the left: cold, low, long shadows.
-        light("Moon", (-14, 16, z - 22), [0.55, 0.65, 0.95], 2.2, 60, "Spot", rot=(32, 32, 0), spotAngle=50,
+        light("Moon", (-14, 16, z - 22), [0.55, 0.65, 0.95], 5, 80, "Spot", rot=(32, 32, 0), spotAngle=50,
               innerSpotAngle=30, shadows=True),
         # A lantern carried along the porch: the light behind the menu that moves.
-        light("Lantern", (-3.5, 1.6, z - d / 2 - 1.6), [1.0, 0.62, 0.3], 2.4, 7, flicker=0.35, flickerSpeed=5,
+        light("Lantern", (-3.5, 1.6, z - d / 2 - 1.6), [1.0, 0.62, 0.3], 4, 9, flicker=0.35, flickerSpeed=5,
               comps=[{"type": "DriftingLight", "_offset": [7, 0, 0], "_duration": 9}]),
         # The candle in the upper window.
         light("Window Candle", (1.5, 4.6, front + 0.6), [1.0, 0.5, 0.2], 1.2, 4, flicker=0.5, flickerSpeed=7)]
     return group("House", (0, 0, 0), parts), lights
 
-def environment(fog=0.045):
+def environment(fog=0.035):
     return {"name": "Environment", "components": [{"type": "Environment", "ambientColor": [0.3, 0.36, 0.5],
-                                                   "ambientIntensity": 0.07, "fogColor": [0.03, 0.035, 0.048],
-                                                   "fogDensity": fog, "exposure": 1.3}]}
+                                                   "ambientIntensity": 0.16, "fogColor": [0.055, 0.065, 0.085],
+                                                   "fogDensity": fog, "exposure": 1.8}]}
 
 def camera(pos, rot, fov=55):
     return {"name": "Main Camera", "tag": "MainCamera", "position": list(pos), "rotation": list(rot),
@@ -186,7 +186,7 @@ def common(cam):
         {"name": "EventSystem", "components": [{"type": "EventSystem", "focusColor": [0.85, 0.2, 0.12, 1]}]},
         {"name": "SceneLoader", "id": "loader", "components": [{"type": "SceneLoader"}]}]
 
-LANE_CAMERA = camera((3.5, 1.7, 2), (-4, -8, 0))
+LANE_CAMERA = camera((-5.5, 1.8, 0), (-8, -6, 0))
 
 # ---- the car -----------------------------------------------------------------------------------------------------
 CAR_PAINT = mat("#121417", None, 0.4)
