@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "LocalServer.h"
-#include "SceneLookup.h"
 #include "game/GraphicsSettingsManager.h"
 #include "game/SceneLoader.h"
 #include "platform/core/Engine.h"
@@ -177,7 +176,7 @@ TEST(MenuScenes, TheTitleShowsABannerAndBlocksWithThePopupWhileOffline) {
         m.Open("MenuScene");
         m.world.Seconds(2);  // the ads initialise and the banner loads in 0.3 to 1 s each
         EXPECT_TRUE(m.world.Exists("HouseAdBanner"));
-        EXPECT_FALSE(FindAnyObject(m.world.scene(), "NoConnectionPopUp").ActiveSelf());
+        EXPECT_FALSE(m.world.AnyObject("NoConnectionPopUp").ActiveSelf());
         m.Tap("key", "enter");
         m.world.Frames(2);
         EXPECT_EQ(m.Scene(), "CarMenuScene");
@@ -186,7 +185,7 @@ TEST(MenuScenes, TheTitleShowsABannerAndBlocksWithThePopupWhileOffline) {
     Menus m(net::NetworkReachability::NotReachable);
     m.Open("MenuScene");
     m.world.Frames(2);
-    ASSERT_TRUE(FindAnyObject(m.world.scene(), "NoConnectionPopUp").ActiveSelf());
+    ASSERT_TRUE(m.world.AnyObject("NoConnectionPopUp").ActiveSelf());
     EXPECT_EQ(m.Focused(), "Retry") << "the popup's first control, over the menu";
     m.Tap("key", "downArrow");
     EXPECT_EQ(m.Focused(), "Retry") << "the menu under the popup is out of reach";

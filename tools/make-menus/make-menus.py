@@ -198,9 +198,12 @@ def car():
     the driver's eye, 1.2 m up, the windscreen 0.9 m ahead."""
     wipers = []
     for i, x in enumerate((-0.55, 0.25)):
-        # A wiper rocks about its pivot's local x axis, which the pivot's yaw turns to face the glass.
-        blade = box("Blade", (0, 0, 0.33), (0.02, 0.02, 0.66), CAR_TRIM, shadows=False)
-        wipers.append(group(f"Wiper {i}", (x, 0.92, 1.05), [blade], rot=(0, -90, 0),
+        # A wiper rocks about its pivot's local x axis, which the pivot's yaw turns to face the glass; its blade
+        # stands 50 degrees up from the left, so it sweeps from lying flat to past upright.
+        up = math.radians(50)
+        blade = box("Blade", (0, 0.36 * math.sin(up), 0.36 * math.cos(up)), (0.025, 0.025, 0.72), CAR_TRIM,
+                    rot=(-50, 0, 0), shadows=False)
+        wipers.append(group(f"Wiper {i}", (x, 0.95, 1.25), [blade], rot=(0, -90, 0),
                             comps=[{"type": "RockingChair", "_rockingRotation": 55, "_rockingDuration": 0.9}]))
     parts = [box("Dashboard", (0, 0.78, 1.0), (1.9, 0.22, 0.55), CAR_TRIM),
              box("Gauges", (-0.35, 0.9, 0.8), (0.35, 0.08, 0.02), DASH_GLOW, shadows=False),
@@ -345,9 +348,9 @@ She can catch you twice. The third time, the house keeps you.
 Gather the five ritual items and lay them on the magic circle to put her to rest.
 
 CONTROLS
-Touch: the left stick walks, drag on the right to look, RUN and USE.
-Keyboard and mouse: W A S D, the mouse, Shift to run, C to crouch, E to use.
-Gamepad: the left stick walks, the right stick looks, the south button uses.
+Touch: the joystick walks, a drag off the controls looks, RUN runs, USE uses.
+Keyboard and mouse: W A S D walk, the mouse looks (the right button locks it), Left Shift runs, Left Ctrl crouches, E uses.
+Gamepad: the left stick walks, the right stick looks, the left trigger runs, the south button uses.
 Menus: the arrow keys, the d-pad or the left stick move between the controls, Enter or the south button picks, Escape or the east button goes back."""
 
 CREDITS = """OVELKA
@@ -385,7 +388,10 @@ Thank you for playing.
 Ovelka is at rest. For now."""
 
 def page_scene(title, body, height):
-    ui = canvas("Menu", heading(title) + [rolling("Text", body, height), back()])
+    column = {"name": "Column", "components": [rect((0.5, 0), (260, 0), (1240, 0), anchor_max=(0.5, 1)),
+                                               {"type": "Image", "color": [0.0, 0.0, 0.01, 0.5],
+                                                "raycastTarget": False}]}
+    ui = canvas("Menu", heading(title) + [column, rolling("Text", body, height), back()])
     return common(LANE_CAMERA) + [ui]
 
 SCENES = {"MenuScene": menu_scene(), "CarMenuScene": car_menu_scene(), "SettingsScene": settings_scene(),

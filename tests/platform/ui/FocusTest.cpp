@@ -2,7 +2,6 @@
 // south button, Back, a panel opening over the controls and closing again, a drop-down by keys, and the mouse.
 #include <gtest/gtest.h>
 
-#include "SceneLookup.h"
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
@@ -33,7 +32,7 @@ protected:
                    RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") + R"(, {"type": "Image"}],
                "children": [)" + ButtonJson("Yes", "[-250, 0]") + ", " + ButtonJson("No", "[250, 0]") + "]}]}");
         for (const char* name : {"A", "B", "Back", "Yes", "No"})
-            ovelka::test::FindAnyObject(world.scene(), name).template GetComponent<Button>()->OnClick().AddListener(
+            world.AnyObject(name).GetComponent<Button>()->OnClick().AddListener(
                 [this, name](const Value&) { clicks.push_back(name); });
         world.Frames(2);
     }
@@ -134,7 +133,7 @@ TEST_F(Focus, EnterAndTheSouthButtonPressTheFocusedControlBackPressesTheCancelBu
 TEST_F(Focus, APanelOverTheControlsTakesTheFocusAndGivesItBackWhenItCloses) {
     Tap("key downArrow");
     ASSERT_EQ(Focused(), "B");
-    ovelka::test::FindAnyObject(world.scene(), "Popup").SetActive(true);
+    world.AnyObject("Popup").SetActive(true);
     world.Frames(1);
     EXPECT_EQ(Focused(), "Yes") << "the panel's first control, not one under the panel";
     for (const char* key : {"key upArrow", "key downArrow"}) {
