@@ -23,7 +23,7 @@ TEST(MenuPlaythrough, TheScriptVisitsEveryPageAndComesBackToTheTitle) {
     o.probeUrl = server.Url();
     o.reachability = "local";
     o.watches = {"Menu/Title/Text.text", "Menu/Heading/Text.text", "Car/GameObject.active"};
-    ASSERT_EQ(Run(o), 0);
+    ASSERT_EQ(ovelka::app::Run(o), 0);
 
     std::vector<std::string> shown;  // what each watch line says appeared, in order
     std::ifstream in(o.logFile);
