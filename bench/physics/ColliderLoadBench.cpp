@@ -16,23 +16,24 @@
 namespace ovelka {
 namespace {
 
-// N crates on a square grid, 1.5 m apart, each an object with a box collider; or, as the baseline, bare objects.
-std::string GridScene(int count, bool colliders) {
+// N crates on a square grid, spacing m apart (0: all in one place), each an object with a box collider; or, as the
+// baseline, bare objects.
+std::string GridScene(int count, bool colliders, double spacing = 1.5) {
     std::string text = R"({"objects": [)";
     const int side = int(std::ceil(std::sqrt(double(count))));
     for (int i = 0; i < count; ++i) {
         text += i ? "," : "";
-        text += R"({"name": "Crate)" + std::to_string(i) + R"(", "position": [)" + std::to_string(1.5 * (i % side)) +
-                ", 0.5, " + std::to_string(1.5 * (i / side)) + "]" +
+        text += R"({"name": "Crate)" + std::to_string(i) + R"(", "position": [)" + std::to_string(spacing * (i % side)) +
+                ", 0.5, " + std::to_string(spacing * (i / side)) + "]" +
                 (colliders ? R"(, "components": [{"type": "BoxCollider"}]})" : "}");
     }
     return text + "]}";
 }
 
-void Load(benchmark::State& state, bool colliders) {
+void Load(benchmark::State& state, bool colliders, double spacing = 1.5) {
     static const bool registered = (app::RegisterAllTypes(), true);
     (void)registered;
-    const std::string text = GridScene(int(state.range(0)), colliders);
+    const std::string text = GridScene(int(state.range(0)), colliders, spacing);
     for (auto _ : state) {
         state.PauseTiming();  // the engine's making and tear-down are not the load
         ManualClock clock;
@@ -57,8 +58,11 @@ void Load(benchmark::State& state, bool colliders) {
 
 void BM_LoadBoxColliders(benchmark::State& state) { Load(state, true); }
 void BM_LoadBareObjects(benchmark::State& state) { Load(state, false); }
+// A modder's file whose crates all stand in one place: every new box overlaps every one before it.
+void BM_LoadStackedColliders(benchmark::State& state) { Load(state, true, 0); }
 
-BENCHMARK(BM_LoadBoxColliders)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadBoxColliders)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_LoadStackedColliders)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LoadBareObjects)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

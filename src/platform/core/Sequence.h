@@ -88,6 +88,7 @@ struct GameSequence {
 
 // co_await inside a RealtimeSequence.
 struct WaitMs {
+    explicit WaitMs(int ms) : ms(ms) {}  // a constructor: clang takes no aggregate in parentheses
     int ms;
     bool await_ready() const noexcept { return ms <= 0; }
     void await_suspend(std::coroutine_handle<RealtimeSequence::promise_type> h) const {
@@ -99,6 +100,7 @@ struct WaitMs {
 
 // co_await inside a GameSequence. A wait always lasts until a later pass of the sequence step, at least.
 struct WaitSeconds {
+    explicit WaitSeconds(float seconds) : seconds(seconds) {}
     float seconds;
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<GameSequence::promise_type> h) const;

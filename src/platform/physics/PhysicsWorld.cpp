@@ -297,8 +297,53 @@ void PhysicsWorld::RebuildShape(Collider& c) {
     o.forceActivationState(fixed ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
     o.setWorldTransform(ObjectPose(c));
     o.setInterpolationWorldTransform(o.getWorldTransform());
-    _dynamics->addCollisionObject(&o);
-    if (fixed) WakeAround(o);
+    if (fixed) AddFixed(o);
+    else _dynamics->addCollisionObject(&o);
+}
+
+// A fixed collider pairs with moving objects only. It goes into the broadphase without the search of every leaf it
+// overlaps, fixed ones too, which made a pile of them quadratic to load; the next step pairs the moving objects with
+// the fixed ones added meanwhile and wakes the sleeping bodies they touch (PairNewFixed).
+void PhysicsWorld::AddFixed(btCollisionObject& object) {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    const bool deferred = broadphase.m_deferedcollide;
+    broadphase.m_deferedcollide = true;
+    _dynamics->addCollisionObject(&object);
+    broadphase.m_deferedcollide = deferred;
+    _fixedAdded = true;
+}
+
+void PhysicsWorld::PairNewFixed() {
+    auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    if (!_fixedAdded) return;
+    struct Pairer final : btBroadphaseAabbCallback {
+        bool process(const btBroadphaseProxy* p) override {
+            const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (p->m_uniqueId > after && p != moving && o->isStaticObject()) {
+                pairs->addOverlappingPair(moving, const_cast<btBroadphaseProxy*>(p));
+                touched = true;
+            }
+            return true;
+        }
+        btBroadphaseProxy* moving = nullptr;
+        btOverlappingPairCache* pairs = nullptr;
+        int after = 0;
+        bool touched = false;
+    };
+    const btCollisionObjectArray& objects = _dynamics->getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+        btCollisionObject* o = objects[i];
+        if (o->isStaticObject() || !o->getBroadphaseHandle()) continue;
+        Pairer pairer;
+        pairer.moving = o->getBroadphaseHandle();
+        pairer.pairs = broadphase.getOverlappingPairCache();
+        pairer.after = _pairedProxyId;
+        broadphase.aabbTest(pairer.moving->m_aabbMin, pairer.moving->m_aabbMax, pairer);
+        if (auto* body = btRigidBody::upcast(o); pairer.touched && body && !body->isStaticOrKinematicObject())
+            body->activate(true);
+    }
+    _pairedProxyId = broadphase.m_gid;
+    _fixedAdded = false;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
@@ -432,6 +477,7 @@ void PhysicsWorld::WriteBack() {
 
 void PhysicsWorld::FixedStep(float dt) {
     SyncTransforms();
+    PairNewFixed();
     for (Rigidbody* rb : _bodies) {
         rb->_wasAwake = rb->_rigid->isActive();
         rb->_velocityBefore = rb->Velocity();

@@ -102,6 +102,8 @@ private:
     void PlaceObject(Collider& c);
     static btTransform ObjectPose(const Collider& c);  // a controller's capsule stays upright
     void WakeAround(const btCollisionObject& object);
+    void AddFixed(btCollisionObject& object);
+    void PairNewFixed();
     void SyncCollider(Collider& c);
     void SyncBody(Rigidbody& rb);
     void WriteBack();
@@ -141,6 +143,8 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _homeless;   // parts and followers of a body that left, rehomed at the next sync
     std::vector<Hit> _hits;             // what controllers touched since the last step
+    bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
+    int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
 };
 
 }  // namespace ovelka

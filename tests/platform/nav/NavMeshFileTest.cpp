@@ -16,6 +16,7 @@
 #include "platform/nav/NavBuild.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshFile.h"
+#include "support/FuzzReaders.h"
 
 using namespace ovelka;
 using namespace ovelka::nav;
@@ -228,9 +229,11 @@ TEST(NavMeshFile, DamagedFilesAreRejectedBeforeDetourSeesThem) {
 }
 
 // Whatever a damaged (but resealed) file holds, the checks either reject it or hand Detour a tile it accepts and
-// can search; the sanitizers watch the searches.
+// can search (the fuzzer's reader of mesh files searches it); the sanitizers watch the searches.
 TEST(NavMeshFile, EveryMutationIsRejectedOrSafeToSearch) {
     const std::vector<uint8_t> good = CorridorFile(TestAssetDir());
+    const test::FuzzReader* reader = test::FindFuzzReader("nav_mesh");
+    ASSERT_NE(reader, nullptr);
     std::mt19937 random(7);
     int rejected = 0, accepted = 0;
     for (int i = 0; i < 400; ++i) {
@@ -238,25 +241,8 @@ TEST(NavMeshFile, EveryMutationIsRejectedOrSafeToSearch) {
         const size_t at = kFileHeaderSize + random() % (good.size() - kFileHeaderSize);
         bad[at] = uint8_t(random());
         Reseal(bad);
-        const NavMeshFile read = ParseNavMeshFile(bad);
-        if (read.status != NavMeshFile::Status::Ok) {
-            ++rejected;
-            continue;
-        }
-        ++accepted;
-        std::string error;
-        auto mesh = NavMesh::Create(read.tileData, error);
-        ASSERT_NE(mesh, nullptr) << "byte " << at << ": " << error;
-        dtPolyRef from = 0, to = 0;
-        vec3 a, b;
-        const vec3 box{2, 2, 2};
-        if (!mesh->FindNearest({1, 0, 1}, box, from, a) || !mesh->FindNearest({9, 0, 9}, box, to, b)) continue;
-        auto path = mesh->PathBuffer();
-        int n = 0;
-        mesh->Query().findPath(from, to, &a.x, &b.x, &mesh->Filter(), path.data(), &n, int(path.size()));
-        float corners[3 * 16];
-        int count = 0;
-        mesh->Query().findStraightPath(&a.x, &b.x, path.data(), n, corners, nullptr, nullptr, &count, 16);
+        const std::string error = reader->read({reinterpret_cast<const char*>(bad.data()), bad.size()});
+        ++(error.empty() ? accepted : rejected);
     }
     EXPECT_GT(rejected, 0);
     EXPECT_GT(accepted, 0);

@@ -75,6 +75,22 @@ TEST_F(ColliderTest, ASleepingBodyWakesWhenWhatHoldsItGoes) {
     EXPECT_NEAR(vase.transform().Position().y, -2.25f, 0.02f);
 }
 
+// Fixed colliders go into the broadphase without a search of their own; the next step pairs them with what moves.
+// A body made before the ground it rests on (as a scene file may list them), and a sleeping body that a new fixed
+// collider touches, behave as if the fixed one had come first.
+TEST_F(ColliderTest, FixedCollidersAddedAfterTheBodiesAroundThemStillMeetThem) {
+    Rigidbody& crate = BoxBody("Crate", {0, 0.5f, 0});
+    Floor();
+    world.Seconds(4);
+    EXPECT_NEAR(crate.transform().Position().y, 0.5f, 0.02f);  // it stands on the floor made after it
+    ASSERT_TRUE(crate.IsSleeping());
+
+    // A pillar that appears through the sleeping crate wakes it.
+    Box("Pillar", {0, 1.5f, 0}, {0.6f, 3, 0.6f});
+    world.Frames(1);
+    EXPECT_FALSE(crate.IsSleeping());
+}
+
 TEST_F(ColliderTest, TheObjectsScaleShapesItsColliders) {
     GameObject& ball = Object("Ball", {0, 0, 10});
     ball.AddComponent<SphereCollider>()->SetRadius(1);

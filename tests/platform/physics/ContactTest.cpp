@@ -36,6 +36,17 @@ TEST_F(ContactTest, TriggerEnterAndExitReachEveryEnabledBehaviourOfBothObjects) 
                               "Zone exit Cart", "Cart exit Zone"}));
 }
 
+// A trigger volume is a fixed collider, paired with what moves at the step after it is made.
+TEST_F(ContactTest, ATriggerMadeAroundASleepingBodyReportsItAtTheNextStep) {
+    Floor();
+    Rigidbody& ball = BoxBody("Ball", {0, 0.5f, 0});
+    world.Seconds(4);
+    ASSERT_TRUE(ball.IsSleeping());
+    Record(Box("Zone", {0, 0.5f, 0}, vec3(3), true));
+    world.Frames(3);
+    EXPECT_EQ(Count(events, "Zone enter Ball"), 1u);
+}
+
 TEST_F(ContactTest, ALandingBodyGivesOneCollisionEnterToEachSide) {
     Record(Floor());
     Rigidbody& box = BoxBody("Box", {0, 2, 0});
