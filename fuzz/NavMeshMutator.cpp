@@ -75,16 +75,20 @@ bool MutateField(uint8_t* tile, size_t size, std::mt19937& random) {
             uint8_t* p = tile + l.polys + sizeof(dtPoly) * pick(h.polyCount);
             const size_t k = pick(DT_VERTS_PER_POLYGON);
             if (random() % 3 == 0) Poke<uint8_t>(p + offsetof(dtPoly, vertCount), uint8_t(Near(random, 7)));
-            else if (random() % 2) Poke<uint16_t>(p + offsetof(dtPoly, verts) + 2 * k, uint16_t(Near(random, h.vertCount)));
-            else Poke<uint16_t>(p + offsetof(dtPoly, neis) + 2 * k, uint16_t(Near(random, h.polyCount + 1)));
+            else if (random() % 2)
+                Poke<uint16_t>(p + offsetof(dtPoly, verts) + 2 * k, uint16_t(Near(random, h.vertCount)));
+            else
+                Poke<uint16_t>(p + offsetof(dtPoly, neis) + 2 * k, uint16_t(Near(random, h.polyCount + 1)));
             return true;
         }
         case 2: {  // a detail mesh's range
             if (h.detailMeshCount == 0) return false;
             uint8_t* d = tile + l.details + sizeof(dtPolyDetail) * pick(h.detailMeshCount);
+            const unsigned vertBase = unsigned(Near(random, h.detailVertCount));
+            const unsigned triBase = unsigned(Near(random, h.detailTriCount));
             switch (random() % 4) {
-                case 0: Poke<unsigned>(d + offsetof(dtPolyDetail, vertBase), unsigned(Near(random, h.detailVertCount))); break;
-                case 1: Poke<unsigned>(d + offsetof(dtPolyDetail, triBase), unsigned(Near(random, h.detailTriCount))); break;
+                case 0: Poke<unsigned>(d + offsetof(dtPolyDetail, vertBase), vertBase); break;
+                case 1: Poke<unsigned>(d + offsetof(dtPolyDetail, triBase), triBase); break;
                 case 2: Poke<uint8_t>(d + offsetof(dtPolyDetail, vertCount), uint8_t(Near(random, 255))); break;
                 default: Poke<uint8_t>(d + offsetof(dtPolyDetail, triCount), uint8_t(Near(random, 255))); break;
             }
@@ -100,7 +104,8 @@ bool MutateField(uint8_t* tile, size_t size, std::mt19937& random) {
             if (h.bvNodeCount == 0) return false;
             const size_t i = pick(h.bvNodeCount);
             uint8_t* n = tile + l.bvNodes + sizeof(dtBVNode) * i;
-            if (random() % 4) Poke<int>(n + offsetof(dtBVNode, i), Near(random, random() % 2 ? h.polyCount : h.bvNodeCount - int(i)));
+            const int range = random() % 2 ? h.polyCount : h.bvNodeCount - int(i);  // a polygon, or a skip
+            if (random() % 4) Poke<int>(n + offsetof(dtBVNode, i), Near(random, range));
             else Poke<uint16_t>(n + offsetof(dtBVNode, bmin) + 2 * pick(6), uint16_t(random()));
             return true;
         }

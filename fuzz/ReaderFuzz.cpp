@@ -10,7 +10,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ovelka::test::FuzzReader* reader = ovelka::test::FindFuzzReader(OVELKA_FUZZ_READER);
     const std::string error = reader->read({reinterpret_cast<const char*>(data), size});
-    if (!error.empty() && error.rfind("fuzz.json: ", 0) != 0) {
+    if (!error.empty() && error.rfind("fuzz.json:", 0) != 0) {
         std::fprintf(stderr, "an error that does not name the file: %s\n", error.c_str());
         std::abort();
     }

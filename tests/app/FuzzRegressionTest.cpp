@@ -42,7 +42,7 @@ TEST(FuzzRegressions, SeedsLoadAndEachCaseLoadsOrFailsNamingTheFile) {
         }
         for (const fs::path& file : Files(fs::path(OVELKA_SOURCE_ROOT) / "fuzz/regressions" / reader.name)) {
             const std::string error = reader.read(Slurp(file));
-            EXPECT_TRUE(error.empty() || error.rfind("fuzz.json: ", 0) == 0) << file << ": " << error;
+            EXPECT_TRUE(error.empty() || error.rfind("fuzz.json:", 0) == 0) << file << ": " << error;
             ++cases;
         }
         EXPECT_GT(cases, 0u) << "no seeds and no regression cases";

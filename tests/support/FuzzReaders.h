@@ -1,6 +1,6 @@
 // FuzzReaders.h: every file reader of the engine, fed raw bytes: for the fuzzer (fuzz/) and the test that replays its
 // regression cases (fuzz/regressions/READER/). A reader must build what the bytes describe or fail with one error
-// naming the file ("fuzz.json: ..."); it must never crash, hang or leak.
+// naming the file ("fuzz.json: ...", or "fuzz.json:LINE: ..." for line-based files); it must never crash, hang or leak.
 #pragma once
 
 #include <span>

@@ -77,7 +77,8 @@ std::string CheckTileData(std::span<const uint8_t> data) {
     if (h.polyCount == 0) return "the tile has no polygons";
     if (h.maxLinkCount == 0) return "the tile has no room for links";  // Detour writes its last link
     if (h.vertCount > 0xffff) return "the tile has more vertices than polygons can index";
-    if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase)
+    if (h.offMeshBase < 0 || int64_t(h.offMeshBase) + h.offMeshConCount != h.polyCount ||
+        h.detailMeshCount != h.offMeshBase)
         return "the polygon, detail mesh and off-mesh connection counts disagree";
 
     // The sizes Detour derives from the counts must add up to exactly the data it gets.
@@ -129,10 +130,17 @@ std::string CheckTileData(std::span<const uint8_t> data) {
         if (size_t(d.vertBase) + d.vertCount > size_t(h.detailVertCount) ||
             size_t(d.triBase) + d.triCount > size_t(h.detailTriCount))
             return "the detail mesh of polygon " + std::to_string(i) + " reaches past the detail data";
-        for (unsigned t = 0; t < d.triCount; ++t)
+        // Detour's nearest point off a polygon walks the boundary edges of its detail triangles and assumes one.
+        bool boundary = false;
+        for (unsigned t = 0; t < d.triCount; ++t) {
+            const size_t at = detailTrisAt + 4 * (size_t(d.triBase) + t);
             for (int k = 0; k < 3; ++k)
-                if (data[detailTrisAt + 4 * (size_t(d.triBase) + t) + size_t(k)] >= p.vertCount + d.vertCount)
+                if (data[at + size_t(k)] >= p.vertCount + d.vertCount)
                     return "a detail triangle of polygon " + std::to_string(i) + " names a vertex it does not have";
+            for (int edge = 0; edge < 3; ++edge)
+                boundary = boundary || (dtGetDetailTriEdgeFlags(data[at + 3], edge) & DT_DETAIL_EDGE_BOUNDARY);
+        }
+        if (!boundary) return "the detail mesh of polygon " + std::to_string(i) + " has no boundary edge";
     }
     // A leaf names a polygon; an inner node holds minus the count of nodes in its subtree, which a query that
     // misses it skips: the skip must move forward and land inside the tree or just past its end.

@@ -56,10 +56,11 @@ size_t DetailMeshesAt(const dtMeshHeader& h) {
     return PolysAt(h) + Align4(sizeof(dtPoly) * size_t(h.polyCount)) + Align4(sizeof(dtLink) * size_t(h.maxLinkCount));
 }
 
-size_t BvNodesAt(const dtMeshHeader& h) {
+size_t DetailTrisAt(const dtMeshHeader& h) {
     return DetailMeshesAt(h) + Align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
-           Align4(12 * size_t(h.detailVertCount)) + Align4(4 * size_t(h.detailTriCount));
+           Align4(12 * size_t(h.detailVertCount));
 }
+size_t BvNodesAt(const dtMeshHeader& h) { return DetailTrisAt(h) + Align4(4 * size_t(h.detailTriCount)); }
 
 // After a change to the tile data: the checksum that makes the file look intact again.
 void Reseal(std::vector<uint8_t>& file) {
@@ -146,6 +147,12 @@ TEST(NavMeshFile, DamagedFilesAreRejectedBeforeDetourSeesThem) {
              Reseal(f);
          },
          "the link count -5 is out of range"},
+        {"off-mesh base that overflows the sum of counts",
+         [&](auto& f) {
+             Poke<int>(f, tile + offsetof(dtMeshHeader, offMeshBase), INT_MAX);
+             Reseal(f);
+         },
+         "the polygon, detail mesh and off-mesh connection counts disagree"},
         {"counts that disagree",
          [&](auto& f) {
              Poke<int>(f, tile + offsetof(dtMeshHeader, detailMeshCount), h.detailMeshCount - 1);
@@ -204,12 +211,25 @@ TEST(NavMeshFile, DamagedFilesAreRejectedBeforeDetourSeesThem) {
         {"no room for links",
          [&](auto& f) {
              const size_t links = PolysAt(h) + Align4(sizeof(dtPoly) * size_t(h.polyCount));
-             f.erase(f.begin() + ptrdiff_t(links), f.begin() + ptrdiff_t(links + Align4(sizeof(dtLink) * size_t(h.maxLinkCount))));
+             const size_t linkBytes = Align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+             f.erase(f.begin() + ptrdiff_t(links), f.begin() + ptrdiff_t(links + linkBytes));
              Poke<int>(f, tile + offsetof(dtMeshHeader, maxLinkCount), 0);
              Poke<uint64_t>(f, 24, f.size() - kFileHeaderSize);
              Reseal(f);
          },
          "the tile has no room for links"},
+        {"detail mesh without triangles",
+         [&](auto& f) {
+             Poke<unsigned char>(f, DetailMeshesAt(h) + offsetof(dtPolyDetail, triCount), 0);
+             Reseal(f);
+         },
+         "the detail mesh of polygon 0 has no boundary edge"},
+        {"detail triangles without a boundary edge",
+         [&](auto& f) {
+             for (int t = 0; t < h.detailTriCount; ++t) f[DetailTrisAt(h) + 4 * size_t(t) + 3] = 0;
+             Reseal(f);
+         },
+         "the detail mesh of polygon 0 has no boundary edge"},
         {"detail mesh past its data",
          [&](auto& f) {
              Poke<unsigned>(f, DetailMeshesAt(h) + offsetof(dtPolyDetail, triBase), unsigned(h.detailTriCount));
