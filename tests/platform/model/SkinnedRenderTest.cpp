@@ -34,7 +34,7 @@ protected:
         engine.scene().CommitBatch();
     }
     // The pixel (from the top left) where a world point appears.
-    ivec2 PixelOf(vec3 world) {
+    glm::ivec2 PixelOf(vec3 world) {
         render::Camera* camera = render::Camera::Main(engine.scene());
         const vec4 clip = camera->ProjectionMatrix(float(Width) / Height) * camera->ViewMatrix() * vec4(world, 1);
         const vec2 ndc = vec2(clip) / clip.w;
@@ -42,12 +42,12 @@ protected:
     }
     // Whether the pixel where a world point appears is lit by the strip.
     bool Shows(const render::test::Pixels& p, vec3 world) {
-        const ivec2 at = PixelOf(world);
+        const glm::ivec2 at = PixelOf(world);
         return p.Luma(at.x, at.y) > 100;
     }
     // Whether it is drawn in the red of an outline.
     bool Outlined(const render::test::Pixels& p, vec3 world) {
-        const ivec2 at = PixelOf(world);
+        const glm::ivec2 at = PixelOf(world);
         const vec3 c = p.At(at.x, at.y);
         return c.r > 120 && c.g < 60;
     }
