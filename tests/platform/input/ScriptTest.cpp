@@ -53,8 +53,6 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
 // Each service step reaches its service's driver at its time with its words; an error it answers, and a step for
 // a service without a driver, are logged with the line.
 TEST_F(InputScripts, ServiceStepsReachTheirDriversWithTheirWords) {
-    auto sink = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(sink);
     std::vector<std::string> seen;
     input.SetServiceDriver("ads", [&](const std::vector<std::string>& w) {
         std::string line;
@@ -64,13 +62,13 @@ TEST_F(InputScripts, ServiceStepsReachTheirDriversWithTheirWords) {
     });
     Script("0 ads next-load fail No fill:  try later\n0 ads next-load ok\n0.5 ads pay 2500 EUR\n"
            "+0 ads next-show fail Ad already shown.\n1 ads close\n1 network none\n");
-    Frame(1);
+    world.Frames(1);
     EXPECT_THAT(seen, testing::ElementsAre("[next-load][fail][No fill: try later]", "[next-load][ok]"));
-    Frame(60);
+    world.Frames(60);
     EXPECT_THAT(seen, testing::ElementsAre("[next-load][fail][No fill: try later]", "[next-load][ok]",
                                            "[pay][2500][EUR]", "[next-show][fail][Ad already shown.]", "[close]"));
-    EXPECT_TRUE(sink->Contains(LogLevel::Error, "test.script:5: no full-screen ad is up to close"));
-    EXPECT_TRUE(sink->Contains(LogLevel::Error, "test.script:6: no network service in this run to drive"));
+    world.ExpectLog(LogLevel::Error, "test.script:5: no full-screen ad is up to close");
+    world.ExpectLog(LogLevel::Error, "test.script:6: no network service in this run to drive");
 }
 
 TEST_F(InputScripts, AFailedLoadKeepsThePreviousScript) {
