@@ -1,6 +1,6 @@
-// The stand-in game scene played through: the check finds the local server, the player dies three times, and the
-// game-over panel's restart goes through the house ad back into a fresh game scene. The presses are input-script
-// steps on the screen's controls.
+// The game-flow lab played through: the check finds the local server, the player dies three times, and the
+// game-over panel's restart goes through the house ad into a fresh game scene. The presses are input-script steps
+// on the screen's controls.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -25,7 +25,7 @@ struct Playthrough {
         EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
         world.Service<net::Net>().ForceReachability(net::NetworkReachability::ReachableViaLocalAreaNetwork);
         world.Service<net::Net>().SetProbeUrl(server.Url());
-        world.engine().scenes().LoadScene("ExperimentScene");
+        world.engine().scenes().LoadScene("GameFlowLab");
         world.Frames(1);
     }
     ads::HouseAds& Ads() { return static_cast<ads::HouseAds&>(world.Service<ads::AdNetwork>()); }
@@ -49,7 +49,7 @@ struct Playthrough {
 
 TEST(GameFlowPlaythrough, DiesThreeTimesAndRestartsThroughTheHouseAd) {
     Playthrough p;
-    ASSERT_EQ(p.world.scene().Name(), "ExperimentScene");
+    ASSERT_EQ(p.world.scene().Name(), "GameFlowLab");
     // The probe is real loopback I/O: the server gets real time (at most five seconds) to answer.
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (p.world.Logged(":\n Can Transfer Data") == 0 && std::chrono::steady_clock::now() < end) {
@@ -78,8 +78,9 @@ TEST(GameFlowPlaythrough, DiesThreeTimesAndRestartsThroughTheHouseAd) {
     p.world.Frames(2);
     ASSERT_TRUE(p.Ads().Showing());
     EXPECT_EQ(p.world.engine().time().TimeScale(), 0);
-    EXPECT_EQ(p.world.scene().Name(), "ExperimentScene");
+    EXPECT_EQ(p.world.scene().Name(), "GameFlowLab") << "nothing loads while the ad is up";
     p.CloseAdIfShown();
+    EXPECT_EQ(p.world.scene().Name(), "ExperimentScene");
     EXPECT_EQ(p.world.engine().time().TimeScale(), 1);
     EXPECT_EQ(p.Manager().RespawnCount(), 0) << "a fresh game scene";
     EXPECT_FALSE(p.Active("GameOverPanel"));
