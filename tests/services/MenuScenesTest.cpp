@@ -8,10 +8,12 @@
 
 #include "LocalServer.h"
 #include "game/GraphicsSettingsManager.h"
+#include "game/MenuBackdrop.h"
 #include "game/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Settings.h"
 #include "platform/net/Net.h"
+#include "platform/render/Light.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
@@ -229,4 +231,40 @@ TEST(MenuScenes, TheQualityPickedOnTheSettingsPageHoldsAcrossARestart) {
     m.Tap("mouse", "left");
     EXPECT_EQ(shown(m), 0);
     EXPECT_EQ(Settings(m.world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1), 0);
+}
+
+TEST(MenuScenes, InTheCarTheRainFallsAndEachFlashOfLightningIsFollowedByItsThunder) {
+    Menus m;
+    m.Open("CarMenuScene");
+    const auto& lightning = m.world.Get<render::Light>("Lightning");
+    GameObject& drop = m.world.Object("Rain/Drop 0");
+    EXPECT_EQ(m.world.PlayedClips(),
+              (std::vector<std::string>{"audio/ambient/HouseAmbience.ogg", "audio/ambient/Rain.ogg"}));
+    std::vector<double> flashes, thunders;  // game times
+    float lowest = 1e9f, highest = -1e9f, last = drop.transform().LocalPosition().y;
+    bool fell = false;
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        const bool dark = lightning.Intensity() == 0;
+        m.world.Frames(1);
+        const double now = m.world.engine().time().GameTime();
+        if (dark && lightning.Intensity() > 0) flashes.push_back(now);
+        const float y = drop.transform().LocalPosition().y;
+        lowest = std::min(lowest, y), highest = std::max(highest, y);
+        fell |= y < last;
+        last = y;
+    }
+    for (const PlayRecord& p : m.world.Plays())
+        if (p.clip == "audio/ambient/Thunder.ogg") thunders.push_back(p.gameTime);
+    // Strikes 4 to 9 s apart: two to five in 20 s, each with its thunder 0.6 s later.
+    EXPECT_GE(flashes.size(), 2u);
+    EXPECT_LE(flashes.size(), 5u);
+    ASSERT_EQ(thunders.size(), flashes.size());
+    for (size_t i = 0; i < flashes.size(); ++i) EXPECT_NEAR(thunders[i] - flashes[i], 0.6, 0.02) << i;
+    for (size_t i = 1; i < flashes.size(); ++i) {
+        EXPECT_GE(flashes[i] - flashes[i - 1], 4.0);
+        EXPECT_LE(flashes[i] - flashes[i - 1], 9.0 + Lightning::kStrikeLength + 0.05);
+    }
+    EXPECT_TRUE(fell);
+    EXPECT_GE(lowest, 0.0f) << "a drop starts again at the top when it reaches the bottom";
+    EXPECT_LE(highest, 6.0f);
 }

@@ -219,13 +219,18 @@ def rain(count=160, seed=7):
     rnd = random.Random(seed)
     drops = [box(f"Drop {i}", (rnd.uniform(-5, 5), rnd.uniform(0, 6), rnd.uniform(0.2, 9)), (0.008, 0.35, 0.008),
                  mat("#8c96a8", None, 0.2, emission=[0.5, 0.55, 0.65], ei=0.35), shadows=False) for i in range(count)]
-    return group("Rain", (0, -0.5, 1.2), drops, rot=(0, 0, 6), comps=[{"type": "Rain", "_fallSpeed": 9, "_height": 6}])
+    return group("Rain", (0, -0.5, 1.2), drops, rot=(0, 0, 6),
+                 comps=[{"type": "AudioSource", "clip": "audio/ambient/Rain.ogg", "loop": True, "playOnAwake": True,
+                         "spatialBlend": 0, "volume": 0.5},
+                        {"type": "Rain", "_fallSpeed": 9, "_height": 6}])
 
 def lightning(z):
     # High over the car, aimed at the facade.
     return light("Lightning", (2, 14, z - 16), [0.75, 0.82, 1.0], 0, 40, "Spot", rot=(42, -5, 0), spotAngle=80,
-                 innerSpotAngle=40, comps=[{"type": "Lightning", "_minInterval": 4, "_maxInterval": 9,
-                                            "_flashIntensity": 60}])
+                 innerSpotAngle=40, comps=[{"type": "AudioSource", "clip": "audio/ambient/Thunder.ogg",
+                                            "playOnAwake": False, "spatialBlend": 0, "volume": 0.8},
+                                           {"type": "Lightning", "_minInterval": 4, "_maxInterval": 9,
+                                            "_flashIntensity": 60, "_thunderDelay": 0.6}])
 
 # ---- the UI ------------------------------------------------------------------------------------------------------
 def canvas(name, children, sort=0):
