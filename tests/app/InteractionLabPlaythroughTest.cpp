@@ -4,18 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <fstream>
-#include <cstdio>
 
 #include "app/Runner.h"
+#include "support/RunLog.h"
 
 namespace ovelka::app {
 namespace {
 
-struct Line {
-    double t;
-    std::string level, text;
-};
+using Line = test::RunLine;
 
 class InteractionLabPlaythrough : public ::testing::Test {
 protected:
@@ -32,16 +28,7 @@ protected:
         o.watches = {"Player/MovementController._playerState", "Circle/MagicCircle._placedItemCount",
                      "Secret Door/Transform.position", "Bookshelf/Transform.position"};
         ASSERT_EQ(ovelka::app::Run(o), 0);
-        std::ifstream in(o.logFile);
-        std::string text;
-        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
-            double t = 0;
-            char level[16] = {};
-            int textAt = 0;
-            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
-                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
-                lines.push_back({t, level, text.substr(size_t(textAt) + 1)});
-        }
+        lines = test::ReadRunLog(o.logFile);
         std::remove(o.logFile.c_str());
     }
     static inline std::vector<Line> lines;

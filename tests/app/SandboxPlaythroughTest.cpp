@@ -5,19 +5,15 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/Runner.h"
 #include "platform/core/Math.h"
+#include "support/RunLog.h"
 
 namespace ovelka::app {
 namespace {
 
-struct Line {
-    double t;
-    std::string text;
-};
+using Line = test::RunLine;
 
 class SandboxPlaythrough : public ::testing::Test {
 protected:
@@ -36,15 +32,7 @@ protected:
         o.watches = {"Player/Transform.position", "Player/Transform.rotation", "Player/Transform.localScale",
                      "Player/MovementController._canSprint", "HUD/Stamina/GameObject.active"};
         ASSERT_EQ(ovelka::app::Run(o), 0);
-        std::ifstream in(o.logFile);
-        std::string text;
-        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
-            double t = 0;
-            int textAt = 0;
-            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%*[a-z]]%n", &t, &textAt) == 1 && textAt > 0 &&
-                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
-                lines.push_back({t, text.substr(size_t(textAt) + 1)});
-        }
+        lines = test::ReadRunLog(o.logFile);
         SF_INFO info{};
         SNDFILE* f = sf_open(o.audioOut.c_str(), SFM_READ, &info);
         ASSERT_NE(f, nullptr);
