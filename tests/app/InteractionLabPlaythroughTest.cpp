@@ -4,14 +4,14 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
+#include <cstdio>
 
+#include "RunLog.h"
 #include "app/Runner.h"
-#include "support/RunLog.h"
 
 namespace ovelka::app {
 namespace {
-
-using Line = test::RunLine;
 
 class InteractionLabPlaythrough : public ::testing::Test {
 protected:
@@ -31,7 +31,7 @@ protected:
         lines = test::ReadRunLog(o.logFile);
         std::remove(o.logFile.c_str());
     }
-    static inline std::vector<Line> lines;
+    static inline std::vector<test::LogLine> lines;
 };
 
 TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
@@ -65,7 +65,7 @@ TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
 
 TEST_F(InteractionLabPlaythrough, TheSecretDoorEndsOpenAndNothingWarns) {
     std::string door;
-    for (const Line& l : lines) {
+    for (const test::LogLine& l : lines) {
         EXPECT_EQ(l.level, "info") << l.text;
         if (l.text.rfind("[watch] Secret Door/Transform.position = ", 0) == 0) door = l.text;
     }

@@ -5,15 +5,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 
+#include "RunLog.h"
 #include "app/Runner.h"
 #include "platform/core/Math.h"
-#include "support/RunLog.h"
 
 namespace ovelka::app {
 namespace {
-
-using Line = test::RunLine;
 
 class SandboxPlaythrough : public ::testing::Test {
 protected:
@@ -71,7 +71,7 @@ protected:
         return std::sqrt(sum / double(b - a));
     }
 
-    static inline std::vector<Line> lines;
+    static inline std::vector<test::LogLine> lines;
     static inline std::vector<float> samples;
     static inline int channels = 0, rate = 0;
 };

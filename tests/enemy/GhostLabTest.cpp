@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "app/Runner.h"
 #include "enemy/Ovelka.h"
-#include "support/RunLog.h"
 #include "support/World.h"
 
 namespace ovelka::test {
@@ -23,7 +23,10 @@ TEST(GhostLab, LoadsWithItsBakedNavigationMeshFreshAndTheGhostOnIt) {
     EXPECT_EQ(world.Get<Ovelka>("Ovelka").CurrentState(), Ovelka::State::Idle);
 }
 
-using Line = test::RunLine;
+struct Line {
+    double t;
+    std::string text;
+};
 
 // Runs a script through the headless runner and reads its log.
 std::vector<Line> Play(const std::string& script, double seconds) {
@@ -38,8 +41,18 @@ std::vector<Line> Play(const std::string& script, double seconds) {
     o.probeUrl = "http://127.0.0.1:9/";
     o.watches = {"Ovelka/Ovelka.currentState", "Player/PlayerCameraRoot/JumpScare/GameObject.active"};
     EXPECT_EQ(app::Run(o), 0);
-    std::vector<Line> lines = test::ReadRunLog(o.logFile);
-    for (const Line& l : lines) EXPECT_EQ(l.level, "info") << l.text;
+    std::vector<Line> lines;
+    std::ifstream in(o.logFile);
+    for (std::string text; std::getline(in, text);) {  // t=SECONDS frame=N [level] text
+        double t = 0;
+        char level[16] = {};
+        int textAt = 0;
+        if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
+            size_t(textAt) < text.size() && text[size_t(textAt)] == ' ') {
+            EXPECT_STREQ(level, "info") << text;
+            lines.push_back({t, text.substr(size_t(textAt) + 1)});
+        }
+    }
     std::remove(o.logFile.c_str());
     return lines;
 }
