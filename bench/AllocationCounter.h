@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// The frees below match the mallocs of operator new (GCC cannot see that).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace ovelka::bench {
 inline std::atomic<long> gAllocations{0};
 inline long Allocations() { return gAllocations.load(std::memory_order_relaxed); }

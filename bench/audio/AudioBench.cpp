@@ -5,10 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -35,8 +36,7 @@ struct World {
         if (!wav.Open(dir + "/tone.wav", 1, 48000).empty()) std::abort();
         wav.Write(tone.data(), int64_t(tone.size()));
         wav.Close();
-        engine = std::make_unique<Engine>(clock, EngineOptions{.seed = 1, .assetDir = dir, .settingsDir = dir,
-                                                               .probeUrl = "", .headless = true});
+        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(dir));
         audio = &engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
         GameObject& camera = engine->scene().CreateObject("Main Camera");
         camera.SetTag("MainCamera");
@@ -96,22 +96,9 @@ void BM_BareOpenAL(benchmark::State& state) {
 }
 BENCHMARK(BM_BareOpenAL);
 
-// Keeps each run's time per iteration, for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) (r.benchmark_name() == "BM_OurLayer" ? ours : bare) = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double ours = 0, bare = 0;
-};
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.ours > 0 && reporter.bare > 0)
-        std::printf("64 sources placed per frame: our layer / bare OpenAL = %.2f\n", reporter.ours / reporter.bare);
-    benchmark::Shutdown();
+    return ovelka::bench::RunWithRatios(
+        argc, argv, {{"BM_OurLayer", "BM_BareOpenAL", "64 sources placed per frame: our layer / bare OpenAL"}});
 }

@@ -31,8 +31,10 @@ struct World {
     std::vector<Behaviour*> behaviours;
 
     explicit World(int count) {
-        for (int i = 0; i < count; ++i)
-            behaviours.push_back(engine.scene().CreateObject("B" + std::to_string(i)).AddComponent<Idle>());
+        for (int i = 0; i < count; ++i) {
+            const std::string name = std::string("B").append(std::to_string(i));  // not "B" + ...: GCC 12 -Wrestrict
+            behaviours.push_back(engine.scene().CreateObject(name).AddComponent<Idle>());
+        }
         auto* w = engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
         for (int i = 0; i < 50; ++i) {
             w->Wait();
@@ -74,5 +76,5 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatio(argc, argv, "BM_CoreFrame", "BM_PlainVirtualLoop", "frame / plain loop", 1.5);
+    return bench::RunWithRatios(argc, argv, {{"BM_CoreFrame", "BM_PlainVirtualLoop", "frame / plain loop", 1.5}});
 }

@@ -132,6 +132,6 @@ BENCHMARK(BM_BareRayAndCorridor);
 }  // namespace ovelka
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatio(argc, argv, "BM_GhostFrame", "BM_BareRayAndCorridor",
-                                       "ghost frame / bare ray and corridor step", 1.3);
+    return ovelka::bench::RunWithRatios(argc, argv, {{"BM_GhostFrame", "BM_BareRayAndCorridor",
+                                       "ghost frame / bare ray and corridor step", 1.3}});
 }

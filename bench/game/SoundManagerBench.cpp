@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "HeadlessOptions.h"
 #include "game/GameTypes.h"
 #include "game/SoundManager.h"
 #include "platform/audio/AudioListener.h"
@@ -20,17 +20,14 @@ using namespace ovelka;
 namespace {
 
 struct World {
-    std::string dir = (std::filesystem::temp_directory_path() / "ovelka-game-bench").string();
     ManualClock clock;
     std::unique_ptr<Engine> engine;
     AudioSource* source = nullptr;
 
     World() {
-        std::filesystem::create_directories(dir);
         RegisterAudioTypes();
         RegisterGameTypes();
-        engine = std::make_unique<Engine>(clock, EngineOptions{.seed = 1, .assetDir = OVELKA_ASSET_DIR,
-                                                               .settingsDir = dir, .probeUrl = "", .headless = true});
+        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(OVELKA_ASSET_DIR));
         engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
         const std::string error = scenefile::ReadText(engine->scene(), R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},

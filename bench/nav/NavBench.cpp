@@ -2,11 +2,11 @@
 // load times of that house's mesh. Prints the agent/Detour ratio at the end.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
 
+#include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavBake.h"
 #include "platform/nav/NavMesh.h"
@@ -29,16 +29,11 @@ const vec3 kStart{1, 0, 1}, kEnd{kRoomsX * kRoom - 1, 0, kRoomsZ * kRoom - 1};
 // so the way from the first room to the last winds through every row; tables stand about in the rooms.
 struct House {
     ManualClock clock;
-    Engine engine{clock, Options()};
+    Engine engine{clock, bench::HeadlessOptions(Dir())};
     NavSystem& nav = engine.AddSystem(std::make_unique<NavSystem>(engine));
     NavMeshSurface* surface = nullptr;
 
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.headless = true;
-        o.settingsDir = o.assetDir = (std::filesystem::temp_directory_path() / "ovelka-nav-bench").string();
-        return o;
-    }
+    static std::string Dir() { return (std::filesystem::temp_directory_path() / "ovelka-nav-bench").string(); }
     void Box(vec3 centre, vec3 size) {
         GameObject& go = engine.scene().CreateObject("Box");
         go.transform().SetPosition(centre);
@@ -154,38 +149,10 @@ BENCHMARK(BM_PathThroughDetour);
 BENCHMARK(BM_Bake)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadBakedFile)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per iteration, in nanoseconds, for the summary.
-class Recorder : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) nanoseconds[r.benchmark_name()] = r.GetAdjustedRealTime() * Scale(r.time_unit);
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> nanoseconds;
-
-private:
-    static double Scale(benchmark::TimeUnit unit) {
-        switch (unit) {
-            case benchmark::kMillisecond: return 1e6;
-            case benchmark::kMicrosecond: return 1e3;
-            default: return 1;
-        }
-    }
-};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    Recorder recorder;
-    benchmark::RunSpecifiedBenchmarks(&recorder);
-    auto& ns = recorder.nanoseconds;
-    if (ns.count("BM_PathThroughAgent") && ns.count("BM_PathThroughDetour"))
-        std::printf("path query, agent / bare Detour: %.3f (goal: at most 1.1)\n",
-                    ns["BM_PathThroughAgent"] / ns["BM_PathThroughDetour"]);
-    if (ns.count("BM_Bake")) std::printf("bake of the house: %.1f ms\n", ns["BM_Bake"] / 1e6);
-    if (ns.count("BM_LoadBakedFile")) std::printf("load of its baked file: %.3f ms\n", ns["BM_LoadBakedFile"] / 1e6);
-    benchmark::Shutdown();
-    return 0;
+    return ovelka::bench::RunWithRatios(
+        argc, argv, {{"BM_PathThroughAgent", "BM_PathThroughDetour", "path query, agent / bare Detour", 1.1}});
 }

@@ -3,13 +3,11 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <atomic>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <new>
 
+#include "AllocationCounter.h"
+#include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
@@ -20,19 +18,9 @@
 
 using namespace ovelka;
 
-// Every heap allocation of the process: operator new and Bullet's allocator. (GCC takes the malloc-backed
-// replacement for a mismatch.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> gAllocations{0};
-void* operator new(size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
+// Bullet's allocations are counted with the rest.
 static void* BulletAlloc(size_t n) {
-    ++gAllocations;
+    bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(n);
 }
 static void BulletFree(void* p) { std::free(p); }
@@ -45,16 +33,10 @@ constexpr float kRayLength = 30;
 // A house-sized scene: a meshed floor, a grid of pillars and crates, balls, and bodies at rest.
 struct House {
     ManualClock clock;
-    Engine engine{clock, Options()};
+    Engine engine{clock, bench::HeadlessOptions()};
     PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     std::vector<vec3> from, dir;
 
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.settingsDir = (std::filesystem::temp_directory_path() / "ovelka-physics-bench").string();
-        o.headless = true;
-        return o;
-    }
     House() {
         Scene& scene = engine.scene();
         std::vector<vec3> v;
@@ -109,9 +91,9 @@ void BM_Raycast_Ours(benchmark::State& state) {
     RaycastHit hit;
     long hits = 0, allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations;
+        const long before = bench::Allocations();
         for (int i = 0; i < kRays; ++i) hits += h.world.Raycast(h.from[i], h.dir[i], hit, kRayLength);
-        allocations += gAllocations - before;
+        allocations += bench::Allocations() - before;
         benchmark::DoNotOptimize(hit);
     }
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -125,7 +107,7 @@ void BM_Raycast_BareBullet(benchmark::State& state) {
     btDiscreteDynamicsWorld& native = h.world.Native();
     long hits = 0, allocations = 0;
     for (auto _ : state) {
-        const long before = gAllocations;
+        const long before = bench::Allocations();
         for (int i = 0; i < kRays; ++i) {
             const vec3 d = glm::normalize(h.dir[i]) * kRayLength;
             const btVector3 a(h.from[i].x, h.from[i].y, h.from[i].z), b = a + btVector3(d.x, d.y, d.z);
@@ -134,7 +116,7 @@ void BM_Raycast_BareBullet(benchmark::State& state) {
             hits += cb.hasHit();
             benchmark::DoNotOptimize(cb.m_hitPointWorld);
         }
-        allocations += gAllocations - before;
+        allocations += bench::Allocations() - before;
     }
     state.SetItemsProcessed(state.iterations() * kRays);
     state.counters["hits/ray"] = double(hits) / double(state.iterations() * kRays);
@@ -152,9 +134,9 @@ void BM_ControllerMove(benchmark::State& state) {
         // Walks a wide circle at running pace through the pillars, pressed to the floor, at 60 frames a second.
         const float a = float(moves) * 0.01f;
         const vec3 step = vec3(std::cos(a) * 3, -1, std::sin(a) * 3) / 60.0f;
-        const long before = gAllocations;
+        const long before = bench::Allocations();
         c->Move(step);
-        allocations += gAllocations - before;
+        allocations += bench::Allocations() - before;
         if (++moves % 64 == 0) {  // a frame now and then takes in the touches
             state.PauseTiming();
             h.clock.Advance(0.02);
@@ -192,38 +174,21 @@ void BM_Step(benchmark::State& state) {
     for (auto _ : state) {
         if (steps % 50 == 0)
             for (size_t i = 0; i < crates.size(); i += 8) crates[i]->AddForce({0, 3, 0}, ForceMode::VelocityChange);
-        const long before = gAllocations;
+        const long before = bench::Allocations();
         h.world.FixedStep(0.02f);
-        allocations += gAllocations - before;
+        allocations += bench::Allocations() - before;
         ++steps;
     }
     state.counters["allocs/step"] = double(allocations) / double(steps);
 }
 BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 
-// Keeps each run's time per iteration, to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     btAlignedAllocSetCustom(BulletAlloc, BulletFree);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto& t = reporter.times;
-    if (t.count("BM_Raycast_Ours") && t.count("BM_Raycast_BareBullet"))
-        std::printf("ray casts: ours / bare Bullet rayTest = %.3f (goal: at most 1.1)\n",
-                    t["BM_Raycast_Ours"] / t["BM_Raycast_BareBullet"]);
-    if (t.count("BM_ControllerMove") && t.count("BM_CapsuleSweep_BareBullet"))
-        std::printf("character controller move: %.2f us, %.1f bare capsule sweeps\n", t["BM_ControllerMove"],
-                    t["BM_ControllerMove"] / t["BM_CapsuleSweep_BareBullet"]);
-    benchmark::Shutdown();
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"BM_Raycast_Ours", "BM_Raycast_BareBullet", "ray casts: ours / bare Bullet rayTest", 1.1},
+         {"BM_ControllerMove", "BM_CapsuleSweep_BareBullet", "character controller move / bare capsule sweep"}});
 }

@@ -139,6 +139,6 @@ BENCHMARK(BM_BareControllerFrame)->ArgName("sprints")->Arg(0)->Arg(1);
 }  // namespace ovelka
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatio(argc, argv, "BM_PlayerFrame", "BM_BareControllerFrame",
-                                       "player rig frame / bare controller frame", 1.5);
+    return ovelka::bench::RunWithRatios(argc, argv, {{"BM_PlayerFrame", "BM_BareControllerFrame",
+                                       "player rig frame / bare controller frame", 1.5}});
 }

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 
 #include "AllocationCounter.h"
+#include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "player/CameraShake.h"
@@ -16,12 +16,9 @@ using namespace ovelka;
 namespace {
 
 void BM_AidsFrame(benchmark::State& state) {
-    const std::string dir = (std::filesystem::temp_directory_path() / "ovelka-player-bench").string();
-    std::filesystem::create_directories(dir);
     RegisterPlayerTypes();
     ManualClock clock;
-    Engine engine(clock, {.seed = 1, .assetDir = OVELKA_ASSET_DIR, .settingsDir = dir, .probeUrl = "",
-                          .headless = true});
+    Engine engine(clock, bench::HeadlessOptions(OVELKA_ASSET_DIR));
     const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [
         {"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
          "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},

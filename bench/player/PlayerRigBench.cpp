@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 
-// Counting replacements of the global allocation functions; free() matches the malloc() in operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include "AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/core/Engine.h"

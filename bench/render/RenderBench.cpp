@@ -8,6 +8,7 @@
 
 #include <cstdio>
 
+#include "HeadlessOptions.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
@@ -57,8 +58,8 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
     }
     SetDefaultRenderConfig(*config);
     ManualClock clock;
-    EngineOptions options;
-    options.settingsDir = "/tmp/ovelka-render-bench";
+    EngineOptions options = bench::HeadlessOptions();
+    options.headless = false;  // it draws, into the offscreen target
     OffscreenTarget target(kWidth, kHeight);
     {
         Engine engine(clock, options);

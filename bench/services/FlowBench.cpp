@@ -137,5 +137,5 @@ BENCHMARK(BM_SceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatio(argc, argv, "BM_FrameWithFlow", "BM_FrameEmpty", "flow frame / empty frame", 1.05);
+    return bench::RunWithRatios(argc, argv, {{"BM_FrameWithFlow", "BM_FrameEmpty", "flow frame / empty frame", 1.05}});
 }

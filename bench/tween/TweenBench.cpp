@@ -3,36 +3,17 @@
 // transforms. Prints the cost ratio and the heap allocations per frame of our engine in steady state.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <tweeny/tweeny.h>
 #include <vector>
 
+#include "AllocationCounter.h"
+#include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-// Every allocation of the process is counted; the frees match the mallocs below (GCC cannot see that).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace ovelka {
 namespace {
@@ -47,7 +28,7 @@ float DurationOf(int i) { return 0.5f + float(i % 7) * 0.25f; }
 
 struct World {
     ManualClock clock;
-    Engine engine{clock, {.settingsDir = "/tmp", .probeUrl = "http://127.0.0.1:9/", .headless = true}};
+    Engine engine{clock, bench::HeadlessOptions()};
     std::vector<Transform*> transforms;
     World() {
         for (int i = 0; i < Count; ++i) {
@@ -70,9 +51,9 @@ void OurTweens(benchmark::State& state) {
             .SetEase(tween::Ease::OutQuad)
             .SetLoops(-1, tween::LoopType::Yoyo);
     for (int i = 0; i < 10; ++i) w.Frame();  // into steady state
-    const uint64_t before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) w.Frame();
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
     benchmark::DoNotOptimize(w.transforms.back()->Position());
 }
 
@@ -99,42 +80,19 @@ void Tweeny(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 10; ++i) frame();
-    const uint64_t before = gAllocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) frame();
-    state.counters["allocs/frame"] = double(gAllocations.load() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
     benchmark::DoNotOptimize(w.transforms.back()->Position());
 }
 
 BENCHMARK(OurTweens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Tweeny)->Unit(benchmark::kMicrosecond);
 
-// Keeps each benchmark's time per frame and allocations per frame for the summary.
-class SummaryReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            perFrame[r.benchmark_name()] = r.GetAdjustedRealTime();
-            if (auto it = r.counters.find("allocs/frame"); it != r.counters.end())
-                allocations[r.benchmark_name()] = it->second.value;
-        }
-    }
-    std::map<std::string, double> perFrame, allocations;
-};
-
 }  // namespace
 }  // namespace ovelka
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    ovelka::SummaryReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    const auto ours = reporter.perFrame.find("OurTweens"), theirs = reporter.perFrame.find("Tweeny");
-    if (ours == reporter.perFrame.end() || theirs == reporter.perFrame.end()) return 0;  // filtered
-    std::printf("\n%d position tweens per frame: ours %.1f us, tweeny %.1f us, ratio %.2f (goal: at most 1)\n",
-                ovelka::Count, ours->second, theirs->second, ours->second / theirs->second);
-    std::printf("heap allocations per frame in steady state: %.0f (goal: 0); %llu in the whole run\n",
-                reporter.allocations["OurTweens"], static_cast<unsigned long long>(gAllocations.load()));
-    return 0;
+    return ovelka::bench::RunWithRatios(argc, argv,
+                                        {{"OurTweens", "Tweeny", "position tweens per frame: ours / tweeny", 1}});
 }

@@ -2,10 +2,8 @@
 // screen full of widgets, per frame; and the heap allocations per frame in steady state (goal: 0).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
+#include "AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
@@ -17,19 +15,6 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
-namespace {
-std::atomic<uint64_t> gAllocations{0};
-}
-
-// Counting replacements of the global allocation functions; free() matches the malloc() in operator new.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace ovelka {
 namespace {
@@ -74,13 +59,13 @@ void Run(benchmark::State& state, World& world, Step step) {
         step(i);
         world.Frame();
     }
-    const uint64_t before = gAllocations;
+    const long before = bench::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step(int(frames++));
         world.Frame();
     }
-    state.counters["allocs/frame"] = double(gAllocations - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_InputFrame(benchmark::State& state) {
