@@ -1,11 +1,14 @@
-// InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, and presses of
-// UI controls by object path.
+// InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, presses of UI
+// controls by object path, calls of reflected methods and scene loads.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "InputEvent.h"
+#include "platform/core/Reflection.h"
 
 namespace ovelka::input {
 
@@ -15,12 +18,17 @@ struct ScriptStep {
         Press,    // a finger goes down on the centre of the UI control at path
         Release,  // and comes up again
         Screen,   // the screen size and insets change
+        Call,     // a reflected method is called: path names the object, component and method the component
+        Load,     // a scene switch is requested: path names the scene
     };
     double time = 0;  // real seconds since start
     int line = 0;
     Kind kind = Kind::Event;
     InputEvent event;
-    std::string path;  // Press: the control's object path
+    std::string path;       // Press: the control's object path; Call: the object's; Load: the scene
+    std::string component;  // Call: the component's type ("GameObject": the object's own methods)
+    std::string method;     // Call
+    std::vector<Json> args; // Call: the arguments as written
     int press = 0;     // Press and Release: which press
     vec2 size{0};      // Screen: width, height
     vec4 insets{0};    // Screen: left, bottom, right, top

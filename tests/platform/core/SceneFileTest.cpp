@@ -28,10 +28,17 @@ struct Configured : Behaviour {
     AssetPath clip;
     ConfiguredEvent onUse;
     bool awoke = false;
+    int opened = 0;  // read-only state
 
     void Awake() override { awoke = true; }
-    void Open() { gCalls.push_back(gameObject().Name() + ".Open"); }
+    void Open() {
+        ++opened;
+        gCalls.push_back(gameObject().Name() + ".Open");
+    }
     void SetSpeed(float s) { gCalls.push_back(gameObject().Name() + ".SetSpeed " + std::to_string(int(s))); }
+    void MoveTo(vec3 p) { gCalls.push_back(gameObject().Name() + ".MoveTo " + FormatValue(FieldTraits<vec3>::Write(p), 2)); }
+    void Feel(Mood m) { gCalls.push_back(gameObject().Name() + ".Feel " + std::string(EnumName(m))); }
+    void Choose(Ref<GameObject> g) { gCalls.push_back(gameObject().Name() + ".Choose " + (g ? g->Name() : "none")); }
 
     static void Reflect(TypeBuilder<Configured>& t) {
         t.Field("count", &Configured::count)
@@ -46,7 +53,12 @@ struct Configured : Behaviour {
             .Field("clip", &Configured::clip)
             .Field("onUse", &Configured::onUse)
             .Method("Open", &Configured::Open)
-            .Method("SetSpeed", &Configured::SetSpeed);
+            .Method("SetSpeed", &Configured::SetSpeed)
+            .Method("MoveTo", &Configured::MoveTo)
+            .Method("Feel", &Configured::Feel)
+            .Method("Choose", &Configured::Choose)
+            .State("opened", &Configured::opened)
+            .State("isAngry", [](const Configured& c) { return c.mood == Mood::Angry; });
     }
 };
 
@@ -111,6 +123,52 @@ TEST_F(SceneFiles, EventCallWithoutArgumentPassesTheRaisedValue) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.SetSpeed 9"}));
 }
 
+TEST_F(SceneFiles, EventCallsPassVectorsEnumValuesAndObjectsAndWriteThemBack) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [
+        {"target": "A", "component": "Configured", "method": "MoveTo", "arg": [1, 2.5, -3]},
+        {"target": "A", "component": "Configured", "method": "Feel", "arg": "Angry"},
+        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "b"}}]}]},
+      {"name": "B", "id": "b"}]})"), "");
+    const ConfiguredEvent& onUse = scene().Find("A")->GetComponent<Configured>()->onUse;
+    onUse.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.MoveTo [1, 2.5, -3]", "A.Feel Angry", "A.Choose B"}));
+    EXPECT_EQ(FieldTraits<ConfiguredEvent>::Write(onUse)[1]["arg"], "Angry");
+    EXPECT_EQ(FieldTraits<ConfiguredEvent>::Write(onUse)[2]["arg"], (Json{{"ref", "B"}}));
+
+    // A raised value is passed only where it fits: an enum method takes an int that is one of its values.
+    gCalls.clear();
+    ASSERT_EQ(Load(R"({"objects": [{"name": "C", "components": [{"type": "Configured", "onUse": [
+        {"target": "C", "component": "Configured", "method": "Feel"}]}]}]})"), "");
+    const ConfiguredEvent& raised = scene().Find("C")->GetComponent<Configured>()->onUse;
+    raised.Invoke(1);
+    raised.Invoke(7);
+    raised.Invoke(1.0f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"C.Feel Angry"}));
+}
+
+TEST_F(SceneFiles, AnInstantiatedCopyPassesItsOwnCopyOfAnObjectArgument) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [
+        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "knob"}}]}],
+        "children": [{"name": "Knob", "id": "knob"}]}]})"), "");
+    GameObject& copy = scene().Instantiate(*scene().Find("A"), vec3(0), quat(1, 0, 0, 0));
+    copy.transform().Find("Knob")->gameObject().SetName("CopiedKnob");
+    copy.GetComponent<Configured>()->onUse.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A(Clone).Choose CopiedKnob"}));
+}
+
+TEST_F(SceneFiles, StateIsReadOnlyAndReadsTheLiveValue) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "mood": "Angry"}]}]})"), "");
+    auto* c = scene().Find("A")->GetComponent<Configured>();
+    const TypeInfo* type = TypeRegistry::Get().Find("Configured");
+    ASSERT_NE(type->FindState("opened"), nullptr);
+    EXPECT_EQ(type->FindState("opened")->kind, "int");
+    EXPECT_EQ(type->FindState("isAngry")->read(*c), true);
+    c->Open();
+    c->Open();
+    EXPECT_EQ(type->FindState("opened")->read(*c), 2);
+    EXPECT_EQ(type->FindField("opened"), nullptr) << "state is no configured field: copies and overlays skip it";
+}
+
 struct BadCase {
     const char* what;
     const char* text;
@@ -165,6 +223,16 @@ const BadCase kBadCases[] = {
      "test.json: object 'A': field 'Configured.onUse': type 'Configured' has no callable method 'Fly'"},
     {"wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "method": "SetActive", "arg": 1}]}]}]})",
      "test.json: object 'A': field 'Configured.onUse': method 'SetActive' takes a bool, got an integer"},
+    {"read-only state", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "opened": 3}]}]})",
+     "test.json: object 'A': field 'Configured.opened': read-only state; a scene cannot set it"},
+    {"unknown enum argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Feel", "arg": "Sad"}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Feel' takes a value name: unknown value 'Sad' (one of: Calm, Angry)"},
+    {"short vector argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "MoveTo", "arg": [1, 2]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'MoveTo' takes a 3D vector, got a list"},
+    {"object argument by name", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": "A"}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Choose' takes an object {\"ref\": \"id\"}, got a string"},
+    {"dangling object argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "ghost"}}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': reference 'ghost' names no object of this file"},
     {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
      "test.json: object 'A': unknown key 'postion'"},
     {"error in a child", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": "big"}]}]})",
