@@ -38,29 +38,33 @@ void RegisterAllTypes() {
     RegisterGameTypes();
 }
 
-void InstallServices(Engine& engine, const Options& options, Window* window) {
+void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {
+    const auto wanted = [services](unsigned s) { return (services & s) != 0; };
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
-    engine.AddSystem(std::make_unique<input::InputSystem>(
-        engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
+    if (wanted(service::Input))
+        engine.AddSystem(std::make_unique<input::InputSystem>(
+            engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
-    auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-    engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-    engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless: no device behind it
-    engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
-    AudioOptions audio;
-    audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
-    audio.logPlays = options.headless;
-    engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
+    ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
+    if (wanted(service::Physics)) engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    if (wanted(service::Tweens)) engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
+    if (wanted(service::Nav)) engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless
+    if (wanted(service::Animation)) engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
+    if (wanted(service::Audio)) {
+        AudioOptions audio;
+        audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
+        audio.logPlays = options.headless;
+        engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
+    }
 
     // Rendering, last; headless there is none.
-    if (window) {
+    if (window && wanted(service::Render)) {
         std::string error;
         if (auto renderer = render::Renderer::Create(engine, *window, error)) {
             auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window->SdlWindow(), window->GlContext());
             window->SetOverlay(overlay.get());
             renderer->SetOverlay(std::move(overlay));
-            renderer->SetUiDrawList(&ui.GetDrawList());
+            if (ui) renderer->SetUiDrawList(&ui->GetDrawList());
             engine.AddSystem(std::move(renderer));
         } else {
             engine.log().Error("Renderer: " + error);

@@ -11,10 +11,28 @@ namespace ovelka::app {
 
 class Window;
 
+// The engine services, as bits of a mask of those to install.
+namespace service {
+enum : unsigned {
+    None = 0,
+    Input = 1u << 0,
+    Ui = 1u << 1,
+    Physics = 1u << 2,
+    Tweens = 1u << 3,
+    Nav = 1u << 4,
+    Animation = 1u << 5,
+    Audio = 1u << 6,
+    Render = 1u << 7,  // with a window only
+    All = ~0u,
+};
+}  // namespace service
+
 // Registers the reflection tables of the engine's and the game's types (once per process).
 void RegisterAllTypes();
 // Adds the services, in the order their frame steps run: headless backends when options.headless. window is the
-// desktop window (null headless); the renderer draws into it.
-void InstallServices(Engine& engine, const Options& options, Window* window = nullptr);
+// desktop window (null headless); the renderer draws into it. services (bits of service::) says which to add; the
+// app adds them all, a test may leave some out.
+void InstallServices(Engine& engine, const Options& options, Window* window = nullptr,
+                     unsigned services = service::All);
 
 }  // namespace ovelka::app

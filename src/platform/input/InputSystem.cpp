@@ -53,6 +53,16 @@ std::string InputSystem::LoadScriptText(const std::string& text, const std::stri
     return {};
 }
 
+std::string InputSystem::ExtendScriptText(const std::string& text, const std::string& label) {
+    InputScript script;
+    std::string error;
+    if (!InputScript::Parse(text, label, script, error)) return error;
+    if (script.steps.size() < _scriptNext) return label + ": the script lost steps it has already run";
+    _script = std::move(script);
+    _pressFingers.resize(size_t(_script.presses));
+    return {};
+}
+
 void InputSystem::SetScreenSize(int width, int height) {
     _screen.width = std::max(1, width);
     _screen.height = std::max(1, height);

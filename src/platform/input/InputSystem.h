@@ -49,6 +49,8 @@ public:
     // screen, and they are scaled to it.
     std::string LoadScript(const std::string& path);
     std::string LoadScriptText(const std::string& text, const std::string& label);
+    // The script loaded last with more lines after its text: the steps already run stay run, the new ones follow.
+    std::string ExtendScriptText(const std::string& text, const std::string& label);
     bool ScriptFinished() const { return _scriptNext >= _script.steps.size(); }
 
     const Devices& GetDevices() const { return _devices; }

@@ -1,4 +1,4 @@
-// Light.h: a point light or a spot light (the torch), optionally flickering and casting shadows.
+// Light.h: a point light or a spot light, optionally flickering and casting shadows.
 #pragma once
 
 #include "platform/core/Behaviour.h"

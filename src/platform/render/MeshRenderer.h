@@ -23,7 +23,7 @@ public:
 private:
     Primitive _mesh = Primitive::Box;
     render::Material _material;
-    bool _castShadows = true;  // into the torch's shadow map
+    bool _castShadows = true;  // into the shadowed spot light's map
 };
 
 }  // namespace ovelka::render

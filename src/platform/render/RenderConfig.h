@@ -17,14 +17,14 @@ namespace ovelka::render {
 struct RenderConfig {
     std::string name = "Startup";
     std::string assetPath;         // relative to the asset folder; empty for the built-in start-up configuration
-    int shadowMapSize = 2048;      // texels per side of the torch's shadow map [0: no shadows, else 256..4096, 2^n]
+    int shadowMapSize = 2048;      // texels per side of the shadowed spot light's map [0: no shadows, else 256..4096, 2^n]
     bool softShadows = true;       // filtered shadow edges
     float resolutionScale = 1;     // the 3D view's size relative to the screen [0.25..1]
     int multisampling = 4;         // samples per pixel of the 3D view [0, 2, 4 or 8; 0: none]
     int lightCount = 8;            // most lights drawn at once [1..MaxLights]
     bool vignette = true;
     bool filmGrain = true;
-    bool lightBeam = true;         // the torch's beam seen in the air
+    bool lightBeam = true;         // the shadowed spot light's beam seen in the air
 
     static constexpr int MaxLights = 8;
 };

@@ -1,5 +1,5 @@
 // RenderTargets.h: the offscreen images of a frame: the 3D view (multisampled or not, resolved into a texture),
-// the outline mask, and the torch's shadow map.
+// the outline mask, and the shadowed spot light's shadow map.
 #pragma once
 
 #include <epoxy/gl.h>

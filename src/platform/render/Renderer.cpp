@@ -63,7 +63,7 @@ struct Renderer::FrameLights {
     vec4 posRange[RenderConfig::MaxLights];
     vec4 dirOuter[RenderConfig::MaxLights];
     vec4 colorInner[RenderConfig::MaxLights];
-    const LightItem* torch = nullptr;
+    const LightItem* shadowSpot = nullptr;  // the shadowed spot light, first
 };
 
 // ---- Set-up
@@ -154,18 +154,18 @@ void Renderer::Collect() {
 
 void Renderer::ChooseLights(vec3 eye, FrameLights& out) {
     const double time = _engine.time().GameTime();
-    // The torch (the first shadowed spot light) always; the others by how much they matter to the eye.
-    auto torch = std::find_if(_lights.begin(), _lights.end(), [](const LightItem& l) {
+    // The first shadowed spot light always; the others by how much they matter to the eye.
+    auto shadowSpot = std::find_if(_lights.begin(), _lights.end(), [](const LightItem& l) {
         return l.light->Type() == LightType::Spot && l.light->Shadows();
     });
-    if (torch != _lights.end()) std::iter_swap(_lights.begin(), torch);
-    const bool hasTorch = torch != _lights.end();
+    if (shadowSpot != _lights.end()) std::iter_swap(_lights.begin(), shadowSpot);
+    const bool hasShadowSpot = shadowSpot != _lights.end();
     for (auto& l : _lights) {
         const float beyond = std::max(glm::length(l.position - eye) - l.light->Range(), 0.0f);
         l.score = l.light->Intensity() * l.light->Range() / (1 + beyond * beyond);
     }
     const int limit = std::min<int>(_config->lightCount, int(_lights.size()));
-    const auto from = _lights.begin() + (hasTorch ? 1 : 0);
+    const auto from = _lights.begin() + (hasShadowSpot ? 1 : 0);
     if (from < _lights.begin() + limit)
         std::partial_sort(from, _lights.begin() + limit, _lights.end(),
                           [](const LightItem& a, const LightItem& b) { return a.score > b.score; });
@@ -181,8 +181,8 @@ void Renderer::ChooseLights(vec3 eye, FrameLights& out) {
         out.dirOuter[i] = vec4(item.direction, spot ? std::cos(glm::radians(outer)) : -2.0f);
         out.colorInner[i] = vec4(Linear(l.LightColor()) * l.IntensityAt(time), std::cos(glm::radians(inner)));
     }
-    if (hasTorch && limit > 0) {
-        out.torch = &_lights.front();
+    if (hasShadowSpot && limit > 0) {
+        out.shadowSpot = &_lights.front();
         out.shadow = _shadowMap.Size() > 0 ? 0 : -1;
         out.beam = _config->lightBeam ? 0 : -1;
     }
@@ -193,10 +193,10 @@ void Renderer::ChooseLights(vec3 eye, FrameLights& out) {
 
 void Renderer::DrawShadows(const FrameLights& lights) {
     if (lights.shadow < 0) return;
-    const Light& torch = *lights.torch->light;
-    const float fov = std::clamp(torch.SpotAngle() + 4.0f, 2.0f, 170.0f);
-    const mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.05f, std::max(torch.Range(), 0.1f));
-    _shadowViewProj = proj * WorldToLight(torch.transform());
+    const Light& spot = *lights.shadowSpot->light;
+    const float fov = std::clamp(spot.SpotAngle() + 4.0f, 2.0f, 170.0f);
+    const mat4 proj = glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.05f, std::max(spot.Range(), 0.1f));
+    _shadowViewProj = proj * WorldToLight(spot.transform());
     const Frustum frustum(_shadowViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowMap.Framebuffer());
@@ -261,7 +261,7 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
     if (lights.shadow >= 0) {
         const mat4 bias = glm::translate(mat4(1), vec3(0.5f)) * glm::scale(mat4(1), vec3(0.5f));
         const mat4 shadowMatrix = bias * _shadowViewProj;
-        const float half = glm::radians(std::clamp(lights.torch->light->SpotAngle() + 4.0f, 2.0f, 170.0f) * 0.5f);
+        const float half = glm::radians(std::clamp(lights.shadowSpot->light->SpotAngle() + 4.0f, 2.0f, 170.0f) * 0.5f);
         glUniformMatrix4fv(_su.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
         glUniform1f(_su.shadowTexel, 1.0f / float(_shadowMap.Size()));
         glUniform1f(_su.shadowOffset, 1.5f * 2 * std::tan(half) / float(_shadowMap.Size()));

@@ -1,6 +1,6 @@
 // Renderer.h: the OpenGL renderer, a service that draws each frame in frame step 8 (Present).
 //
-// A frame: the torch's shadow map; the 3D view (lit, textured, fogged meshes and debug drawing) at the
+// A frame: the shadowed spot light's shadow map; the 3D view (lit, textured, fogged meshes and debug drawing) at the
 // configuration's resolution scale and multisampling; the outline mask; the post pass onto the target (outlines,
 // vignette, grain); the UI's draw list; the overlay. Headless there is no renderer at all.
 #pragma once

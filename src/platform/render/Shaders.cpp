@@ -99,7 +99,7 @@ float Reach(int i, vec3 p, out vec3 l) {
     if (cosOuter > -1.5) {
         float c = dot(-l, uLightDirOuter[i].xyz);
         float t = clamp((1.0 - c) / max(1.0 - cosOuter, 1e-4), 0.0, 1.0);  // 0 on the axis, 1 at the rim
-        float rings = 0.92 + 0.08 * sin(t * 30.0) + 0.5 * exp(-t * t * 30.0);  // a torch's hot core and rings
+        float rings = 0.92 + 0.08 * sin(t * 30.0) + 0.5 * exp(-t * t * 30.0);  // a lamp's hot core and rings
         reach *= smoothstep(cosOuter, uLightColorInner[i].w, c) * rings;
     }
     return reach;
@@ -111,7 +111,7 @@ vec3 Beam(vec3 surface) {
     vec3 ray = surface - uCameraPos;
     float len = min(length(ray), 12.0);
     vec3 dir = normalize(ray);
-    // The eye is by the torch: a ray that leaves well outside the cone's angle never crosses the beam.
+    // The eye is near the beam's light (a hand-held lamp): a ray that leaves well outside the cone's angle never crosses the beam.
     if (dot(dir, uLightDirOuter[uBeamLight].xyz) < uLightDirOuter[uBeamLight].w - 0.15) return vec3(0.0);
     float jitter = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715)) + uTime));
     float stepLen = len / float(STEPS);
@@ -119,7 +119,7 @@ vec3 Beam(vec3 surface) {
     vec3 l;
     for (int s = 0; s < STEPS; ++s) {
         vec3 p = uCameraPos + dir * (stepLen * (float(s) + jitter));
-        // Faded in over the first metres: the eye is at the torch, and the air right at the glass is no beam.
+        // Faded in over the first metres: the eye is near the light, and the air right at the glass is no beam.
         float r = Reach(uBeamLight, p, l) * smoothstep(0.4, 2.5, length(p - uLightPosRange[uBeamLight].xyz));
         if (r > 0.0 && uBeamLight == uShadowLight) r *= ShadowAt(p);
         sum += r;

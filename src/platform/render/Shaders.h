@@ -16,7 +16,7 @@ struct ShaderSource {
 
 namespace shaders {
 extern const ShaderSource Scene;        // lit, textured, fogged meshes
-extern const ShaderSource Shadow;       // depth only, from the torch
+extern const ShaderSource Shadow;       // depth only, from the shadowed spot light
 extern const ShaderSource OutlineMask;  // flat colour and width of outlined objects
 extern const ShaderSource Post;         // outline, vignette and grain onto the screen
 extern const ShaderSource Ui;           // the UI's draw list

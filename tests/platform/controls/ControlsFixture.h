@@ -2,7 +2,6 @@
 // configured events call.
 #pragma once
 
-#include "platform/controls/ControlsTypes.h"
 #include "platform/ui/UiFixture.h"
 
 namespace ovelka::controls::test {
@@ -19,11 +18,8 @@ struct Recorder : Behaviour {
 
 class ControlsFixture : public ui::test::UiFixture {
 protected:
-    ControlsFixture() {
-        RegisterControlsTypes();
-        TypeRegistry::Get().Register<Recorder>("Recorder");
-    }
-    Recorder& Rec() { return Get<Recorder>("Recorder"); }
+    ControlsFixture() { TypeRegistry::Get().Register<Recorder>("Recorder"); }
+    Recorder& Rec() { return world.Get<Recorder>("Recorder"); }
 };
 
 }  // namespace ovelka::controls::test

@@ -95,14 +95,13 @@ class HeadBobField : public ControlsFixture {
 protected:
     HeadBobField() { TypeRegistry::Get().Register<Walker>("TestWalker"); }
     std::string Read(const std::string& field) {
-        return scenefile::ReadText(engine.scene(), R"({"objects": [{"name": "Player", "components": [{"type": "TestWalker", "m_WalkBob": )" + field + "}]}]}", "bob.scene", engine.AssetDir());
+        return world.LoadError(R"({"name": "Player", "components": [{"type": "TestWalker", "m_WalkBob": )" + field + "}]}");
     }
 };
 
 TEST_F(HeadBobField, ReadsFromTheSceneWithItsDefaultsForKeysLeftOut) {
     ASSERT_EQ(Read(R"({"curve": [[0, 0], [0.25, 1]], "range": [0.2, 0.05, 0], "outStepSpeed": 2})"), "");
-    engine.scene().CommitBatch();
-    auto& w = Get<Walker>("Player");
+    auto& w = world.Get<Walker>("Player");
     EXPECT_FLOAT_EQ(w.walk.curve.Duration(), 0.25f);
     EXPECT_EQ(w.walk.range, vec3(0.2f, 0.05f, 0));
     EXPECT_FLOAT_EQ(w.walk.inStepSpeed, 1);

@@ -16,7 +16,7 @@ MATCHER_P(Near, expected, "") { return glm::length(arg - expected) < 1e-5f; }
 class JoystickControl : public ControlsFixture {
 protected:
     void SetUp() override {
-        Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        world.Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             {"name": "Recorder", "components": [{"type": "Recorder"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "Joystick", "components": [)" + RectJson("[0, 0]", "[0, 0]", "[0.5, 0.5]", "[200, 200]", "[300, 300]") +
@@ -30,21 +30,21 @@ protected:
                   {"type": "TouchLookArea", "sensitivity": 2,
                    "onLook": [{"target": "Recorder", "component": "Recorder", "method": "SetMove"}]}]}]})");
     }
-    Joystick& Stick() { return Get<Joystick>("Canvas/Joystick"); }
+    Joystick& Stick() { return world.Get<Joystick>("Canvas/Joystick"); }
 };
 
 TEST_F(JoystickControl, KeysAndTheLeftStickWalkWithoutTouchingTheScreen) {
-    Script("0 key down w\n0 key down d\n"
+    world.Script("0 key down w\n0 key down d\n"
            "0.1 key up d\n0.1 key down s\n"
            "0.2 key up w\n0.2 key up s\n"
            "0.3 pad 0 added\n0.3 pad 0 axis leftY 0.525\n0.4 pad 0 axis leftY 0\n");
-    Frame();
+    world.Frames();
     EXPECT_EQ(Stick().Direction(), vec2(1, 1)) << "W and D, not normalised";
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(Stick().Direction(), vec2(0, 0)) << "W and S cancel";
-    Frame(12);
+    world.Frames(12);
     EXPECT_NEAR(Stick().Vertical(), 0.5f, 1e-5f) << "the stick through the default dead zone";
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(Stick().Direction(), vec2(0));
     // Every key event in its order, also those that share a frame.
     EXPECT_THAT(Rec().moves, testing::ElementsAre(vec2(0, 1), vec2(1, 1), vec2(0, 1), vec2(0, 0), vec2(0, -1),
@@ -65,40 +65,40 @@ TEST_F(JoystickControl, ADragThatStartsOnItTiltsItWithinTheUnitCircle) {
         {{600, 500}, {0.8f, 0.6f}},  // beyond the range: length 1
         {{-100, 200}, {-1, 0}},      // off the control, still dragging it
     };
-    Script("0 touch 0 began 200 200\n");
-    Frame();
+    world.Script("0 touch 0 began 200 200\n");
+    world.Frames();
     EXPECT_TRUE(ui.CurrentEventSystem()->IsPointerOverGameObject(0)) << "a finger on the joystick is over the UI";
     for (const DragCase& c : cases) {
         input.Queue({input::InputEvent::Type::TouchMove, 0, 0, c.finger});
-        Frame();
+        world.Frames();
         EXPECT_NEAR(Stick().Horizontal(), c.value.x, 1e-5f) << c.finger.x << ", " << c.finger.y;
         EXPECT_NEAR(Stick().Vertical(), c.value.y, 1e-5f) << c.finger.x << ", " << c.finger.y;
     }
-    EXPECT_EQ(Get<ui::RectTransform>("Canvas/Joystick/Handle").AnchoredPosition(), vec2(-100, 0));
+    EXPECT_EQ(world.Get<ui::RectTransform>("Canvas/Joystick/Handle").AnchoredPosition(), vec2(-100, 0));
     input.Queue({input::InputEvent::Type::TouchUp, 0, 0, vec2(-100, 200)});
-    Frame();
+    world.Frames();
     EXPECT_EQ(Stick().Direction(), vec2(0));
-    EXPECT_EQ(Get<ui::RectTransform>("Canvas/Joystick/Handle").AnchoredPosition(), vec2(0));
+    EXPECT_EQ(world.Get<ui::RectTransform>("Canvas/Joystick/Handle").AnchoredPosition(), vec2(0));
 }
 
 TEST_F(JoystickControl, TheFirstFingerKeepsItAndKeysWaitForItsRelease) {
-    Script("0 touch 0 began 250 200\n0 key down w\n"
+    world.Script("0 touch 0 began 250 200\n0 key down w\n"
            "0.1 touch 1 began 150 200\n0.1 touch 1 moved 100 200\n"
            "0.2 touch 0 ended 250 200\n");
-    Frame();
+    world.Frames();
     EXPECT_EQ(Stick().Direction(), vec2(0.5f, 0));
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(Stick().Direction(), vec2(0.5f, 0)) << "a second finger does not take it over";
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(Stick().Direction(), vec2(0, 1)) << "the held key shows once the finger is lifted";
 }
 
 TEST_F(JoystickControl, TheLookAreaReportsEachFramesMovementAndZeroOnRelease) {
-    Script("0 touch 4 began 1500 500\n0.05 touch 4 moved 1510 497\n0.1 touch 4 ended 1510 497\n");
-    Frame(8);
+    world.Script("0 touch 4 began 1500 500\n0.05 touch 4 moved 1510 497\n0.1 touch 4 ended 1510 497\n");
+    world.Frames(8);
     // Down (no movement), still, moved by (10, -3) times 2, still, still, lifted.
     EXPECT_THAT(Rec().moves, testing::ElementsAre(vec2(0), vec2(0), vec2(20, -6), vec2(0), vec2(0), vec2(0)));
-    EXPECT_EQ(Get<TouchLookArea>("Canvas/Look").Delta(), vec2(0));
+    EXPECT_EQ(world.Get<TouchLookArea>("Canvas/Look").Delta(), vec2(0));
 }
 
 // How the game's touch look takes touches: it registers a finger that goes down off the UI and sums the movement
@@ -117,11 +117,11 @@ struct LookProbe : Behaviour {
 };
 
 TEST_F(JoystickControl, WithThePointerLockedMouseMotionReachesATouchLookAsAFingerOffTheUi) {
-    auto* probe = Object("Recorder").AddComponent<LookProbe>();
+    auto* probe = world.Object("Recorder").AddComponent<LookProbe>();
     input.SetPointerLock(input::PointerLock::Locked);
-    Script("0 touch 0 began 200 200\n0.05 touch 0 moved 260 200\n"  // on the joystick: not for the look
+    world.Script("0 touch 0 began 200 200\n0.05 touch 0 moved 260 200\n"  // on the joystick: not for the look
            "0.05 mouse move 30 -8\n0.1 mouse move 5 0\n");
-    Frame(10);
+    world.Frames(10);
     EXPECT_EQ(probe->registered, (std::vector<int>{input::Touches::LookFingerId}));
     EXPECT_EQ(probe->delta, vec2(35, -8));
     EXPECT_NEAR(Stick().Horizontal(), 0.6f, 1e-5f) << "the joystick kept its finger";

@@ -11,7 +11,7 @@ namespace {
 class Drawing : public UiFixture {
 protected:
     void SetUp() override {
-        Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        world.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "Back", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
              R"(, {"type": "Image", "color": "#102030"}]},
             {"name": "Knob", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 0]", "[200, 100]") +
@@ -23,7 +23,7 @@ protected:
 };
 
 TEST_F(Drawing, ShapesAndTextInPaintingOrderWithYDown) {
-    Frame();
+    world.Frames();
     const DrawList& list = List();
     EXPECT_EQ(list.screenWidth, 1920);
     ASSERT_EQ(list.commands.size(), 2u) << "back and knob share a command; the text has the atlas";
@@ -44,7 +44,7 @@ TEST_F(Drawing, ShapesAndTextInPaintingOrderWithYDown) {
 }
 
 TEST_F(Drawing, TextGlyphsComeFromTheAtlasInsideTheirBox) {
-    Frame();
+    world.Frames();
     const DrawList& list = List();
     const DrawCommand& text = list.commands.back();
     const Image& atlas = *text.texture;
@@ -60,9 +60,9 @@ TEST_F(Drawing, TextGlyphsComeFromTheAtlasInsideTheirBox) {
         EXPECT_GE(p.y, 10);
         EXPECT_LE(p.y, 10 + 60) << "one line of 50-pixel text near the top";
     }
-    EXPECT_EQ(Get<Text>("Canvas/Label").LineCount(), 1);
+    EXPECT_EQ(world.Get<Text>("Canvas/Label").LineCount(), 1);
     const uint64_t version = atlas.version;
-    Frame();
+    world.Frames();
     EXPECT_EQ(List().commands.back().texture->version, version) << "nothing new to rasterise";
 }
 
@@ -86,13 +86,13 @@ TEST_F(Drawing, WrappingBreaksBetweenWordsAtTheBoxWidth) {
         {"one\ntwo\n\nfour", false, 900, 4},
         {"MMMMMMMMMMMM", true, w, 1},  // a word longer than the box stays whole
     };
-    auto& text = Get<Text>("Canvas/Label");
-    auto& rect = Get<RectTransform>("Canvas/Label");
+    auto& text = world.Get<Text>("Canvas/Label");
+    auto& rect = world.Get<RectTransform>("Canvas/Label");
     for (const Case& c : cases) {
         text.SetText(c.text);
         text.SetWrap(c.wrap);
         rect.SetSizeDelta({c.width, 400});
-        Frame();
+        world.Frames();
         EXPECT_EQ(text.LineCount(), c.lines) << c.text << " in " << c.width;
         if (c.wrap && c.lines > 1) {
             EXPECT_LE(text.LaidOutWidth(), c.width) << c.text;
@@ -101,10 +101,10 @@ TEST_F(Drawing, WrappingBreaksBetweenWordsAtTheBoxWidth) {
 }
 
 TEST_F(Drawing, AlignmentPlacesTheLinesInTheBox) {
-    auto& text = Get<Text>("Canvas/Label");
+    auto& text = world.Get<Text>("Canvas/Label");
     text.SetText("Hint");
     auto leftAndTop = [&]() {
-        Frame();
+        world.Frames();
         const DrawList& list = List();
         const DrawCommand& c = list.commands.back();
         vec2 lo(1e9f);
@@ -129,10 +129,10 @@ TEST_F(Drawing, AlignmentPlacesTheLinesInTheBox) {
 }
 
 TEST_F(Drawing, TextSizeFollowsTheCanvasScale) {
-    auto& text = Get<Text>("Canvas/Label");
+    auto& text = world.Get<Text>("Canvas/Label");
     text.SetText("M");
     auto glyphHeight = [&]() {
-        Frame();
+        world.Frames();
         const DrawList& list = List();
         const DrawCommand& c = list.commands.back();
         float lo = 1e9f, hi = -1e9f;

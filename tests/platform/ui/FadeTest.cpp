@@ -1,5 +1,4 @@
 #include "UiFixture.h"
-#include "platform/tween/TweenSystem.h"
 #include "platform/ui/Fade.h"
 #include "platform/ui/Text.h"
 
@@ -9,9 +8,9 @@ namespace {
 // A hint text and a panel group, faded on game time by the tween engine.
 class Fades : public UiFixture {
 protected:
+    Fades() : UiFixture(app::service::Input | app::service::Ui | app::service::Tweens) {}
     void SetUp() override {
-        engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-        Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        world.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
                   {"name": "Hint", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
              R"(, {"type": "Text", "text": "A locked door", "color": [1, 1, 1, 0]}]},
                   {"name": "Panel", "components": [{"type": "CanvasGroup"}]}]})");
@@ -19,30 +18,30 @@ protected:
 };
 
 TEST_F(Fades, ATextFadesInOverItsDurationAndStandsStillWhilePaused) {
-    Text& hint = Get<Text>("Canvas/Hint");
+    Text& hint = world.Get<Text>("Canvas/Hint");
     Fade(hint, 1, 1.0f).SetEase(tween::Ease::Linear);
-    Frame(30);
+    world.Frames(30);
     EXPECT_NEAR(hint.Opacity(), 0.5f, 0.03f);
-    engine.time().SetTimeScale(0);
-    Frame(30);
+    world.engine().time().SetTimeScale(0);
+    world.Frames(30);
     EXPECT_NEAR(hint.Opacity(), 0.5f, 0.03f) << "fades run on game time";
-    engine.time().SetTimeScale(1);
-    Frame(40);
+    world.engine().time().SetTimeScale(1);
+    world.Frames(40);
     EXPECT_FLOAT_EQ(hint.Opacity(), 1.0f);
 }
 
 TEST_F(Fades, AGroupFadesOutAndADestroyedElementEndsItsFadeQuietly) {
-    CanvasGroup& panel = Get<CanvasGroup>("Canvas/Panel");
+    CanvasGroup& panel = world.Get<CanvasGroup>("Canvas/Panel");
     tween::Tween out = Fade(panel, 0, 0.5f);
-    Frame(40);
+    world.Frames(40);
     EXPECT_FLOAT_EQ(panel.Opacity(), 0.0f);
     EXPECT_FALSE(out.IsActive());
 
-    Text& hint = Get<Text>("Canvas/Hint");
+    Text& hint = world.Get<Text>("Canvas/Hint");
     tween::Tween in = Fade(hint, 1, 2.0f);
-    Frame(10);
-    engine.scene().Destroy(&hint.gameObject());
-    Frame(10);
+    world.Frames(10);
+    world.scene().Destroy(&hint.gameObject());
+    world.Frames(10);
     EXPECT_FALSE(in.IsActive());
 }
 

@@ -15,7 +15,7 @@ void ExpectRect(const Rect& r, vec2 min, vec2 size, const std::string& what) {
 class Layout : public UiFixture {
 protected:
     void SetUp() override {
-        Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        world.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
             {"name": "TopLeft", "components": [)" + RectJson("[0, 1]", "[0, 1]", "[0, 1]", "[10, -10]", "[900, 400]") + R"(]},
             {"name": "BottomRight", "components": [)" + RectJson("[1, 0]", "[1, 0]", "[1, 0]", "[-20, 20]", "[200, 100]") + R"(]},
             {"name": "Stretch", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[-40, -40]") + R"(],
@@ -47,7 +47,7 @@ TEST_F(Layout, AnchorsHoldAtEveryAspect) {
         {"notch on the left, safe area", 2400, 1080, 1, vec4(100, 0, 0, 0), true,
          {110, 670, 900, 400}, {2180, 20, 200, 100}, {120, 20, 2260, 1040}, {1100, 490, 300, 100}, {1200, 1005, 100, 50}},
     };
-    auto& canvas = Get<Canvas>("Canvas");
+    auto& canvas = world.Get<Canvas>("Canvas");
     for (const AspectCase& c : cases) {
         input.SetScreenSize(c.width, c.height);
         input.SetScreenInsets(c.insets);
@@ -62,16 +62,16 @@ TEST_F(Layout, AnchorsHoldAtEveryAspect) {
 }
 
 TEST_F(Layout, LocalScaleGrowsAnElementAboutItsPivotAndItsChildrenWithIt) {
-    Object("Canvas/Stretch").transform().SetLocalScale(vec3(0.5f, 0.5f, 1));
+    world.Object("Canvas/Stretch").transform().SetLocalScale(vec3(0.5f, 0.5f, 1));
     ui.Layout();
     // The stretch rectangle (20, 20, 1880, 1040) halves about its centre (960, 540).
     ExpectRect(ScreenRect("Canvas/Stretch"), {490, 280}, {940, 520}, "stretch");
     ExpectRect(ScreenRect("Canvas/Stretch/Inner"), {935, 772.5f}, {50, 25}, "inner");
-    EXPECT_EQ(Get<RectTransform>("Canvas/Stretch/Inner").PixelsPerUnit(), vec2(0.5f));
+    EXPECT_EQ(world.Get<RectTransform>("Canvas/Stretch/Inner").PixelsPerUnit(), vec2(0.5f));
 }
 
 TEST_F(Layout, ElementsOfInactiveObjectsAreNotPlaced) {
-    Object("Canvas/Stretch").SetActive(false);
+    world.Object("Canvas/Stretch").SetActive(false);
     ui.Layout();
     EXPECT_FALSE(ui.ControlCenter("Canvas/Centre") == std::nullopt);
     EXPECT_EQ(ui.ControlCenter("Canvas/Stretch/Inner"), std::nullopt);
@@ -80,16 +80,16 @@ TEST_F(Layout, ElementsOfInactiveObjectsAreNotPlaced) {
 }
 
 TEST_F(Layout, AHigherSortOrderPaintsOverAndTakesPointersFirst) {
-    Load(R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
+    world.Load(R"({"name": "Popup", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [
         {"name": "Panel", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
          R"(, {"type": "Image"}]}]})");
-    Object("Canvas/Centre").AddComponent<UiImage>();
+    world.Object("Canvas/Centre").AddComponent<UiImage>();
     ui.Layout();
-    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Popup/Panel"));
-    Get<Canvas>("Popup").SetSortOrder(-1);
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &world.Object("Popup/Panel"));
+    world.Get<Canvas>("Popup").SetSortOrder(-1);
     ui.Layout();
-    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &Object("Canvas/Centre"));
-    EXPECT_EQ(ui.Raycast(vec2(5, 5)), &Object("Popup/Panel")) << "nothing of the first canvas covers the corner";
+    EXPECT_EQ(ui.Raycast(vec2(960, 540)), &world.Object("Canvas/Centre"));
+    EXPECT_EQ(ui.Raycast(vec2(5, 5)), &world.Object("Popup/Panel")) << "nothing of the first canvas covers the corner";
 }
 
 }  // namespace

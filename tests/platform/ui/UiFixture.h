@@ -1,54 +1,24 @@
-// UiFixture.h: an engine on a manual clock with the input and UI systems, and scenes built from a few lines of JSON.
+// UiFixture.h: a test world with the input and UI services, and the rectangles of scenes built from JSON.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include "SceneLookup.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
+#include "support/World.h"
 
 namespace ovelka::ui::test {
 
 class UiFixture : public testing::Test {
 protected:
-    static EngineOptions Headless() {
-        EngineOptions o;
-        o.settingsDir = testing::TempDir();
-        o.headless = true;
-        return o;
-    }
-    UiFixture() { RegisterUiTypes(); }
+    explicit UiFixture(unsigned services = app::service::Input | app::service::Ui) : world({.services = services}) {}
 
-    ManualClock clock;
-    Engine engine{clock, Headless()};
-    input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-    UiSystem& ui = engine.AddSystem(std::make_unique<UiSystem>(engine));
+    ovelka::test::World world;
+    input::InputSystem& input = world.Service<input::InputSystem>();
+    UiSystem& ui = world.Service<UiSystem>();
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            clock.Advance(1 / 60.0);
-            engine.Frame();
-        }
-    }
-    void Script(const std::string& text) { ASSERT_EQ(input.LoadScriptText(text, "ui.script"), ""); }
-
-    // Objects of a scene file's "objects" list.
-    void Load(const std::string& objects) {
-        ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "ui.scene",
-                                      engine.AssetDir()),
-                  "");
-        engine.scene().CommitBatch();
-    }
-    GameObject& Object(const char* path) { return ovelka::test::FindObject(engine.scene(), path); }
-    template <class T>
-    T& Get(const char* path) {
-        return ovelka::test::FindComponent<T>(engine.scene(), path);
-    }
-    const Rect& ScreenRect(const char* path) { return Get<RectTransform>(path).ScreenRect(); }
+    const Rect& ScreenRect(const char* path) { return world.Get<RectTransform>(path).ScreenRect(); }
 };
 
 // A rectangle element: {"type": "RectTransform", ...} with anchors, pivot, position and size.

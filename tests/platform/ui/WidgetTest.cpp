@@ -15,7 +15,7 @@ namespace {
 class Widgets : public UiFixture {
 protected:
     void SetUp() override {
-        Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        world.Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
               {"name": "Quality", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 300]", "[400, 80]") +
              R"(, {"type": "Image"}, {"type": "Dropdown", "captionText": {"ref": "Caption"}, "options": ["A", "B"]}],
@@ -30,8 +30,8 @@ protected:
 };
 
 TEST_F(Widgets, DropdownOptionsAndValueEvents) {
-    auto& dropdown = Get<Dropdown>("Canvas/Quality");
-    auto& caption = Get<Text>("Canvas/Quality/Caption");
+    auto& dropdown = world.Get<Dropdown>("Canvas/Quality");
+    auto& caption = world.Get<Text>("Canvas/Quality/Caption");
     std::vector<int> changes;
     dropdown.OnValueChanged().AddListener([&](const Value& v) { changes.push_back(std::get<int>(v)); });
     EXPECT_EQ(caption.GetText(), "A");
@@ -50,34 +50,34 @@ TEST_F(Widgets, DropdownOptionsAndValueEvents) {
 }
 
 TEST_F(Widgets, PickingADropdownItemWithAFinger) {
-    auto& dropdown = Get<Dropdown>("Canvas/Quality");
+    auto& dropdown = world.Get<Dropdown>("Canvas/Quality");
     dropdown.ClearOptions();
     dropdown.AddOptions({"Low", "Medium", "High"});
     std::vector<int> changes;
     dropdown.OnValueChanged().AddListener([&](const Value& v) { changes.push_back(std::get<int>(v)); });
-    Script("0 press Canvas/Quality\n");
-    Frame(3);
+    world.Script("0 press Canvas/Quality\n");
+    world.Frames(3);
     ASSERT_TRUE(dropdown.IsExpanded());
     // The list hangs under the drop-down (which ends at y = 800): items of 60 units, "High" at 620..680.
-    ASSERT_TRUE(engine.scene().Find("Canvas/Dropdown List/Item 2: High"));
-    Script("0.1 touch 0 began 960 650\n0.15 touch 0 ended 960 650\n");
-    Frame(10);
+    ASSERT_TRUE(world.scene().Find("Canvas/Dropdown List/Item 2: High"));
+    world.Script("0.1 touch 0 began 960 650\n0.15 touch 0 ended 960 650\n");
+    world.Frames(10);
     EXPECT_EQ(changes, (std::vector<int>{2}));
     EXPECT_FALSE(dropdown.IsExpanded());
-    EXPECT_EQ(Get<Text>("Canvas/Quality/Caption").GetText(), "High");
-    Frame();
-    EXPECT_FALSE(engine.scene().Find("Canvas/Dropdown List"));
+    EXPECT_EQ(world.Get<Text>("Canvas/Quality/Caption").GetText(), "High");
+    world.Frames();
+    EXPECT_FALSE(world.scene().Find("Canvas/Dropdown List"));
 
     // Opened again and closed by a tap beside the list: nothing changes.
-    Script("0.4 press Canvas/Quality\n0.5 touch 0 began 100 100\n0.55 touch 0 ended 100 100\n");
-    Frame(20);
+    world.Script("0.4 press Canvas/Quality\n0.5 touch 0 began 100 100\n0.55 touch 0 ended 100 100\n");
+    world.Frames(20);
     EXPECT_FALSE(dropdown.IsExpanded());
     EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST_F(Widgets, SliderClampsMovesItsFillAndFollowsADrag) {
-    auto& slider = Get<Slider>("Canvas/Stamina");
-    auto& fill = Get<RectTransform>("Canvas/Stamina/Fill");
+    auto& slider = world.Get<Slider>("Canvas/Stamina");
+    auto& fill = world.Get<RectTransform>("Canvas/Stamina/Fill");
     EXPECT_EQ(fill.AnchorMax().x, 0.25f) << "the configured value shows from the start";
     std::vector<float> changes;
     slider.OnValueChanged().AddListener([&](const Value& v) { changes.push_back(std::get<float>(v)); });
@@ -87,18 +87,18 @@ TEST_F(Widgets, SliderClampsMovesItsFillAndFollowsADrag) {
     ui.Layout();
     EXPECT_FLOAT_EQ(ScreenRect("Canvas/Stamina/Fill").size.x, 1000);
     // The slider spans x 460..1460 at y 100..140.
-    Script("0 touch 0 began 710 120\n0.1 touch 0 moved 1210 125\n0.2 touch 0 ended 1210 125\n");
-    Frame(15);
+    world.Script("0 touch 0 began 710 120\n0.1 touch 0 moved 1210 125\n0.2 touch 0 ended 1210 125\n");
+    world.Frames(15);
     EXPECT_EQ(changes, (std::vector<float>{1, 0.25f, 0.75f}));
     slider.SetValue(std::nanf(""));
     EXPECT_EQ(slider.Value(), 0) << "a value that is not a number shows as the minimum (an empty bar)";
 }
 
 TEST_F(Widgets, OpacityIsTheColoursAlphaTimesTheEnclosingGroups) {
-    auto& text = Get<Text>("Canvas/Hint/Line");
-    auto& group = Get<CanvasGroup>("Canvas/Hint");
+    auto& text = world.Get<Text>("Canvas/Hint/Line");
+    auto& group = world.Get<CanvasGroup>("Canvas/Hint");
     auto alphaDrawn = [&]() -> float {
-        Frame();
+        world.Frames();
         const DrawList& list = ui.GetDrawList();
         // The hint paints last, after the stamina bar's image.
         const DrawCommand& last = list.commands.back();
@@ -119,14 +119,14 @@ TEST_F(Widgets, OpacityIsTheColoursAlphaTimesTheEnclosingGroups) {
 
 TEST_F(Widgets, AFadeStepsTheOpacityThroughItsGetterAndSetter) {
     // What a tween does to a text: read the start, write a value each frame.
-    auto& text = Get<Text>("Canvas/Hint/Line");
+    auto& text = world.Get<Text>("Canvas/Hint/Line");
     text.SetOpacity(0);
-    Frame();
+    world.Frames();
     const float from = text.Opacity(), to = 0.3f;
     std::vector<float> drawn;
     for (int frame = 1; frame <= 4; ++frame) {
         text.SetOpacity(from + (to - from) * float(frame) / 4);
-        Frame();
+        world.Frames();
         const DrawList& list = ui.GetDrawList();
         ASSERT_FALSE(list.commands.empty());
         drawn.push_back(list.vertices[list.indices[list.commands.back().firstIndex]].color.a);

@@ -1,0 +1,92 @@
+# Modules of the engine and the game, and the boundary between them (docs/architecture.md, "Modules").
+#
+# A module is a folder with a CMakeLists.txt that makes one static library, ovelka_NAME. It declares the modules its
+# files include; the build gives it an include root of its own, build/include/NAME, holding links to its own folder
+# and to the folders of what it declares (and what those declare), so an undeclared include fails to compile.
+# scripts/check-boundary, run by the test suite, checks each file's includes against the declarations themselves.
+
+# ovelka_engine_module(NAME [USES MODULE...] SOURCES FILE...)
+#   A module of src/platform/NAME. USES names the other engine modules its files include (core is implied).
+function(ovelka_engine_module name)
+  cmake_parse_arguments(M "" "" "USES;SOURCES" ${ARGN})
+  set(uses ${M_USES})
+  if(NOT name STREQUAL "core")
+    list(PREPEND uses core)
+    list(REMOVE_DUPLICATES uses)
+  endif()
+  add_library(ovelka_${name} STATIC ${M_SOURCES})
+  foreach(dep ${uses})
+    target_link_libraries(ovelka_${name} PUBLIC ovelka_${dep})
+  endforeach()
+  list(TRANSFORM uses PREPEND platform/)
+  _ovelka_declare(ovelka_${name} platform/${name} "${uses}")
+endfunction()
+
+# ovelka_game_module(NAME [USES FOLDER...])
+#   A game folder, src/NAME: every .cpp in it. It may include the whole engine; USES names the other game folders
+#   it includes. Two folders may use each other.
+function(ovelka_game_module name)
+  cmake_parse_arguments(M "" "" "USES" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(ovelka_${name} STATIC ${sources})
+  get_property(engine GLOBAL PROPERTY OVELKA_ENGINE_MODULES)
+  target_link_libraries(ovelka_${name} PUBLIC ${engine})
+  foreach(dep ${M_USES})
+    target_link_libraries(ovelka_${name} PUBLIC ovelka_${dep})
+  endforeach()
+  _ovelka_declare(ovelka_${name} ${name} "${M_USES}")
+endfunction()
+
+function(_ovelka_declare target key uses)
+  string(REPLACE "/" "_" root_name ${key})
+  set(root ${CMAKE_BINARY_DIR}/include/${root_name})
+  # PUBLIC: what a module's users see is within what they declare, since they declare the module.
+  target_include_directories(${target} PUBLIC ${root})
+  set_property(GLOBAL APPEND PROPERTY OVELKA_MODULES ${key})
+  set_property(GLOBAL APPEND PROPERTY OVELKA_LIBRARIES ${target})
+  set_property(GLOBAL PROPERTY OVELKA_USES_${key} ${uses})
+  set_property(GLOBAL PROPERTY OVELKA_ROOT_${key} ${root})
+  if(key MATCHES "^platform/")
+    set_property(GLOBAL APPEND PROPERTY OVELKA_ENGINE_MODULES ${target})
+  endif()
+endfunction()
+
+# Once every module is declared: makes each include root, and writes build/modules.txt (one line per module: its
+# folder under src/, then the folders it declares) for scripts/check-boundary.
+function(ovelka_make_include_roots)
+  get_property(modules GLOBAL PROPERTY OVELKA_MODULES)
+  set(manifest "")
+  foreach(key ${modules})
+    get_property(uses GLOBAL PROPERTY OVELKA_USES_${key})
+    get_property(root GLOBAL PROPERTY OVELKA_ROOT_${key})
+    foreach(dep ${uses})
+      if(NOT dep IN_LIST modules)
+        message(FATAL_ERROR "src/${key} declares ${dep}, which is not a module (no src/${dep}/CMakeLists.txt)")
+      endif()
+    endforeach()
+    string(JOIN " " line ${key} ${uses})
+    string(APPEND manifest "${line}\n")
+    # Everything the module's files can reach: itself, what it declares, what those declare.
+    set(reach ${key})
+    set(queue ${uses})
+    while(queue)
+      list(POP_FRONT queue dep)
+      if(NOT dep IN_LIST reach)
+        list(APPEND reach ${dep})
+        get_property(more GLOBAL PROPERTY OVELKA_USES_${dep})
+        list(APPEND queue ${more})
+      endif()
+    endwhile()
+    if(NOT key MATCHES "^platform/")
+      list(FILTER reach EXCLUDE REGEX "^platform/")
+      list(APPEND reach platform)
+    endif()
+    file(REMOVE_RECURSE ${root})
+    foreach(folder ${reach})
+      get_filename_component(parent ${root}/${folder} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${folder} ${root}/${folder} SYMBOLIC)
+    endforeach()
+  endforeach()
+  file(WRITE ${CMAKE_BINARY_DIR}/modules.txt "${manifest}")
+endfunction()

@@ -1,0 +1,156 @@
+#include "World.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <stdlib.h>
+
+#include "platform/core/SceneFile.h"
+
+namespace ovelka::test {
+
+const std::string& ScratchDir() {
+    static const std::string dir = [] {
+        if (const char* runner = std::getenv("TEST_TMPDIR"); runner && *runner) return std::string(runner);
+        const char* base = std::getenv("TMPDIR");
+        std::string pattern = std::string(base && *base ? base : "/tmp") + "/ovelka-world-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        static const std::string made = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(made, ignored);
+        });
+        return pattern;
+    }();
+    return dir;
+}
+
+World::World(WorldOptions options) : _options(std::move(options)) {
+    app::RegisterAllTypes();
+    app::Options o;
+    o.headless = true;
+    o.fps = _options.fps;
+    o.seed = _options.seed;
+    o.settingsDir = ScratchDir();
+    o.probeUrl = "http://127.0.0.1:9/probe";
+    EngineOptions eo;
+    eo.seed = o.seed;
+    eo.assetDir = _options.assetDir;
+    eo.settingsDir = o.settingsDir;
+    eo.probeUrl = o.probeUrl;
+    eo.headless = true;
+    _engine = std::make_unique<Engine>(_clock, eo);
+    _engine->log().AddSink(_log);
+    unsigned services = _options.services;
+    if (_options.audio) services &= ~app::service::Audio;
+    app::InstallServices(*_engine, o, nullptr, services);
+    // Headless, audio is the last service: one of the test's own takes the same place.
+    if (_options.audio && (_options.services & app::service::Audio))
+        _engine->AddSystem(std::make_unique<AudioSystem>(*_engine, *_options.audio));
+}
+
+World::~World() {
+    if (_options.strictLog) CheckLog();
+}
+
+void World::CheckLog() {
+    std::vector<int> seen(_expected.size(), 0);
+    for (const LogLine& line : _log->Lines()) {
+        if (line.level == LogLevel::Info) continue;
+        size_t i = 0;
+        while (i < _expected.size() &&
+               (_expected[i].level != line.level || line.text.find(_expected[i].text) == std::string::npos))
+            ++i;
+        if (i < _expected.size()) ++seen[i];
+        else ADD_FAILURE() << "unexpected " << LevelName(line.level) << ": " << line.text;
+    }
+    for (size_t i = 0; i < _expected.size(); ++i)
+        EXPECT_EQ(seen[i], _expected[i].times)
+            << "times logged: " << LevelName(_expected[i].level) << " containing \"" << _expected[i].text << "\"";
+}
+
+size_t World::Logged(LogLevel level, std::string_view text) const {
+    size_t n = 0;
+    for (const LogLine& line : _log->Lines()) n += line.level == level && line.text.find(text) != std::string::npos;
+    return n;
+}
+
+void World::ExpectLog(LogLevel level, std::string text, int times) {
+    _expected.push_back({level, std::move(text), times});
+}
+
+bool World::Load(const std::string& objects, const std::string& label) {
+    const std::string error = LoadError(objects, label);
+    if (!error.empty()) ADD_FAILURE() << error;
+    return error.empty();
+}
+
+std::string World::LoadError(const std::string& objects, const std::string& label) {
+    std::string error = scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir());
+    if (error.empty()) scene().CommitBatch();
+    return error;
+}
+
+bool World::LoadFile(const std::string& path) {
+    const std::string full = std::filesystem::path(path).is_absolute() ? path : _engine->AssetPath(path);
+    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir());
+    if (!error.empty()) {
+        ADD_FAILURE() << error;
+        return false;
+    }
+    scene().CommitBatch();
+    return true;
+}
+
+void World::Frames(int count) {
+    for (int i = 0; i < count; ++i) Step(1.0 / _options.fps);
+}
+
+void World::Step(double seconds) {
+    _clock.Advance(seconds);
+    _engine->Frame();
+}
+
+void World::Seconds(double seconds) { Frames(int(seconds * _options.fps + 0.5)); }
+
+void World::Input(std::string_view step) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.17g ", _engine->time().RealTime());
+    Script(time + std::string(step));
+}
+
+void World::Script(std::string_view lines) {
+    std::string script = _script + std::string(lines);
+    if (!script.empty() && script.back() != '\n') script += '\n';
+    if (const std::string error = Service<input::InputSystem>().ExtendScriptText(script, "world.script");
+        !error.empty()) {
+        ADD_FAILURE() << error;
+        return;
+    }
+    _script = std::move(script);
+}
+
+GameObject& World::Object(std::string_view path) {
+    if (GameObject* go = scene().Find(path)) return *go;
+    throw Missing("no object " + std::string(path));
+}
+
+MissingInWorld World::Missing(const std::string& what) {
+    ADD_FAILURE() << what;
+    return MissingInWorld(what);
+}
+
+const std::vector<PlayRecord>& World::Plays() { return Service<AudioSystem>().PlayLog(); }
+
+std::vector<std::string> World::PlayedClips() {
+    std::vector<std::string> clips;
+    for (const PlayRecord& r : Plays()) clips.push_back(r.clip);
+    return clips;
+}
+
+}  // namespace ovelka::test
