@@ -66,6 +66,8 @@ void FieldTraits<ConfiguredEvent>::Read(const Json& j, ConfiguredEvent& out, Fie
         const MethodInfo* method = type->FindMethod(methodName);
         if (!method) return r.Fail("type '" + type->name + "' has no callable method '" + methodName + "'");
         if (method->arg == ArgKind::Native) return r.Fail(method->Takes() + "; a scene cannot wire it");
+        if (method->args.empty() && (call.contains("arg") || call.contains("args")))
+            return r.Fail(method->Takes() + ", got " + JsonTypeName(call.contains("arg") ? call["arg"] : call["args"]));
         const bool several = method->arg == ArgKind::Several;
         if (call.contains(several ? "arg" : "args"))
             return r.Fail(method->Takes() + (several ? "; give them as \"args\": [...]" : "; give it as \"arg\""));
@@ -73,10 +75,10 @@ void FieldTraits<ConfiguredEvent>::Read(const Json& j, ConfiguredEvent& out, Fie
         out.AddCall({nullptr, method, {}, {}});
         if (several) {
             const Json& list = call.contains("args") ? call["args"] : Json::array();
-            if (!list.is_array() || list.size() != method->args.size())
+            if (!list.is_array() || list.size() < method->RequiredArgs() || list.size() > method->args.size())
                 return r.Fail(method->Takes() + ", got " +
                               (list.is_array() ? std::to_string(list.size()) + " of them" : JsonTypeName(list)));
-            out.Calls()[index].args.resize(list.size());
+            out.Calls()[index].args.resize(method->args.size());  // left-out optional ones get no value
             for (size_t i = 0; i < list.size(); ++i)
                 if (!ReadArg(list[i], *method, out, index, int(i), r)) return;
         } else if (call.contains("arg")) {

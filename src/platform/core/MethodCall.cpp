@@ -25,9 +25,7 @@ std::string CallMethod(Scene& scene, std::string_view object, std::string_view c
     const MethodInfo* m = type->FindMethod(method);
     if (!m) return type->name + " has no callable method '" + std::string(method) + "'";
     if (m->arg == ArgKind::Native) return m->Takes() + "; a script cannot call it";
-    size_t required = m->args.size();
-    while (required > 0 && m->args[required - 1].optional) --required;
-    if (args.size() < required || args.size() > m->args.size())
+    if (args.size() < m->RequiredArgs() || args.size() > m->args.size())
         return m->Takes() + ", got " + std::to_string(args.size()) + (args.size() == 1 ? " argument" : " arguments");
     std::vector<Value> values(m->args.size());
     for (size_t i = 0; i < args.size(); ++i) {

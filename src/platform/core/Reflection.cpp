@@ -132,6 +132,12 @@ bool MethodInfo::Fits(std::span<const Value> values) const {
     return true;
 }
 
+size_t MethodInfo::RequiredArgs() const {
+    size_t required = args.size();
+    while (required > 0 && args[required - 1].optional) --required;
+    return required;
+}
+
 std::string MethodInfo::ArgError(size_t index, const std::string& error) const {
     if (args.size() == 1) return Takes() + error;
     return "argument " + std::to_string(index + 1) + " of method '" + name + "' is " + ArgKindName(args[index].kind) +

@@ -110,6 +110,8 @@ struct MethodInfo {
     // Whether invoke passes value on: any value for a method without arguments.
     bool Fits(const Value& value) const;
     bool Fits(std::span<const Value> values) const;
+    // How many arguments a call must give: all but the trailing optional ones.
+    size_t RequiredArgs() const;
     // "method 'NAME' takes ...", for messages.
     std::string Takes() const;
     // A message about argument index: "method 'M' takes a bool" (or "argument 2 of method 'M' is a bool") + error,

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "EngineFixture.h"
 #include "platform/core/ConfiguredEvent.h"
 #include "platform/core/SceneFile.h"
@@ -38,6 +40,10 @@ struct Configured : Behaviour {
     void SetSpeed(float s) { gCalls.push_back(gameObject().Name() + ".SetSpeed " + std::to_string(int(s))); }
     void MoveTo(vec3 p) { gCalls.push_back(gameObject().Name() + ".MoveTo " + FormatValue(FieldTraits<vec3>::Write(p), 2)); }
     void Feel(Mood m) { gCalls.push_back(gameObject().Name() + ".Feel " + std::string(EnumName(m))); }
+    void Place(vec3 p, bool upright, std::optional<float> turn) {
+        gCalls.push_back(gameObject().Name() + ".Place " + FormatValue(FieldTraits<vec3>::Write(p), 2) +
+                         (upright ? " upright " : " lying ") + (turn ? std::to_string(int(*turn)) : "-"));
+    }
     void Choose(Ref<GameObject> g) { gCalls.push_back(gameObject().Name() + ".Choose " + (g ? g->Name() : "none")); }
 
     static void Reflect(TypeBuilder<Configured>& t) {
@@ -57,6 +63,7 @@ struct Configured : Behaviour {
             .Method("MoveTo", &Configured::MoveTo)
             .Method("Feel", &Configured::Feel)
             .Method("Choose", &Configured::Choose)
+            .Method("Place", &Configured::Place)
             .State("opened", &Configured::opened)
             .State("isAngry", [](const Configured& c) { return c.mood == Mood::Angry; });
     }
@@ -127,13 +134,18 @@ TEST_F(SceneFiles, EventCallsPassVectorsEnumValuesAndObjectsAndWriteThemBack) {
     ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [
         {"target": "A", "component": "Configured", "method": "MoveTo", "arg": [1, 2.5, -3]},
         {"target": "A", "component": "Configured", "method": "Feel", "arg": "Angry"},
-        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "b"}}]}]},
+        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "b"}},
+        {"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], true, 90]},
+        {"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], false]}]}]},
       {"name": "B", "id": "b"}]})"), "");
     const ConfiguredEvent& onUse = scene().Find("A")->GetComponent<Configured>()->onUse;
-    onUse.Invoke();
-    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.MoveTo [1, 2.5, -3]", "A.Feel Angry", "A.Choose B"}));
-    EXPECT_EQ(FieldTraits<ConfiguredEvent>::Write(onUse)[1]["arg"], "Angry");
-    EXPECT_EQ(FieldTraits<ConfiguredEvent>::Write(onUse)[2]["arg"], (Json{{"ref", "B"}}));
+    onUse.Invoke(5.0f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.MoveTo [1, 2.5, -3]", "A.Feel Angry", "A.Choose B",
+                                                "A.Place [0, 1, 0] upright 90", "A.Place [0, 1, 0] lying -"}));
+    const Json written = FieldTraits<ConfiguredEvent>::Write(onUse);
+    EXPECT_EQ(written[1]["arg"], "Angry");
+    EXPECT_EQ(written[2]["arg"], (Json{{"ref", "B"}}));
+    EXPECT_EQ(written[3]["args"], Json::parse("[[0, 1, 0], true, 90]"));
 
     // A raised value is passed only where it fits: an enum method takes an int that is one of its values.
     gCalls.clear();
@@ -231,6 +243,14 @@ const BadCase kBadCases[] = {
      "test.json: object 'A': field 'Configured.onUse': method 'MoveTo' takes a 3D vector, got a list"},
     {"object argument by name", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": "A"}]}]}]})",
      "test.json: object 'A': field 'Configured.onUse': method 'Choose' takes an object {\"ref\": \"id\"}, got a string"},
+    {"argument to a method without one", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Open", "arg": 1}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Open' takes no argument, got an integer"},
+    {"too few arguments", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0]]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Place' takes a 3D vector, a bool and a float (optional), got 1 of them"},
+    {"one argument for several", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "arg": [0, 1, 0]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Place' takes a 3D vector, a bool and a float (optional); give them as \"args\": [...]"},
+    {"wrong second argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], 1, 2]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': argument 2 of method 'Place' is a bool, got an integer"},
     {"dangling object argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "ghost"}}]}]}]})",
      "test.json: object 'A': field 'Configured.onUse': reference 'ghost' names no object of this file"},
     {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
