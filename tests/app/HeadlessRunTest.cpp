@@ -85,11 +85,11 @@ TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {
         << log;
     EXPECT_EQ(LinesWith(log, "[error]"),
               (std::vector<std::string>{
-                  "t=0.3 frame=18 [error] " + script +
+                  "t=0.300 frame=18 [error] " + script +
                       ":3: argument 1 of method 'TriggerShake' is a float, got a string",
-                  "t=0.3 frame=18 [error] " + script + ":4: no object 'Nobody'",
-                  "t=0.3 frame=18 [error] " + script + ":5: CameraShake has no callable method 'Explode'",
-                  "t=0.4 frame=24 [error] " + script +
+                  "t=0.300 frame=18 [error] " + script + ":4: no object 'Nobody'",
+                  "t=0.300 frame=18 [error] " + script + ":5: CameraShake has no callable method 'Explode'",
+                  "t=0.400 frame=24 [error] " + script +
                       ":6: no scene 'NoSuchScene' (neither a scene of the build list nor a scene file)"}))
         << log;
     // Inactive is not gone: the object still exists, its child is inactive in the hierarchy; a load destroys it.
@@ -98,21 +98,21 @@ TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {
                   "t=0.017 frame=1 [info] [watch] Box/GameObject.exists = true",
                   "t=0.017 frame=1 [info] [watch] Box/GameObject.active = true",
                   "t=0.017 frame=1 [info] [watch] Box/GameObject.childCount = 2",
-                  "t=0.1 frame=6 [info] [watch] Box/GameObject.active = false",
-                  "t=0.2 frame=12 [info] [watch] Box/GameObject.active = true",
-                  "t=0.5 frame=30 [info] [watch] Box/GameObject.exists = false",
-                  "t=0.5 frame=30 [info] [watch] Box/GameObject.active is gone",
-                  "t=0.5 frame=30 [info] [watch] Box/GameObject.childCount is gone"}))
+                  "t=0.100 frame=6 [info] [watch] Box/GameObject.active = false",
+                  "t=0.200 frame=12 [info] [watch] Box/GameObject.active = true",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.exists = false",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.active is gone",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.childCount is gone"}))
         << log;
     EXPECT_EQ(LinesWith(log, "[watch] Box/Lid/"),
               (std::vector<std::string>{"t=0.017 frame=1 [info] [watch] Box/Lid/GameObject.activeInHierarchy = true",
-                                        "t=0.1 frame=6 [info] [watch] Box/Lid/GameObject.activeInHierarchy = false",
-                                        "t=0.2 frame=12 [info] [watch] Box/Lid/GameObject.activeInHierarchy = true",
-                                        "t=0.5 frame=30 [info] [watch] Box/Lid/GameObject.activeInHierarchy is gone"}))
+                                        "t=0.100 frame=6 [info] [watch] Box/Lid/GameObject.activeInHierarchy = false",
+                                        "t=0.200 frame=12 [info] [watch] Box/Lid/GameObject.activeInHierarchy = true",
+                                        "t=0.500 frame=30 [info] [watch] Box/Lid/GameObject.activeInHierarchy is gone"}))
         << log;
     EXPECT_EQ(LinesWith(log, "[watch] Other/"),
               (std::vector<std::string>{"t=0.017 frame=1 [info] [watch] Other/GameObject.exists = false",
-                                        "t=0.5 frame=30 [info] [watch] Other/GameObject.exists = true"}))
+                                        "t=0.500 frame=30 [info] [watch] Other/GameObject.exists = true"}))
         << log;
     EXPECT_EQ(LinesWith(log, "[watch] Box/CameraShake.isInstance").front(),
               "t=0.017 frame=1 [info] [watch] Box/CameraShake.isInstance = true");

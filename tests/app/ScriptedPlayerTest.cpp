@@ -45,23 +45,23 @@ TEST(ScriptedPlayer, CallsHideRespawnShakeAndPlayAndTheWatchesSeeIt) {
     EXPECT_EQ(LinesWith(o.logFile, "IsPlayerHidden"),
               (std::vector<std::string>{
                   "t=0.017 frame=1 [info] [watch] Player/MovementController.IsPlayerHidden = false",
-                  "t=0.5 frame=30 [info] [watch] Player/MovementController.IsPlayerHidden = true",
-                  "t=1 frame=60 [info] [watch] Player/MovementController.IsPlayerHidden = false"}));
+                  "t=0.500 frame=30 [info] [watch] Player/MovementController.IsPlayerHidden = true",
+                  "t=1.000 frame=60 [info] [watch] Player/MovementController.IsPlayerHidden = false"}));
     const auto respawning = LinesWith(o.logFile, "_respawning");
     ASSERT_GE(respawning.size(), 3u);
-    EXPECT_EQ(respawning[1], "t=1.5 frame=90 [info] [watch] Player/MovementController._respawning = true");
+    EXPECT_EQ(respawning[1], "t=1.500 frame=90 [info] [watch] Player/MovementController._respawning = true");
     EXPECT_EQ(LinesWith(o.logFile, "m_WalkSpeed").back(),
-              "t=2.5 frame=150 [info] [watch] Player/MovementController.m_WalkSpeed = 2.5");
+              "t=2.500 frame=150 [info] [watch] Player/MovementController.m_WalkSpeed = 2.5");
     EXPECT_EQ(LinesWith(o.logFile, "isInstance"),
               (std::vector<std::string>{"t=0.017 frame=1 [info] [watch] InputManager/InputManager.isInstance = true"}));
     EXPECT_EQ(LinesWith(o.logFile, "SoundManager/Transform.position").back(),
-              "t=2 frame=120 [info] [watch] SoundManager/Transform.position = [2, 1, -1]");
+              "t=2.000 frame=120 [info] [watch] SoundManager/Transform.position = [2, 1, -1]");
     const auto plays = LinesWith(o.logFile, "Audio ");
     ASSERT_FALSE(plays.empty());
     EXPECT_NE(plays.back().find("on 'SoundManager' volume"), std::string::npos) << plays.back();
     EXPECT_NE(plays.back().find("at (2.00, 1.00, -1.00)"), std::string::npos) << plays.back();
     EXPECT_EQ(LinesWith(o.logFile, "[error]"),
-              (std::vector<std::string>{"t=2 frame=120 [error] " + script +
+              (std::vector<std::string>{"t=2.000 frame=120 [error] " + script +
                                         ":6: method 'PlaySound' takes a value name: unknown value 'Slam' (one of: "
                                         "GlassBottle, DoorOpen, DoorClose, DoorHorrorOpen, DoorSlam, JumpScare_0, "
                                         "JumpScare_1, HeartBeat, AlmirahMetalOpen_0, AlmirahMetalOpen_1, "
@@ -96,7 +96,7 @@ TEST(ScriptedPlayer, TheDocumentedTourRunsWithoutAnErrorAndEndsInTheTestRoom) {
     EXPECT_EQ(LinesWith(o.logFile, "IsPlayerHidden = true").size(), 1u);
     EXPECT_FALSE(LinesWith(o.logFile, "Audio one-shot").empty());
     EXPECT_EQ(LinesWith(o.logFile, "Player/GameObject.exists").back(),
-              "t=5 frame=300 [info] [watch] Player/GameObject.exists = false");
+              "t=5.000 frame=300 [info] [watch] Player/GameObject.exists = false");
     EXPECT_LT(LinesWith(o.logFile, "_currentSprintTime").size(), 200u) << "only changes are logged";
 }
 
