@@ -74,8 +74,7 @@ private:
 
 // Splits a call's arguments at spaces outside brackets, braces and quotes; each is a JSON value, or a bare word
 // (a name) that stands for a string.
-bool ReadCallArgs(LineParser& p, size_t from, std::vector<Json>& out) {
-    const std::string text = p.Rest(from);
+bool ReadCallArgs(LineParser& p, const std::string& text, std::vector<Json>& out) {
     std::vector<std::string> tokens;
     std::string token;
     int depth = 0;
@@ -254,7 +253,15 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
     }
     if (cmd == "call") {
         if (p.Count() < 3) return p.Fail("expected 'call OBJECT/Component.Method [arguments]'");
-        const std::string& target = p.Word(2);
+        // A target with spaces in its names is quoted: "Main Camera/CameraShake.TriggerShake".
+        std::string target = p.Word(2), rest = p.Rest(3);
+        if (target.starts_with('"')) {
+            const std::string quoted = p.Rest(2);
+            const size_t close = quoted.find('"', 1);
+            if (close == std::string::npos) return p.Fail("unclosed quote in the call's target");
+            target = quoted.substr(1, close - 1);
+            rest = quoted.substr(close + 1);
+        }
         const size_t slash = target.rfind('/');
         const size_t dot = target.find('.', slash == std::string::npos ? 0 : slash);
         if (slash == std::string::npos || slash == 0 || dot == std::string::npos || dot == slash + 1 ||
@@ -264,7 +271,7 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
         step.path = target.substr(0, slash);
         step.component = target.substr(slash + 1, dot - slash - 1);
         step.method = target.substr(dot + 1);
-        return ReadCallArgs(p, 3, step.args);
+        return ReadCallArgs(p, rest, step.args);
     }
     if (cmd == "load") {
         if (p.Count() < 3) return p.Fail("expected 'load SCENE' (a name, a build index or a path)");
