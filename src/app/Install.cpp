@@ -1,6 +1,7 @@
 #include "Install.h"
 
 #include "Window.h"
+#include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     render::RegisterRenderTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterEnemyTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {

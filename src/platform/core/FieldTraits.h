@@ -129,6 +129,13 @@ struct FieldTraits<E, std::enable_if_t<NamedEnum<E>>> {
 };
 
 template <>
+struct FieldTraits<LayerSet> {
+    static constexpr const char* Kind = "layers";
+    static void Read(const Json& j, LayerSet& out, FieldReader& r);
+    static Json Write(const LayerSet& v);
+};
+
+template <>
 struct FieldTraits<AssetPath> {
     static constexpr const char* Kind = "asset";
     static void Read(const Json& j, AssetPath& out, FieldReader& r) {

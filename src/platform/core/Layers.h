@@ -21,6 +21,12 @@ inline constexpr LayerMask AllLayers = 0xFFFFFFFFu;
 // Every layer but "Ignore Raycast": what a ray cast hits unless told otherwise.
 inline constexpr LayerMask DefaultRaycastLayers = ~(1u << layer::IgnoreRaycast);
 
+// A layer mask as a configured field; scene files write it as the list of its layers' names: ["Default", "Player"].
+struct LayerSet {
+    LayerMask mask = 0;
+    bool Contains(int layer) const { return layer >= 0 && layer < layer::Count && ((mask >> layer) & 1u); }
+};
+
 // The layer's number, or -1 for an unknown name.
 int NameToLayer(std::string_view name);
 // The layer's name, or an empty view for an unnamed layer.

@@ -258,6 +258,25 @@ void FieldTraits<float>::Read(const Json& j, float& out, FieldReader& r) {
     out = float(d);
 }
 
+void FieldTraits<LayerSet>::Read(const Json& j, LayerSet& out, FieldReader& r) {
+    if (!j.is_array()) return r.Fail("expected a list of layer names, got " + JsonTypeName(j));
+    LayerMask mask = 0;
+    for (const Json& name : j) {
+        if (!name.is_string()) return r.Fail("expected a list of layer names, got a list holding " + JsonTypeName(name));
+        const int l = NameToLayer(name.get<std::string>());
+        if (l < 0) return r.Fail("unknown layer '" + name.get<std::string>() + "'");
+        mask |= 1u << l;
+    }
+    out.mask = mask;
+}
+
+Json FieldTraits<LayerSet>::Write(const LayerSet& v) {
+    Json names = Json::array();
+    for (int l = 0; l < layer::Count; ++l)
+        if (v.Contains(l)) names.push_back(std::string(LayerToName(l)));
+    return names;
+}
+
 bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r) {
     if (!j.is_array() || j.size() != n) {
         r.Fail("expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(j));
