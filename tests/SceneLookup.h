@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -12,6 +16,14 @@ inline GameObject& FindObject(Scene& scene, const char* path) {
     GameObject* go = scene.Find(path);
     EXPECT_TRUE(go) << path;
     return *go;
+}
+
+// An object by name, active or not (Scene::Find sees active objects only).
+inline GameObject& FindAnyObject(Scene& scene, std::string_view name) {
+    for (auto& o : scene.Objects())
+        if (o->Name() == name) return *o;
+    ADD_FAILURE() << "no object named " << name;
+    throw std::runtime_error("no object named " + std::string(name));
 }
 
 template <class T>

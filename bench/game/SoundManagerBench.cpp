@@ -36,7 +36,7 @@ struct World {
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
             {"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": false, "spatialBlend": 1},
                 {"type": "SoundManager", "soundEffectData": "audio/SoundEffectsData.json"}]}]})",
-                                                      "bench.json", OVELKA_ASSET_DIR);
+                                                      "bench.json", OVELKA_ASSET_DIR).Error();
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();
@@ -76,8 +76,7 @@ BENCHMARK(BM_PlaySound);
 
 // The same one-shots straight on the source, with the clip and volume at hand: what the manager adds is the rest.
 void BM_PlayOneShotDirect(benchmark::State& state) {
-    std::string error;
-    const auto data = SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json", error);
+    const auto data = *SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json");
     std::vector<SoundEffectsData::SoundEffect> effects(21);
     for (const auto& e : data->SoundEffects) effects[size_t(e.SoundEffectType)] = e;
     PlayEffects(state, [&](World& w, SoundEffectType type) {

@@ -76,7 +76,7 @@ void Frames(benchmark::State& state, bool rig) {
     engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-    if (const std::string error = scenefile::ReadText(engine.scene(), Scene(rig), "bench", engine.AssetDir());
+    if (const std::string error = scenefile::ReadText(engine.scene(), Scene(rig), "bench", engine.AssetDir()).Error();
         !error.empty()) {
         state.SkipWithError(error.c_str());
         return;

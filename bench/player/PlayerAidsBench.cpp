@@ -26,7 +26,7 @@ void BM_AidsFrame(benchmark::State& state) {
         {"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
          "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
         {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}}]}]})",
-                                                  "bench.json", OVELKA_ASSET_DIR);
+                                                  "bench.json", OVELKA_ASSET_DIR).Error();
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();

@@ -39,7 +39,7 @@ struct World {
         RegisterPhysicsTypes();
         RegisterPlayerTypes();
         const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "bench",
-                                                      engine.AssetDir());
+                                                      engine.AssetDir()).Error();
         if (!error.empty()) std::abort();
         engine.scene().CommitBatch();
     }

@@ -1,5 +1,5 @@
-// The test room at 1280 x 720 into an offscreen framebuffer, for each render configuration: frame time (the
-// frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
+// The test room and the model gallery at 1280 x 720 into an offscreen framebuffer, for each render configuration:
+// frame time (the frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
 // (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
 #include "platform/controls/ControlsTypes.h"
 #include "platform/ui/UiSystem.h"
@@ -8,8 +8,14 @@
 
 #include <cstdio>
 
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
+#include "platform/gltf/ModelLibrary.h"
+#include "platform/model/Model.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderTypes.h"
@@ -29,7 +35,7 @@ OffscreenContext* Context(std::string& error) {
     return context.get();
 }
 
-void TestRoom(benchmark::State& state, const char* configPath) {
+void RenderScene(benchmark::State& state, const char* scenePath, const char* configPath) {
     std::string error;
     OffscreenContext* context = Context(error);
     if (!context) {
@@ -41,12 +47,15 @@ void TestRoom(benchmark::State& state, const char* configPath) {
     RegisterRenderTypes();
     ui::RegisterUiTypes();
     controls::RegisterControlsTypes();
-    RenderConfigRef config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath, error);
+    anim::RegisterAnimTypes();
+    RegisterPhysicsTypes();
+    model::RegisterModelTypes();
+    auto config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
     if (!config) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(config.Error().c_str());
         return;
     }
-    SetDefaultRenderConfig(config);
+    SetDefaultRenderConfig(*config);
     ManualClock clock;
     EngineOptions options;
     options.settingsDir = "/tmp/ovelka-render-bench";
@@ -54,10 +63,13 @@ void TestRoom(benchmark::State& state, const char* configPath) {
     {
         Engine engine(clock, options);
         // The room's on-screen controls and texts are drawn too: the UI fills its list before the renderer draws.
+        engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
         auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+        engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+        engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
         Renderer& renderer = engine.AddSystem(Renderer::Create(engine, target, error));
         renderer.SetUiDrawList(&ui.GetDrawList());
-        error = scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir());
+        error = scenefile::Read(engine.scene(), engine.AssetPath(scenePath), engine.AssetDir()).Error();
         if (!error.empty()) {
             state.SkipWithError(error.c_str());
             return;
@@ -86,8 +98,13 @@ void TestRoom(benchmark::State& state, const char* configPath) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(TestRoom, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(TestRoom, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(TestRoom, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+#define OVELKA_RENDER_BENCH(name, scene, config) \
+    BENCHMARK_CAPTURE(RenderScene, name, scene, config)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)
+OVELKA_RENDER_BENCH(TestRoomLow, "scenes/TestRoom.json", "render/Low.json");
+OVELKA_RENDER_BENCH(TestRoomMedium, "scenes/TestRoom.json", "render/Medium.json");
+OVELKA_RENDER_BENCH(TestRoomHigh, "scenes/TestRoom.json", "render/High.json");
+OVELKA_RENDER_BENCH(ModelGalleryLow, "scenes/ModelGallery.json", "render/Low.json");
+OVELKA_RENDER_BENCH(ModelGalleryMedium, "scenes/ModelGallery.json", "render/Medium.json");
+OVELKA_RENDER_BENCH(ModelGalleryHigh, "scenes/ModelGallery.json", "render/High.json");
 
 BENCHMARK_MAIN();

@@ -57,7 +57,7 @@ struct World {
         controls::RegisterControlsTypes();
         TypeRegistry::Get().Register<Listener>("BenchListener");
         const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "bench",
-                                                      engine.AssetDir());
+                                                      engine.AssetDir()).Error();
         if (!error.empty()) std::abort();
         engine.scene().CommitBatch();
     }

@@ -3,14 +3,19 @@
 #include "Window.h"
 #include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
+#include "interaction/InteractionTypes.h"
+#include "platform/ads/HouseAds.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/gltf/ModelLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
+#include "platform/net/Net.h"
+#include "platform/model/Model.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -22,6 +27,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "player/PlayerTypes.h"
+#include "services/ServicesTypes.h"
 
 namespace ovelka::app {
 
@@ -35,13 +41,18 @@ void RegisterAllTypes() {
     anim::RegisterAnimTypes();
     RegisterAudioTypes();
     render::RegisterRenderTypes();
+    model::RegisterModelTypes();
     RegisterPlayerTypes();
     RegisterGameTypes();
+    RegisterInteractionTypes();
     RegisterEnemyTypes();
+    RegisterServicesTypes();
 }
 
 void InstallServices(Engine& engine, const Options& options, Window* window, unsigned services) {
     const auto wanted = [services](unsigned s) { return (services & s) != 0; };
+    // Assets that several objects share, first: models.
+    if (wanted(service::Models)) engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
     if (wanted(service::Input))
         engine.AddSystem(std::make_unique<input::InputSystem>(
@@ -57,6 +68,19 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
         audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
         audio.logPlays = options.headless;
         engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
+    }
+    // Advertising: the house ads on desktop and headless alike; their callbacks arrive at the input step.
+    if (wanted(service::Ads)) {
+        ads::HouseAdsOptions houseAds;
+        houseAds.seed = options.seed;
+        houseAds.loadError = options.adsLoadError;
+        engine.AddSystem<ads::AdNetwork>(std::make_unique<ads::HouseAds>(engine, houseAds));
+    }
+    // The network: reachability and the probe's GET, moved on at the input step.
+    if (wanted(service::Net)) {
+        auto& network = engine.AddSystem(std::make_unique<net::Net>(engine, engine.options().probeUrl));
+        if (net::NetworkReachability forced; net::ParseReachability(options.reachability, forced))
+            network.ForceReachability(forced);
     }
 
     // Rendering, last; headless there is none.

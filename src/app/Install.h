@@ -23,6 +23,9 @@ enum : unsigned {
     Animation = 1u << 5,
     Audio = 1u << 6,
     Render = 1u << 7,  // with a window only
+    Ads = 1u << 8,
+    Net = 1u << 9,
+    Models = 1u << 10,  // the library of model assets
     All = ~0u,
 };
 }  // namespace service

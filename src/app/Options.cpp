@@ -1,16 +1,18 @@
 #include "Options.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 
 namespace ovelka::app {
 
 const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
-           "              [--screenshot FILE --frames N]\n"
+           "              [--screenshot FILE --frames N] [--assets DIR]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
-           "              [--probe-url URL] [--audio-out FILE]\n";
+           "              [--probe-url URL] [--audio-out FILE] [--assets DIR] [--reachability none|carrier|local]\n"
+           "              [--ads-load-error TEXT]\n";
 }
 
 namespace {
@@ -18,8 +20,11 @@ bool ParseNumber(const std::string& text, double& out) {
     char* end = nullptr;
     errno = 0;
     out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end && *end == '\0' && errno == 0;
+    return !text.empty() && end && *end == '\0' && errno == 0 && std::isfinite(out);
 }
+
+// Counts (frames, a seed) are whole and small enough for their integer: 2^53, past which doubles skip integers.
+constexpr double kMaxCount = 9007199254740992.0;
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -42,6 +47,14 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             return true;
         };
+        auto count = [&](double& out) {
+            if (!number(out, 0)) return false;
+            if (out != std::floor(out) || out > kMaxCount) {
+                error = arg + ": '" + argv[i] + "' is not a whole number from 0 to 2^53";
+                return false;
+            }
+            return true;
+        };
         double d = 0;
         std::string s;
         if (arg == "--headless") {
@@ -54,20 +67,30 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!number(d, 0)) return false;
             o.seconds = d;
         } else if (arg == "--frames") {
-            if (!number(d, 0)) return false;
+            if (!count(d)) return false;
             o.frames = int64_t(d);
         } else if (arg == "--fps") {
             if (!number(d, 1)) return false;
             o.fps = d;
         } else if (arg == "--seed") {
-            if (!number(d, 0)) return false;
+            if (!count(d)) return false;
             o.seed = uint64_t(d);
         } else if (arg == "--log") {
             if (!value(o.logFile)) return false;
+        } else if (arg == "--assets") {
+            if (!value(o.assetDir)) return false;
         } else if (arg == "--settings-dir") {
             if (!value(o.settingsDir)) return false;
         } else if (arg == "--probe-url") {
             if (!value(o.probeUrl)) return false;
+        } else if (arg == "--reachability") {
+            if (!value(o.reachability)) return false;
+            if (o.reachability != "none" && o.reachability != "carrier" && o.reachability != "local") {
+                error = "--reachability wants none, carrier or local, got '" + o.reachability + "'";
+                return false;
+            }
+        } else if (arg == "--ads-load-error") {
+            if (!value(o.adsLoadError)) return false;
         } else if (arg == "--watch") {
             if (!value(s)) return false;
             if (s.find('/') == std::string::npos || s.find('.', s.rfind('/')) == std::string::npos) {
@@ -95,8 +118,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--audio-out needs --headless";
         return false;
     }
-    if (!o.screenshot.empty() && !o.frames) {
-        error = "--screenshot needs --frames N";
+    if (!o.screenshot.empty() && (!o.frames || *o.frames < 1)) {
+        error = "--screenshot needs --frames N of at least 1: the screenshot is of frame N";
         return false;
     }
     if (!o.screenshot.empty() && o.headless) {

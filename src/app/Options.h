@@ -17,8 +17,11 @@ struct Options {
     double fps = 60;                   // frames per second of the manual clock
     uint64_t seed = 1;
     std::string logFile;
+    std::string assetDir;              // empty: the folder beside the executable (platform/core/AssetDir.h)
     std::string settingsDir;
     std::string probeUrl;
+    std::string reachability;          // none, carrier or local: forces the network reachability; empty: the system's
+    std::string adsLoadError;          // non-empty: every ad load fails with this error text
     std::vector<std::string> watches;  // OBJECT/Component.field
     std::string screenshot;            // a PNG written after --frames frames (window mode)
     std::string audioOut;              // a WAV file of everything the headless run sounded

@@ -11,7 +11,9 @@
 #include "PausableClock.h"
 #include "Watch.h"
 #include "Window.h"
+#include "game/GraphicsSettingsManager.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/AssetDir.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/Screenshot.h"
@@ -64,7 +66,7 @@ int Run(const Options& o) {
         std::string error;
         window = Window::Open("Ovelka", 1280, 720, error);
         if (!window) {
-            std::fprintf(stderr, "ovelka: %s (try --headless)\n", error.c_str());
+            std::fprintf(stderr, "ovelka: %s\n", error.c_str());
             return 1;
         }
     }
@@ -74,29 +76,39 @@ int Run(const Options& o) {
     SystemClock systemClock;
     PausableClock windowClock(systemClock);
     EngineOptions eo;
+    eo.assetDir = o.assetDir.empty() ? DefaultAssetDir() : o.assetDir;
+    if (o.assetDir.empty() && eo.assetDir.empty()) {
+        std::fprintf(stderr, "ovelka: no asset folder beside the executable (looked for %s); give --assets DIR\n",
+                     AssetDirCandidates().c_str());
+        return 1;
+    }
+    if (std::error_code ec; !std::filesystem::is_directory(eo.assetDir, ec)) {
+        std::fprintf(stderr, "ovelka: --assets: '%s' is not a folder\n", eo.assetDir.c_str());
+        return 1;
+    }
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
-    Engine engine(manualTime ? static_cast<Clock&>(manualClock) : windowClock, eo);
-
+    // The sinks before the engine, so that what it says while it starts (a corrupt settings file) is seen.
     if (!o.logFile.empty()) {
         auto file = std::make_shared<StreamLogSink>(o.logFile);
         if (!file->Ok()) {
             std::fprintf(stderr, "ovelka: cannot write the log file %s\n", o.logFile.c_str());
             return 1;
         }
-        engine.log().AddSink(file);
+        eo.logSinks.push_back(file);
     }
-    if (o.logFile.empty() || !o.headless) engine.log().AddSink(std::make_shared<StreamLogSink>(stdout));
+    if (o.logFile.empty() || !o.headless) eo.logSinks.push_back(std::make_shared<StreamLogSink>(stdout));
+    Engine engine(manualTime ? static_cast<Clock&>(manualClock) : windowClock, eo);
 
-    if (std::string error = engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json"));
-        !error.empty()) {
-        std::fprintf(stderr, "ovelka: %s\n", error.c_str());
+    if (Status built = engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json")); !built) {
+        std::fprintf(stderr, "ovelka: %s\n", built.Error().c_str());
         return 1;
     }
 
     InstallServices(engine, o, window.get());
+    GraphicsSettingsManager::ApplyStoredQuality(engine);
     if (!o.audioOut.empty()) {
         if (std::string error = engine.Get<AudioSystem>()->RecordTo(o.audioOut); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());
@@ -137,6 +149,12 @@ int Run(const Options& o) {
             }
         }
         engine.Frame();
+        // The first frame loads the first scene: a run without it would show nothing and pass for a good one.
+        if (frame == 0 && !engine.scenes().LastLoadError().empty()) {
+            if (!o.logFile.empty() && o.headless)  // the error went to the log file only
+                std::fprintf(stderr, "ovelka: %s\n", engine.scenes().LastLoadError().c_str());
+            return 1;
+        }
         watch.Poll(engine);
         if (window) {
             if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;

@@ -9,7 +9,16 @@ namespace ovelka::app {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("SDL could not start its video: ") + SDL_GetError();
+        error = std::string("SDL could not start its video: ") + SDL_GetError() + " (try --headless)";
+        return nullptr;
+    }
+    // Without a display SDL falls back to a driver that draws nowhere; the window would run unseen.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        error = "no display to open the window on; run with --headless, or under a virtual display: xvfb-run -a "
+                "ovelka ...";
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -21,12 +30,12 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     w->_window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                   SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w->_window) {
-        error = std::string("SDL could not open a window: ") + SDL_GetError();
+        error = std::string("SDL could not open a window: ") + SDL_GetError() + " (try --headless)";
         return nullptr;
     }
     w->_gl = SDL_GL_CreateContext(w->_window);
     if (!w->_gl) {
-        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError() + " (try --headless)";
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);

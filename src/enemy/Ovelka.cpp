@@ -6,6 +6,7 @@
 #include "Jumpscare.h"
 #include "NoiseMaker.h"
 #include "game/SoundManager.h"
+#include "interaction/DoorAutoClose.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -67,6 +68,7 @@ void Ovelka::Start() {
     GoToNextWaypoint();
     SetTrigger("Patrol");
     NoiseMaker::NoiseMade.Add(this, [this](vec3 position) { OvelkaAlert(position); });
+    DoorAutoClose::PlayerEntered.Add(this, [this] { ActivateOvelka(); });
 }
 
 void Ovelka::Update() {

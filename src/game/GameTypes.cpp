@@ -1,13 +1,24 @@
 #include "GameTypes.h"
 
+#include "GameManager.h"
+#include "GraphicsSettingsManager.h"
+#include "MissionUITrigger.h"
+#include "ScaleUpOnHover.h"
+#include "SceneLoader.h"
 #include "SoundManager.h"
 #include "platform/core/TypeBuilder.h"
 
 namespace ovelka {
 
 void RegisterGameTypes() {
-    // One line per behaviour: TypeRegistry::Get().Register<T>("T");
-    TypeRegistry::Get().Register<SoundManager>("SoundManager");
+    // One line per behaviour.
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Register<SoundManager>("SoundManager");
+    r.Register<GameManager>("GameManager");
+    r.Register<SceneLoader>("SceneLoader");
+    r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
+    r.Register<MissionUITrigger>("MissionUITrigger");
+    r.Register<ScaleUpOnHover>("ScaleUpOnHover");
 }
 
 }  // namespace ovelka

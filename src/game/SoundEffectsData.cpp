@@ -1,9 +1,5 @@
 #include "SoundEffectsData.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "platform/core/SceneFile.h"
 
 namespace ovelka {
@@ -39,20 +35,6 @@ private:
     std::string _where, _error;
 };
 
-std::string ReadText(const std::string& file, std::string& text) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return "cannot read the catalogue (" + ec.message() + ")";
-    if (size > scenefile::MaxBytes)
-        return "the catalogue is larger than " + std::to_string(scenefile::MaxBytes >> 20) + " MiB";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return "cannot open the catalogue";
-    std::stringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return {};
-}
-
 void ReadEntry(const Json& j, const std::string& where, SoundEffectsData::SoundEffect& entry, CatalogueReader& r) {
     r.At(where);
     if (!j.is_object()) return r.Fail("expected an entry {\"SoundEffectType\", \"Clip\", \"Volume\"}, got " +
@@ -77,18 +59,9 @@ void ReadEntry(const Json& j, const std::string& where, SoundEffectsData::SoundE
 std::string ReadCatalogue(const std::string& assetDir, const std::string& path,
                           std::vector<SoundEffectsData::SoundEffect>& out) {
     if (std::string e = scenefile::AssetPathError(assetDir, path); !e.empty()) return e;
-    std::string text;
-    if (std::string e = ReadText(assetDir + "/" + path, text); !e.empty()) return path + ": " + e;
-    if (std::string e = scenefile::CheckNesting(text); !e.empty()) return path + ": " + e;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 27: ...": drop the bracketed id.
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        return path + ": malformed JSON: " + what;
-    }
+    Result<Json> parsed = json::Load(assetDir + "/" + path, path, "the catalogue");
+    if (!parsed) return parsed.Error();
+    const Json& root = *parsed;
     if (!root.is_object() || !root.contains("SoundEffects") || !root["SoundEffects"].is_array() || root.size() != 1)
         return path + ": expected {\"SoundEffects\": [...]} and nothing else";
     CatalogueReader r(assetDir, path);
@@ -101,13 +74,13 @@ std::string ReadCatalogue(const std::string& assetDir, const std::string& path,
 
 }  // namespace
 
-std::shared_ptr<const SoundEffectsData> SoundEffectsData::Load(const std::string& assetDir, const std::string& path,
-                                                               std::string& error) {
+Result<std::shared_ptr<const SoundEffectsData>> SoundEffectsData::Load(const std::string& assetDir,
+                                                                       const std::string& path) {
     auto data = std::make_shared<SoundEffectsData>();
     data->_path = path;
-    error = ReadCatalogue(assetDir, path, data->SoundEffects);
-    if (!error.empty()) return nullptr;
-    return data;
+    if (std::string error = ReadCatalogue(assetDir, path, data->SoundEffects); !error.empty())
+        return Failure{std::move(error)};
+    return std::shared_ptr<const SoundEffectsData>(std::move(data));
 }
 
 void FieldTraits<std::shared_ptr<const SoundEffectsData>>::Read(const Json& j,
@@ -115,10 +88,9 @@ void FieldTraits<std::shared_ptr<const SoundEffectsData>>::Read(const Json& j,
                                                                  FieldReader& r) {
     if (j.is_null()) return void(out = nullptr);
     if (!j.is_string()) return r.Fail("expected the asset path of a sound effects catalogue, got " + JsonTypeName(j));
-    std::string error;
-    auto data = SoundEffectsData::Load(r.AssetDir(), j.get<std::string>(), error);
-    if (!data) return r.Fail(error);
-    out = std::move(data);
+    auto data = SoundEffectsData::Load(r.AssetDir(), j.get<std::string>());
+    if (!data) return r.Fail(data.Error());
+    out = std::move(*data);
 }
 
 }  // namespace ovelka

@@ -10,6 +10,7 @@
 
 #include "SoundEffectType.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Result.h"
 
 namespace ovelka {
 
@@ -24,9 +25,8 @@ public:
     std::vector<SoundEffect> SoundEffects;  // in authoring order; a type listed twice is served by its last entry
 
     // Reads and checks the catalogue at path (relative to assetDir): the entries' types, that every clip exists,
-    // the volumes' range. Null, with an error naming the file, the entry and the field, when anything is wrong.
-    static std::shared_ptr<const SoundEffectsData> Load(const std::string& assetDir, const std::string& path,
-                                                        std::string& error);
+    // the volumes' range. An error naming the file, the entry and the field when anything is wrong.
+    static Result<std::shared_ptr<const SoundEffectsData>> Load(const std::string& assetDir, const std::string& path);
     const std::string& Path() const { return _path; }
 
 private:

@@ -19,9 +19,9 @@ void SoundManager::Awake() {
         return;
     }
     _instance = this;
+    // Every effect plays through this one source; an object without one gets it.
     audioSource = GetComponent<AudioSource>();
-    if (!audioSource)
-        engine().log().Error("SoundManager on '" + gameObject().Name() + "' has no AudioSource to play through");
+    if (!audioSource) audioSource = gameObject().AddComponent<AudioSource>();
     soundEffectCache.clear();
     if (!soundEffectData) {
         engine().log().Error("SoundManager on '" + gameObject().Name() + "' has no soundEffectData catalogue");
@@ -35,7 +35,6 @@ void SoundManager::PlaySound(SoundEffectType soundEffectType) {
     SoundManager* instance = Instance();
     if (instance) {
         if (auto it = instance->soundEffectCache.find(soundEffectType); it != instance->soundEffectCache.end()) {
-            // Without an audio source nothing can sound; creation reported that already.
             if (instance->audioSource) instance->audioSource->PlayOneShot(it->second.Clip, it->second.Volume);
             return;
         }

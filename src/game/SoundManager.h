@@ -15,7 +15,7 @@
 
 namespace ovelka {
 
-// Needs an AudioSource on its object. The first manager created while no live one exists serves; a later one
+// Plays through the AudioSource of its object, added with it when the object has none. The first manager created while no live one exists serves; a later one
 // destroys its own object. It is not kept across scene loads: the next scene's manager takes over.
 class SoundManager : public Behaviour {
 public:
@@ -35,7 +35,7 @@ public:
 private:
     static inline Ref<SoundManager> _instance;
     std::shared_ptr<const SoundEffectsData> soundEffectData;  // the catalogue; required
-    Ref<AudioSource> audioSource;                             // on the own object, taken on creation
+    Ref<AudioSource> audioSource;                             // on the own object, taken (or added) on creation
     std::unordered_map<SoundEffectType, SoundEffectsData::SoundEffect> soundEffectCache;  // built on creation
 };
 

@@ -10,6 +10,7 @@ void InputManager::Reflect(TypeBuilder<InputManager>& t) {
         .Method("SetMoveInputValue", &InputManager::SetMoveInputValue)
         .Method("SetLookInputValue", &InputManager::SetLookInputValue)
         .Method("SetSprintInputValue", &InputManager::SetSprintInputValue)
+        .Method("SetInteractInputValue", &InputManager::SetInteractInputValue)
         .Method("OnMove", &InputManager::OnMove)
         .Method("OnLook", &InputManager::OnLook)
         .Method("OnSprint", &InputManager::OnSprint)
@@ -63,7 +64,14 @@ void InputManager::Update() {
 
 bool InputManager::GetCrouchInput() const { return _crouchAction && _crouchAction->WasPressedThisFrame(); }
 
-bool InputManager::GetInteractInput() const { return _interactAction && _interactAction->WasPressedThisFrame(); }
+bool InputManager::GetInteractInput() const {
+    return (_interactAction && _interactAction->WasPressedThisFrame()) ||
+           _interactPushedFrame == engine().time().FrameCount();
+}
+
+void InputManager::SetInteractInputValue(bool pressed) {
+    if (pressed) _interactPushedFrame = engine().time().FrameCount();
+}
 
 // A notification can come before the first frame has looked the actions up; it is then ignored.
 void InputManager::OnMove() {

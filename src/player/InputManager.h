@@ -30,6 +30,8 @@ public:
     void SetMoveInputValue(vec2 value) { _moveValue = value; }
     void SetLookInputValue(vec2 value) { _lookValue = value; }
     void SetSprintInputValue(bool value) { _sprintState = value; }
+    // A press of an on-screen interact button (true): GetInteractInput answers true in this frame.
+    void SetInteractInputValue(bool pressed);
 
     // Notifications from the player-input component; each reads its action itself.
     void OnMove();
@@ -62,6 +64,7 @@ private:
     vec2 _lookValue{1, 1};
     bool _sprintState = false;
     bool _crouchState = false;
+    uint64_t _interactPushedFrame = ~uint64_t(0);  // the frame of the last on-screen interact press
     bool _cursorLock = false;  // lock the pointer on creation
     std::unique_ptr<PlayerInputActions> _playerInputActions;
 };

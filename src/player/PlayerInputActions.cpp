@@ -13,12 +13,12 @@ PlayerInputActions::PlayerInputActions(Engine& engine) {
         engine.log().Error("PlayerInputActions: the scene has no input system");
         return;
     }
-    std::string error;
-    _asset = input::ActionSet::Load(*system, engine.AssetPath(AssetPath), error);
-    if (!_asset) {
-        engine.log().Error(error);
+    auto asset = input::ActionSet::Load(*system, engine.AssetPath(AssetPath));
+    if (!asset) {
+        engine.log().Error(asset.Error());
         return;
     }
+    _asset = std::move(*asset);
     Player._map = _asset->FindMap("Player");
     if (!Player._map) {
         engine.log().Error(std::string(AssetPath) + ": no action map 'Player'");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -116,6 +117,20 @@ TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {
         << log;
     EXPECT_EQ(LinesWith(log, "[watch] Box/CameraShake.isInstance").front(),
               "t=0.017 frame=1 [info] [watch] Box/CameraShake.isInstance = true");
+}
+
+TEST(HeadlessRun, ACorruptSettingsFileIsReportedInTheLog) {
+    const std::string log = ::testing::TempDir() + "run-settings.log";
+    Options o = Headless(log);
+    o.seconds = 0.1;
+    o.settingsDir = ::testing::TempDir() + "ovelka-corrupt-settings";
+    std::filesystem::create_directories(o.settingsDir);
+    std::ofstream(o.settingsDir + "/settings.json") << "{\"ints\": ";
+    ASSERT_EQ(ovelka::app::Run(o), 0);
+    const std::string text = Slurp(log);
+    EXPECT_NE(text.find("t=0.000 frame=0 [warning] Settings file " + o.settingsDir + "/settings.json is corrupt ("),
+              std::string::npos)
+        << text;
 }
 
 TEST(HeadlessRun, AnUnknownSceneFailsTheRun) {

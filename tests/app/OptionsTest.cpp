@@ -17,7 +17,7 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     ASSERT_TRUE(Parse({"--headless", "--scene", "Sandbox", "--script", "s.txt", "--frames", "120", "--fps", "30",
                        "--seed", "7", "--log", "a.txt", "--watch", "Player/Transform.position", "--settings-dir",
-                       "/tmp/x", "--probe-url", "http://127.0.0.1:9/"},
+                       "/tmp/x", "--probe-url", "http://127.0.0.1:9/", "--assets", "/opt/ovelka/assets"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -27,6 +27,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.watches, std::vector<std::string>{"Player/Transform.position"});
     EXPECT_EQ(o.probeUrl, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.assetDir, "/opt/ovelka/assets");
 }
 
 TEST(CommandLine, RefusesBadInputWithAReason) {
@@ -36,7 +37,13 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
         {{"--seconds", "abc"}, "--seconds: 'abc' is not a number of at least 0"},
         {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         {{"--watch", "Player"}, "--watch wants OBJECT/Component.field, got 'Player'"},
-        {{"--screenshot", "a.png"}, "--screenshot needs --frames N"},
+        {{"--screenshot", "a.png"}, "--screenshot needs --frames N of at least 1: the screenshot is of frame N"},
+        {{"--screenshot", "a.png", "--frames", "0"},
+         "--screenshot needs --frames N of at least 1: the screenshot is of frame N"},
+        {{"--frames", "2.5"}, "--frames: '2.5' is not a whole number from 0 to 2^53"},
+        {{"--frames", "1e300"}, "--frames: '1e300' is not a whole number from 0 to 2^53"},
+        {{"--seed", "inf"}, "--seed: 'inf' is not a number of at least 0"},
+        {{"--assets"}, "--assets needs a value"},
         {{"--bogus"}, "unknown option '--bogus'"},
     };
     for (auto& [args, expected] : cases) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "app/Runner.h"
@@ -39,10 +38,12 @@ protected:
         ASSERT_EQ(ovelka::app::Run(o), 0);
         std::ifstream in(o.logFile);
         std::string text;
-        const std::regex stamp(R"(^t=([0-9.]+) frame=\d+ \[\w+\] (.*)$)");
-        while (std::getline(in, text)) {
-            std::smatch m;
-            if (std::regex_match(text, m, stamp)) lines.push_back({std::stod(m[1]), m[2]});
+        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
+            double t = 0;
+            int textAt = 0;
+            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%*[a-z]]%n", &t, &textAt) == 1 && textAt > 0 &&
+                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
+                lines.push_back({t, text.substr(size_t(textAt) + 1)});
         }
         SF_INFO info{};
         SNDFILE* f = sf_open(o.audioOut.c_str(), SFM_READ, &info);

@@ -2,6 +2,7 @@
 // controller.
 #include "GhostRoom.h"
 #include "enemy/AudioDistanceController.h"
+#include "interaction/DoorAutoClose.h"
 
 namespace ovelka::test {
 namespace {
@@ -13,7 +14,8 @@ TEST_F(GhostRoom, ActivationAfterItsDelayPlaysTheAnkletStartsTheMurmursAndPatrol
     s.ovelka = R"(, "_activationDelay": 1)";
     Load(s);
     PlacePlayer(-18, -18);
-    Ghost().ActivateOvelka();
+    world.Frames(1);
+    DoorAutoClose::PlayerEntered.Raise();  // the double door's trigger wakes her
     world.Seconds(0.95);
     EXPECT_EQ(State(), S::Idle);
     EXPECT_FALSE(Anklet().isPlaying());

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 
 #include "app/Runner.h"
 #include "enemy/Ovelka.h"
@@ -44,12 +43,14 @@ std::vector<Line> Play(const std::string& script, double seconds) {
     EXPECT_EQ(app::Run(o), 0);
     std::vector<Line> lines;
     std::ifstream in(o.logFile);
-    const std::regex stamp(R"(^t=([0-9.]+) frame=\d+ \[(\w+)\] (.*)$)");
-    for (std::string text; std::getline(in, text);) {
-        std::smatch m;
-        if (std::regex_match(text, m, stamp)) {
-            EXPECT_EQ(m[2], "info") << text;
-            lines.push_back({std::stod(m[1]), m[3]});
+    for (std::string text; std::getline(in, text);) {  // t=SECONDS frame=N [level] text
+        double t = 0;
+        char level[16] = {};
+        int textAt = 0;
+        if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
+            size_t(textAt) < text.size() && text[size_t(textAt)] == ' ') {
+            EXPECT_STREQ(level, "info") << text;
+            lines.push_back({t, text.substr(size_t(textAt) + 1)});
         }
     }
     std::remove(o.logFile.c_str());

@@ -18,9 +18,9 @@ TEST(SoundEffectsData, EffectNamesAreTheValues0To20InOrder) {
 }
 
 TEST(SoundEffectsData, TheShippedCatalogueGivesEveryEffectItsOwnClipOnce) {
-    std::string error;
-    const auto data = SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json", error);
-    ASSERT_NE(data, nullptr) << error;
+    const auto loaded = SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    const auto& data = *loaded;
     EXPECT_EQ(data->Path(), "audio/SoundEffectsData.json");
     std::map<SoundEffectType, int> seen;
     for (const SoundEffectsData::SoundEffect& e : data->SoundEffects) {

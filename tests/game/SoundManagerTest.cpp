@@ -212,7 +212,7 @@ TEST(SoundManager, ABrokenCatalogueFailsTheSceneLoadNamingFileObjectAndField) {
         {"not a path", "3", "", "expected the asset path of a sound effects catalogue, got an integer"},
         {"no such file", Quoted("missing.json"), "", "asset 'missing.json' does not exist"},
         {"outside the assets", Quoted("../bad.json"), "", "asset path '../bad.json' leaves the asset folder"},
-        {"malformed", Quoted("bad.json"), R"({"SoundEffects": [)", "bad.json: malformed JSON: "},
+        {"malformed", Quoted("bad.json"), R"({"SoundEffects": [)", "bad.json: line 1, column 19: malformed JSON: "},
         {"no list", Quoted("bad.json"), R"({"Effects": []})", "bad.json: expected {\"SoundEffects\": [...]}"},
         {"entry not an object", Quoted("bad.json"), Catalogue({"7"}), "bad.json: SoundEffects[0]: expected an entry"},
         {"unknown type", Quoted("bad.json"), Catalogue({Entry("DoorOpened", clip, 1)}),
@@ -247,15 +247,18 @@ TEST(SoundManager, ABrokenCatalogueFailsTheSceneLoadNamingFileObjectAndField) {
     }
 }
 
-TEST(SoundManager, AManagerWithoutSourceOrCatalogueIsReportedOnCreation) {
+TEST(SoundManager, AManagerWithoutSourceGetsOneAndOneWithoutCatalogueIsReported) {
     SoundWorld w;
     w.Write("effects.json", Catalogue({Entry("DoorOpen", w.Tone("door", 440, 0.2), 1)}));
     ASSERT_EQ(w.LoadScene(R"({"objects": [{"name": "Mute", "components": [
         {"type": "SoundManager", "soundEffectData": "effects.json"}]}]})"),
               "");
-    EXPECT_TRUE(w.log().Contains(LogLevel::Error, "SoundManager on 'Mute' has no AudioSource to play through"));
+    ASSERT_NE(SoundManager::Instance()->GetComponent<AudioSource>(), nullptr) << "added with the manager";
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
-    EXPECT_TRUE(w.audio().PlayLog().empty());
+    w.Run(0.1);
+    ASSERT_EQ(w.audio().PlayLog().size(), 1u);
+    EXPECT_EQ(w.audio().PlayLog()[0].objectName, "Mute");
+    EXPECT_TRUE(w.Warnings().empty());
     w.engine().scene().Destroy(&SoundManager::Instance()->gameObject());
     w.Run(1 / 60.0);
 
@@ -265,5 +268,5 @@ TEST(SoundManager, AManagerWithoutSourceOrCatalogueIsReportedOnCreation) {
     w.log().Clear();
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
     EXPECT_EQ(w.Warnings(), std::vector<std::string>{"Sound effect not found: DoorOpen"});
-    EXPECT_TRUE(w.audio().PlayLog().empty());
+    EXPECT_EQ(w.audio().PlayLog().size(), 1u) << "nothing more sounded";
 }

@@ -19,7 +19,7 @@ std::string SoundWorld::Write(const std::string& path, const std::string& text) 
 
 std::string SoundWorld::LoadScene(const std::string& text, const std::string& label) {
     Scene& scene = engine().scene();
-    std::string error = scenefile::ReadText(scene, text, label, AssetDir());
+    std::string error = scenefile::ReadText(scene, text, label, AssetDir()).Error();
     if (error.empty()) scene.CommitBatch();
     return error;
 }

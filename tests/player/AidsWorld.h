@@ -26,7 +26,7 @@ struct AidsWorld {
     Scene& scene() { return engine.scene(); }
     // Reads a scene from JSON text and wakes its objects.
     void Load(const std::string& text) {
-        const std::string error = scenefile::ReadText(scene(), text, "aids.json", OVELKA_ASSET_DIR);
+        const std::string error = scenefile::ReadText(scene(), text, "aids.json", OVELKA_ASSET_DIR).Error();
         ASSERT_EQ(error, "");
         scene().CommitBatch();
     }

@@ -71,7 +71,9 @@ TEST(CameraShake, TheMagnitudeFadesOverTheLastShakeDurationSeconds) {
             EXPECT_NEAR(offset.x, expected * nx, tolerance * nx) << "at " << elapsed;
             EXPECT_NEAR(offset.y, expected * ny, tolerance * ny) << "at " << elapsed;
             EXPECT_EQ(offset.z, 0);
-            if (elapsed < c.fullFor) EXPECT_NEAR(offset.x, m * nx, 1e-5) << "full strength at " << elapsed;
+            if (elapsed < c.fullFor) {
+                EXPECT_NEAR(offset.x, m * nx, 1e-5) << "full strength at " << elapsed;
+            }
         }
         EXPECT_NEAR(shaking * kDt, c.endsAt, 1.5 * kDt);
         EXPECT_EQ(holder.LocalPosition(), centre);

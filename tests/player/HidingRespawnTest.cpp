@@ -105,7 +105,9 @@ TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {
     EXPECT_TRUE(player->IsRespawning()) << "0.95 s after the first call";
     EXPECT_EQ(player->IsPlayerHidden(), c.hidden);
     const vec3 last = c.second != vec3(0) ? c.second : c.target;
-    if (!c.hidden && glm::distance(start, c.target) < 16) EXPECT_EQ(body->Position(), last) << "put back each frame";
+    if (!c.hidden && glm::distance(start, c.target) < 16) {
+        EXPECT_EQ(body->Position(), last) << "put back each frame";
+    }
     Frame(5);
     EXPECT_FALSE(player->IsRespawning()) << "1.03 s after the first call";
     EXPECT_FALSE(player->IsPlayerHidden());

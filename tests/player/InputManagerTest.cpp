@@ -24,7 +24,7 @@ protected:
                 {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
                 {"type": "InputManager"}, {"type": "MobileDisableAutoSwitchControls", "playerInput": {"ref": "Input"}}]})" +
             extra + "]}";
-        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()), "");
+        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()).Error(), "");
         engine.scene().CommitBatch();
         return *engine.scene().Find("Input")->GetComponent<InputManager>();
     }
@@ -116,7 +116,7 @@ TEST_F(InputManagerTest, CursorLockLocksThePointerOnCreation) {
     const std::string text = R"({"objects": [{"name": "Input", "components": [
         {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
         {"type": "InputManager", "_cursorLock": true}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()).Error(), "");
     engine.scene().CommitBatch();
     EXPECT_EQ(input.GetPointerLock(), input::PointerLock::Locked);
 }

@@ -227,7 +227,9 @@ TEST_P(Footsteps, PlayOneClipOfTheListOnEveryCompletedStep) {
         EXPECT_EQ(r.objectName, "Player") << "on the controller's own source";
         distinct.insert(r.clip);
     }
-    if (c.clips.size() > 1) EXPECT_GT(distinct.size(), 1u) << "chosen at random from the whole list";
+    if (c.clips.size() > 1) {
+        EXPECT_GT(distinct.size(), 1u) << "chosen at random from the whole list";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -347,7 +347,7 @@ TEST(PhysicsFirstPersonController, SceneFilesNameTheStateInLowerCase) {
     PlayerWorld w("");
     const std::string error = scenefile::ReadText(w.engine.scene(), R"({"objects": [)" +
                                                   PlayerJson(R"(, "_playerState": "Hidden")") + "]}",
-                                                  "bad.json", w.engine.AssetDir());
+                                                  "bad.json", w.engine.AssetDir()).Error();
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("_playerState"), std::string::npos) << error;
     EXPECT_NE(error.find("visible, hidden"), std::string::npos) << error;

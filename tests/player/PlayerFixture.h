@@ -103,7 +103,7 @@ protected:
                                            "components": [{"type": "Camera"}, {"type": "AudioListener"}]}])";
         objects += "}" + s.objects;
         ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "player.json",
-                                      engine.AssetDir()),
+                                      engine.AssetDir()).Error(),
                   "");
         engine.scene().CommitBatch();
         body = &engine.scene().Find("Player")->transform();

@@ -12,7 +12,7 @@ protected:
     std::string Read(const std::string& components) {
         return scenefile::ReadText(engine.scene(),
                                    R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}",
-                                   "scene.json", engine.AssetDir());
+                                   "scene.json", engine.AssetDir()).Error();
     }
 };
 

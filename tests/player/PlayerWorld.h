@@ -44,7 +44,7 @@ struct PlayerWorld {
         RegisterPlayerTypes();
         engine.log().AddSink(log);
         const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}",
-                                                      "player-test.json", engine.AssetDir());
+                                                      "player-test.json", engine.AssetDir()).Error();
         EXPECT_EQ(error, "");
         engine.scene().CommitBatch();
     }

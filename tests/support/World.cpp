@@ -44,8 +44,8 @@ World::World(WorldOptions options) : _options(std::move(options)) {
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = true;
+    eo.logSinks = {_log};  // from the start: what the engine says while it starts is checked too
     _engine = std::make_unique<Engine>(_clock, eo);
-    _engine->log().AddSink(_log);
     unsigned services = _options.services;
     if (_options.audio) services &= ~app::service::Audio;
     app::InstallServices(*_engine, o, nullptr, services);
@@ -91,14 +91,15 @@ bool World::Load(const std::string& objects, const std::string& label) {
 }
 
 std::string World::LoadError(const std::string& objects, const std::string& label) {
-    std::string error = scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir());
+    std::string error =
+        scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir()).Error();
     if (error.empty()) scene().CommitBatch();
     return error;
 }
 
 bool World::LoadFile(const std::string& path) {
     const std::string full = std::filesystem::path(path).is_absolute() ? path : _engine->AssetPath(path);
-    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir());
+    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir()).Error();
     if (!error.empty()) {
         ADD_FAILURE() << error;
         return false;

@@ -147,7 +147,8 @@ void Animator::Pose(const State& state, double seconds, float weight) {
         Transform* target = _targets[clip.firstTrack + k].Get();
         if (!target) continue;
         const Track& track = clip.tracks[k];
-        const vec3 v = track.Sample(time);
+        const vec4 sample = track.Sample(time);
+        const vec3 v(sample);
         const bool full = weight >= 1;
         switch (track.property) {
             case Property::Position:
@@ -158,6 +159,11 @@ void Animator::Pose(const State& state, double seconds, float weight) {
                 target->SetLocalRotation(full ? FromEuler(v)
                                               : glm::slerp(target->LocalRotation(), FromEuler(v), weight));
                 break;
+            case Property::Orientation: {
+                const quat q(sample.w, sample.x, sample.y, sample.z);
+                target->SetLocalRotation(full ? q : glm::slerp(target->LocalRotation(), q, weight));
+                break;
+            }
         }
     }
 }

@@ -1,25 +1,24 @@
 #include "AnimatorController.h"
 
 #include <algorithm>
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/core/FieldTraits.h"
-#include "platform/core/SceneFile.h"
 
 namespace ovelka::anim {
 
-vec3 Track::Sample(double time) const {
+vec4 Track::Sample(double time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     const auto next =
         std::upper_bound(keys.begin(), keys.end(), time, [](double t, const Key& k) { return t < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
-    return glm::mix(a.value, b.value, float((time - a.time) / (b.time - a.time)));
+    if (step) return a.value;
+    const float f = float((time - a.time) / (b.time - a.time));
+    if (property != Property::Orientation) return glm::mix(a.value, b.value, f);
+    const quat q = glm::slerp(quat(a.value.w, a.value.x, a.value.y, a.value.z),
+                              quat(b.value.w, b.value.x, b.value.y, b.value.z), f);
+    return {q.x, q.y, q.z, q.w};
 }
 
 int AnimatorController::FindTrigger(std::string_view name) const {
@@ -31,17 +30,20 @@ int AnimatorController::FindTrigger(std::string_view name) const {
 // Reads a controller's JSON; the first error wins and names where it is ("layer 'Base': state 'Run': ...").
 class ControllerParser {
 public:
-    explicit ControllerParser(std::string label) { _c->_label = std::move(label); }
+    ControllerParser(std::string label, const AnimatorController::FindModel& findModel) : _findModel(findModel) {
+        _c->_label = std::move(label);
+    }
 
     AnimatorController::LoadResult Build(const Json& root) {
         if (!root.is_object()) Fail("expected an object with \"layers\" at the top");
-        if (Ok() && Keys(root, {"triggers", "clips", "layers"})) {
+        if (Ok() && Keys(root, {"triggers", "model", "clips", "layers"})) {
             ReadTriggers(root);
             ReadClips(root);
+            ReadModelClips(root);
             ReadLayers(root);
         }
-        if (!Ok()) return {nullptr, _error};
-        return {std::move(_c), ""};
+        if (!Ok()) return Failure{_error};
+        return std::shared_ptr<const AnimatorController>(std::move(_c));
     }
 
 private:
@@ -76,12 +78,12 @@ private:
     bool Number(const Json& j, const char* key, float& out, float minimum, bool strict) {
         if (!j.contains(key)) return Fail(std::string("needs a \"") + key + "\"");
         const Json& v = j[key];
-        const bool ok = v.is_number() && std::isfinite(v.get<double>()) &&
-                        (strict ? v.get<double>() > minimum : v.get<double>() >= minimum);
-        if (!ok)
+        float f = 0;
+        if (std::string e = json::ToFloat(v, f); !e.empty()) return Fail(std::string("\"") + key + "\": " + e);
+        if (strict ? !(f > minimum) : !(f >= minimum))
             return Fail(std::string("\"") + key + "\" must be a number " + (strict ? "> " : ">= ") +
-                        std::to_string(int(minimum)) + ", got " + (v.is_number() ? v.dump() : JsonTypeName(v)));
-        out = v.get<float>();
+                        std::to_string(int(minimum)) + ", got " + v.dump());
+        out = f;
         return true;
     }
     bool List(const Json& j, const char* key, bool required) {
@@ -108,7 +110,7 @@ private:
             return void(Fail("\"clips\" must be an object of clips by name, got " + JsonTypeName(root["clips"])));
         for (auto& [name, j] : root["clips"].items()) {
             Scope s(*this, "clip '" + name + "'");
-            Clip clip{name, {}, _c->_trackCount};
+            Clip clip{name, {}, _c->_trackCount, 0};
             if (!j.is_object() || !Keys(j, {"tracks"}) || !List(j, "tracks", true)) {
                 if (Ok()) Fail("expected an object with \"tracks\"");
                 return;
@@ -142,16 +144,46 @@ private:
             if (!track.keys.empty() && key.time <= track.keys.back().time)
                 return Fail("time " + k["time"].dump() + " does not come after the key before");
             if (!k.contains("value")) return Fail("needs a \"value\"");
-            const Json& v = k["value"];
-            if (!v.is_array() || v.size() != 3 || !std::all_of(v.begin(), v.end(), [](const Json& n) {
-                    return n.is_number() && std::isfinite(n.get<double>());
-                }))
-                return Fail("\"value\" must be a list of 3 numbers, got " +
-                            (v.is_array() ? v.dump() : JsonTypeName(v)));
-            key.value = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+            if (std::string e = json::ToFloats(k["value"], &key.value[0], 3); !e.empty())
+                return Fail("\"value\": " + e);
+            key.value[3] = 0;
             track.keys.push_back(key);
         }
         return true;
+    }
+
+    // The model's animations, as clips of the same names.
+    void ReadModelClips(const Json& root) {
+        if (!Ok() || !root.contains("model")) return;
+        std::string path;
+        if (!Name(root, "model", path)) return;
+        Scope s(*this, "model '" + path + "'");
+        if (!_findModel) return void(Fail("no models can be read here"));
+        const gltf::LoadResult found = _findModel(path);
+        if (!found.model) return void(Fail(found.error));
+        const gltf::ModelData& model = *found.model;
+        for (const gltf::Animation& a : model.animations) {
+            if (FindClip(a.name) >= 0) return void(Fail("animation '" + a.name + "' has the name of a clip in \"clips\""));
+            Clip clip{a.name, {}, _c->_trackCount, a.duration};
+            for (const gltf::Channel& ch : a.channels) {
+                Track& t = clip.tracks.emplace_back();
+                t.path = model.NodePath(ch.node);
+                t.property = ch.path == gltf::ChannelPath::Translation ? Property::Position
+                             : ch.path == gltf::ChannelPath::Scale     ? Property::Scale
+                                                                       : Property::Orientation;
+                t.step = ch.interpolation == gltf::Interpolation::Step;
+                for (size_t k = 0; k < ch.times.size(); ++k) t.keys.push_back({ch.times[k], ch.values[k]});
+            }
+            if (clip.tracks.empty()) continue;  // moves nothing we play
+            _c->_trackCount += clip.tracks.size();
+            _c->_clips.push_back(std::move(clip));
+        }
+    }
+
+    int FindClip(std::string_view name) const {
+        const auto& clips = _c->_clips;
+        const auto it = std::find_if(clips.begin(), clips.end(), [&](const Clip& c) { return c.name == name; });
+        return it == clips.end() ? -1 : int(it - clips.begin());
     }
 
     void ReadLayers(const Json& root) {
@@ -196,7 +228,6 @@ private:
         _where.back() = "state '" + state.name + "'";
         if (!Keys(j, {"name", "duration", "loop", "clip"})) return false;
         if (FindState(layer, state.name) >= 0) return Fail("a state of this name is listed already");
-        if (!Number(j, "duration", state.duration, 0, true)) return false;
         if (j.contains("loop")) {
             if (!j["loop"].is_boolean()) return Fail("\"loop\" must be true or false, got " + JsonTypeName(j["loop"]));
             state.loop = j["loop"].get<bool>();
@@ -204,11 +235,12 @@ private:
         if (j.contains("clip")) {
             std::string clip;
             if (!Name(j, "clip", clip)) return false;
-            const auto& clips = _c->_clips;
-            const auto it = std::find_if(clips.begin(), clips.end(), [&](const Clip& c) { return c.name == clip; });
-            if (it == clips.end()) return Fail("clip '" + clip + "' is not one of \"clips\"");
-            state.clip = int(it - clips.begin());
+            state.clip = FindClip(clip);
+            if (state.clip < 0) return Fail("clip '" + clip + "' is not one of \"clips\" nor of the model's animations");
         }
+        const float own = state.clip >= 0 ? _c->_clips[size_t(state.clip)].duration : 0;
+        if (own > 0 && !j.contains("duration")) state.duration = own;
+        else if (!Number(j, "duration", state.duration, 0, true)) return false;
         layer.states.push_back(std::move(state));
         return true;
     }
@@ -236,36 +268,24 @@ private:
         return true;
     }
 
+    const AnimatorController::FindModel& _findModel;
     std::shared_ptr<AnimatorController> _c = std::make_shared<AnimatorController>();
     std::string _error;
     std::vector<std::string> _where;
 };
 
-AnimatorController::LoadResult AnimatorController::Parse(const std::string& text, const std::string& label) {
-    if (std::string deep = scenefile::CheckNesting(text); !deep.empty()) return {nullptr, label + ": " + deep};
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        return {nullptr, label + ": malformed JSON: " + what};
-    }
-    return ControllerParser(label).Build(root);
+AnimatorController::LoadResult AnimatorController::Parse(const std::string& text, const std::string& label,
+                                                         const FindModel& findModel) {
+    Result<Json> root = json::Parse(text, label);
+    if (!root) return Failure{root.Error()};
+    return ControllerParser(label, findModel).Build(*root);
 }
 
-AnimatorController::LoadResult AnimatorController::Load(const std::string& path, const std::string& label) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return {nullptr, label + ": cannot read the controller (" + ec.message() + ")"};
-    if (size > scenefile::MaxBytes)
-        return {nullptr,
-                label + ": the controller is larger than " + std::to_string(scenefile::MaxBytes >> 20) + " MiB"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {nullptr, label + ": cannot open the controller"};
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), label);
+AnimatorController::LoadResult AnimatorController::Load(const std::string& path, const std::string& label,
+                                                        const FindModel& findModel) {
+    Result<std::string> text = json::ReadText(path, label, "the controller");
+    if (!text) return Failure{text.Error()};
+    return Parse(*text, label, findModel);
 }
 
 }  // namespace ovelka::anim

@@ -19,35 +19,45 @@
 // clip to the new one's; the old state stays the current one until the fade is done, and no other transition of the
 // layer fires meanwhile. Tracks set a child's local position, rotation (Euler degrees) or scale, interpolating
 // linearly between keys and holding the first and last key outside them.
+//
+// "model": "models/Ghost.glb" adds the model's animations as clips, by their names; their tracks move the nodes
+// of a Model placed on the animated object (rotations as quaternions, linear or step), and a state that plays one
+// may leave out its "duration" to play the animation's own.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
+#include "platform/gltf/ModelData.h"
 
 namespace ovelka::anim {
 
-enum class Property : uint8_t { Position, Rotation, Scale };
+// Rotation: Euler degrees (xyz); Orientation: a quaternion (x, y, z, w).
+enum class Property : uint8_t { Position, Rotation, Scale, Orientation };
 
 struct Key {
     float time;  // seconds into the state
-    vec3 value;
+    vec4 value;  // xyz, or an orientation's x, y, z, w
 };
 
 struct Track {
     std::string path;  // of a child of the animated object, names separated by '/'
     Property property;
-    std::vector<Key> keys;  // times increasing
-    vec3 Sample(double time) const;
+    std::vector<Key> keys;  // times increasing (a model's may repeat a time: a jump)
+    bool step = false;      // hold each key until the next, instead of interpolating
+    vec4 Sample(double time) const;
 };
 
 struct Clip {
     std::string name;
     std::vector<Track> tracks;
     size_t firstTrack = 0;  // the index of its first track among all the controller's tracks
+    float duration = 0;     // seconds: a model's animation's own length; 0 for a clip of the file
 };
 
 struct State {
@@ -75,13 +85,13 @@ struct Layer {
 
 class AnimatorController {
 public:
-    struct LoadResult {
-        std::shared_ptr<const AnimatorController> controller;  // null on failure
-        std::string error;  // names the file and what is wrong
-    };
+    // The controller, or an error naming the file and what is wrong.
+    using LoadResult = Result<std::shared_ptr<const AnimatorController>>;
+    // The model at an asset path, for "model"; without one, a controller that names a model is refused.
+    using FindModel = std::function<gltf::LoadResult(const std::string& path)>;
     // label names the asset in errors ("anim/Ovelka.json").
-    [[nodiscard]] static LoadResult Parse(const std::string& text, const std::string& label);
-    [[nodiscard]] static LoadResult Load(const std::string& path, const std::string& label);
+    static LoadResult Parse(const std::string& text, const std::string& label, const FindModel& findModel = {});
+    static LoadResult Load(const std::string& path, const std::string& label, const FindModel& findModel = {});
 
     const std::string& Label() const { return _label; }
     const std::vector<std::string>& Triggers() const { return _triggers; }

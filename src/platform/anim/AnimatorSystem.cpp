@@ -4,6 +4,8 @@
 
 #include "Animator.h"
 #include "platform/core/Engine.h"
+#include "platform/gltf/GltfReader.h"
+#include "platform/gltf/ModelLibrary.h"
 
 namespace ovelka::anim {
 
@@ -19,9 +21,13 @@ void AnimatorSystem::Animate(float) {
 
 std::shared_ptr<const AnimatorController> AnimatorSystem::Load(const AssetPath& path) {
     if (auto it = _controllers.find(path.path); it != _controllers.end()) return it->second;
-    auto result = AnimatorController::Load(_engine.AssetPath(path.path), path.path);
-    if (!result.controller) _engine.log().Error(result.error);
-    return _controllers[path.path] = std::move(result.controller);
+    auto findModel = [this](const std::string& model) {
+        auto* library = _engine.Get<gltf::ModelLibrary>();
+        return library ? library->Find(model) : gltf::LoadGlb(_engine.AssetPath(model), model);
+    };
+    auto result = AnimatorController::Load(_engine.AssetPath(path.path), path.path, findModel);
+    if (!result) _engine.log().Error(result.Error());
+    return _controllers[path.path] = result ? *result : nullptr;
 }
 
 void AnimatorSystem::Add(Animator& animator) { _animators.push_back(&animator); }

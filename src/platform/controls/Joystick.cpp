@@ -33,8 +33,7 @@ void Joystick::Reflect(TypeBuilder<Joystick>& t) {
 void Joystick::Awake() {
     auto* input = engine().Get<input::InputSystem>();
     if (!_keysAndGamepad || !input) return;
-    std::string error;
-    _keys = input::ActionSet::Parse(*input, kKeys, "joystick keys", error);
+    _keys = std::move(*input::ActionSet::Parse(*input, kKeys, "joystick keys"));
     input::InputAction* move = _keys->FindAction("Move");
     auto follow = [this](const input::CallbackContext& c) {
         if (!_dragging) Set(c.ReadValue<vec2>());

@@ -24,9 +24,9 @@ void TouchButton::Awake() {
         {"maps", Json::array({{{"name", "Button"}, {"id", "button"},
                                {"actions", Json::array({{{"name", "Press"}, {"id", "press"}, {"type", "Value"}}})},
                                {"bindings", bindings}}})}};
-    std::string error;
-    _controls = input::ActionSet::Parse(*input, description.dump(), "touch button '" + gameObject().Name() + "'", error);
-    if (!_controls) return engine().log().Error(error);
+    auto controls = input::ActionSet::Parse(*input, description.dump(), "touch button '" + gameObject().Name() + "'");
+    if (!controls) return engine().log().Error(controls.Error());
+    _controls = std::move(*controls);
     input::InputAction* press = _controls->FindAction("Press");
     auto follow = [this, press](const input::CallbackContext&) { Refresh(press->IsPressed()); };
     press->AddPerformed(follow);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "AssetDir.h"
+
 namespace ovelka {
 
 namespace {
@@ -13,10 +15,13 @@ std::vector<Engine*>& LiveEngines() {  // in the order they were made
 }  // namespace
 
 Log* Engine::CurrentLog() { return LiveEngines().empty() ? nullptr : &LiveEngines().back()->log(); }
+Engine* Engine::Current() { return LiveEngines().empty() ? nullptr : LiveEngines().back(); }
 
 Engine::Engine(Clock& clock, EngineOptions options)
     : _clock(clock), _options(std::move(options)), _random(_options.seed), _scenes(*this) {
+    if (_options.assetDir.empty()) _options.assetDir = DefaultAssetDir();
     if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
+    for (auto& sink : _options.logSinks) _log.AddSink(sink);
     _log.SetStamp([this] {
         char buf[64];
         std::snprintf(buf, sizeof buf, "t=%.3f frame=%llu ", _time.GameTime(),

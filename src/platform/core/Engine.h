@@ -22,10 +22,12 @@ namespace ovelka {
 
 struct EngineOptions {
     uint64_t seed = 1;
-    std::string assetDir = OVELKA_ASSET_DIR;
+    std::string assetDir;     // empty: DefaultAssetDir() (AssetDir.h)
     std::string settingsDir;  // empty: Settings::DefaultDir()
     std::string probeUrl;     // the connectivity probe's address
     bool headless = false;
+    // Added to the log before anything else is made, so that they see what the engine says while it starts.
+    std::vector<std::shared_ptr<LogSink>> logSinks;
 };
 
 class Engine {
@@ -40,6 +42,8 @@ public:
     // The log of the live engine made last, or null. For the game's class-wide operations that have no object to
     // reach their engine through.
     static Log* CurrentLog();
+    // The live engine made last, or null; for class-wide operations of the game that have no object at hand.
+    static Engine* Current();
     Random& random() { return _random; }
     Scene& scene() { return *_scene; }
     SceneManager& scenes() { return _scenes; }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameObject.h"
+#include "JsonFile.h"
 #include "Math.h"
 #include "Reflection.h"
 
@@ -42,7 +43,6 @@ std::string_view EnumName(E value) {
     return {};
 }
 
-std::string JsonTypeName(const Json& j);
 // A configured value as people read it (watch lines, the developer overlay): numbers with up to `decimals` decimals
 // and no trailing zeros, lists in brackets, objects in braces, strings without quotes.
 std::string FormatValue(const Json& j, int decimals);
@@ -54,8 +54,7 @@ template <>
 struct FieldTraits<bool> {
     static constexpr const char* Kind = "bool";
     static void Read(const Json& j, bool& out, FieldReader& r) {
-        if (!j.is_boolean()) return r.Fail("expected true or false, got " + JsonTypeName(j));
-        out = j.get<bool>();
+        if (std::string e = json::ToBool(j, out); !e.empty()) r.Fail(std::move(e));
     }
     static Json Write(const bool& v) { return v; }
 };
@@ -63,14 +62,18 @@ struct FieldTraits<bool> {
 template <>
 struct FieldTraits<int> {
     static constexpr const char* Kind = "int";
-    static void Read(const Json& j, int& out, FieldReader& r);
+    static void Read(const Json& j, int& out, FieldReader& r) {
+        if (std::string e = json::ToInt(j, out); !e.empty()) r.Fail(std::move(e));
+    }
     static Json Write(const int& v) { return v; }
 };
 
 template <>
 struct FieldTraits<float> {
     static constexpr const char* Kind = "float";
-    static void Read(const Json& j, float& out, FieldReader& r);
+    static void Read(const Json& j, float& out, FieldReader& r) {
+        if (std::string e = json::ToFloat(j, out); !e.empty()) r.Fail(std::move(e));
+    }
     static Json Write(const float& v) { return v; }
 };
 
@@ -78,14 +81,18 @@ template <>
 struct FieldTraits<std::string> {
     static constexpr const char* Kind = "string";
     static void Read(const Json& j, std::string& out, FieldReader& r) {
-        if (!j.is_string()) return r.Fail("expected a string, got " + JsonTypeName(j));
-        out = j.get<std::string>();
+        if (std::string e = json::ToString(j, out); !e.empty()) r.Fail(std::move(e));
     }
     static Json Write(const std::string& v) { return v; }
 };
 
-// Reads an array of exactly n numbers into out.
-bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r);
+// Reads an array of exactly n numbers into out; false (and the field failed) when it is not one.
+inline bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r) {
+    std::string e = json::ToFloats(j, out, n);
+    const bool ok = e.empty();
+    if (!ok) r.Fail(std::move(e));
+    return ok;
+}
 
 template <glm::length_t N>
 struct FieldTraits<glm::vec<N, float, glm::defaultp>> {

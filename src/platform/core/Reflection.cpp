@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "FieldTraits.h"
+#include "JsonFile.h"
 
 namespace ovelka {
 
@@ -49,25 +49,28 @@ bool ArgInfo::Fits(const Value& v) const {
 
 std::string ArgInfo::FromJson(const Json& j, Value& out) const {
     const std::string got = ", got " + JsonTypeName(j);
-    auto finite = [](const Json& n) { return n.is_number() && std::isfinite(n.get<double>()); };
+    // The JSON reader's range checks, after the kind: ": 1e+39 does not fit a float".
+    auto ranged = [](std::string error) { return error.empty() ? error : ": " + error; };
     if (optional && j.is_null()) return void(out = std::monostate{}), std::string();
     switch (kind) {
         case ArgKind::Bool:
             if (!j.is_boolean()) return got;
             out = j.get<bool>();
             return {};
-        case ArgKind::Int:
+        case ArgKind::Int: {
+            int i = 0;
             if (!j.is_number_integer()) return got;
-            if (j.get<int64_t>() < std::numeric_limits<int>::min() || j.get<int64_t>() > std::numeric_limits<int>::max())
-                return ": integer out of range";
-            out = j.get<int>();
+            if (std::string e = ranged(json::ToInt(j, i)); !e.empty()) return e;
+            out = i;
             return {};
-        case ArgKind::Float:
+        }
+        case ArgKind::Float: {
+            float f = 0;
             if (!j.is_number()) return got;
-            if (!finite(j) || std::abs(j.get<double>()) > double(std::numeric_limits<float>::max()))
-                return ": number out of range";
-            out = j.get<float>();
+            if (std::string e = ranged(json::ToFloat(j, f)); !e.empty()) return e;
+            out = f;
             return {};
+        }
         case ArgKind::String:
             if (!j.is_string()) return got;
             out = j.get<std::string>();
@@ -77,9 +80,11 @@ std::string ArgInfo::FromJson(const Json& j, Value& out) const {
             const size_t n = kind == ArgKind::Vec2 ? 2 : 3;
             if (!j.is_array() || j.size() != n) return got;
             for (const Json& e : j)
-                if (!finite(e)) return ", got a list with " + JsonTypeName(e);
-            if (n == 2) out = vec2(j[0].get<float>(), j[1].get<float>());
-            else out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+                if (!e.is_number()) return ", got a list with " + JsonTypeName(e);
+            vec3 v(0);
+            if (std::string e = ranged(json::ToFloats(j, &v[0], n)); !e.empty()) return e;
+            if (n == 2) out = vec2(v);
+            else out = v;
             return {};
         }
         case ArgKind::Enum: {
@@ -189,20 +194,6 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == _byType.end() ? nullptr : it->second;
 }
 
-std::string JsonTypeName(const Json& j) {
-    switch (j.type()) {
-        case Json::value_t::null: return "null";
-        case Json::value_t::boolean: return "a bool";
-        case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "an integer";
-        case Json::value_t::number_float: return "a number";
-        case Json::value_t::string: return "a string";
-        case Json::value_t::array: return "a list";
-        case Json::value_t::object: return "an object";
-        default: return "something else";
-    }
-}
-
 std::string FormatValue(const Json& j, int decimals) {
     if (j.is_number_float()) {
         double v = j.get<double>();
@@ -234,30 +225,6 @@ std::string FormatValue(const Json& j, int decimals) {
     return j.dump();
 }
 
-void FieldTraits<int>::Read(const Json& j, int& out, FieldReader& r) {
-    if (j.is_number_integer()) {
-        const auto v = j.get<int64_t>();
-        if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
-            return r.Fail("integer out of range");
-        out = int(v);
-        return;
-    }
-    if (j.is_number_unsigned()) return r.Fail("integer out of range");
-    if (j.is_number_float()) {
-        const double d = j.get<double>();
-        if (std::floor(d) == d && std::abs(d) < 2147483647.0) return void(out = int(d));
-    }
-    r.Fail("expected an integer, got " + JsonTypeName(j));
-}
-
-void FieldTraits<float>::Read(const Json& j, float& out, FieldReader& r) {
-    if (!j.is_number()) return r.Fail("expected a number, got " + JsonTypeName(j));
-    const double d = j.get<double>();
-    if (!std::isfinite(d) || std::abs(d) > double(std::numeric_limits<float>::max()))
-        return r.Fail("number out of range");
-    out = float(d);
-}
-
 void FieldTraits<LayerSet>::Read(const Json& j, LayerSet& out, FieldReader& r) {
     if (!j.is_array()) return r.Fail("expected a list of layer names, got " + JsonTypeName(j));
     LayerMask mask = 0;
@@ -275,21 +242,6 @@ Json FieldTraits<LayerSet>::Write(const LayerSet& v) {
     for (int l = 0; l < layer::Count; ++l)
         if (v.Contains(l)) names.push_back(std::string(LayerToName(l)));
     return names;
-}
-
-bool ReadNumbers(const Json& j, float* out, size_t n, FieldReader& r) {
-    if (!j.is_array() || j.size() != n) {
-        r.Fail("expected a list of " + std::to_string(n) + " numbers, got " + JsonTypeName(j));
-        return false;
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (!j[i].is_number() || !std::isfinite(j[i].get<double>())) {
-            r.Fail("expected a list of " + std::to_string(n) + " numbers");
-            return false;
-        }
-        out[i] = j[i].get<float>();
-    }
-    return true;
 }
 
 void FieldTraits<Color>::Read(const Json& j, Color& out, FieldReader& r) {

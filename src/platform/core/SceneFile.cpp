@@ -1,10 +1,7 @@
 #include "SceneFile.h"
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "FieldTraits.h"
 #include "Scene.h"
@@ -14,19 +11,6 @@ namespace ovelka::scenefile {
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string LineColumn(const std::string& text, size_t offset) {
-    size_t line = 1, column = 1;
-    for (size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return "line " + std::to_string(line) + ", column " + std::to_string(column);
-}
 
 class Reader final : public FieldReader {
 public:
@@ -213,63 +197,24 @@ std::string AssetPathError(const std::string& assetDir, const std::string& path)
     for (auto& part : p)
         if (part == "..") return "asset path '" + path + "' leaves the asset folder";
     std::error_code ec;
-    if (!fs::is_regular_file(fs::path(assetDir) / p, ec)) return "asset '" + path + "' does not exist";
+    const fs::path file = fs::path(assetDir) / p;
+    if (fs::is_directory(file, ec)) return "asset '" + path + "' is a directory, not a file";
+    if (!fs::is_regular_file(file, ec)) return "asset '" + path + "' does not exist";
     return {};
 }
 
-std::string CheckNesting(const std::string& text) {
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > MaxNesting)
-                return LineColumn(text, i) + ": nesting deeper than " + std::to_string(MaxNesting) + " levels";
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return {};
-}
-
-std::string ReadText(Scene& scene, const std::string& text, const std::string& label, const std::string& assetDir) {
-    if (std::string deep = CheckNesting(text); !deep.empty()) return label + ": " + deep;
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 27: <what>": keep <what>.
-        std::string what = e.what();
-        if (auto at = what.find("column "); at != std::string::npos)
-            if (auto colon = what.find(": ", at); colon != std::string::npos) what = what.substr(colon + 2);
-        return label + ": " + LineColumn(text, e.byte > 0 ? e.byte - 1 : 0) + ": malformed JSON: " + what;
-    } catch (const Json::exception& e) {  // a number too large for a double, and the like
-        std::string what = e.what();
-        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
-        return label + ": malformed JSON: " + what;
-    }
+Status ReadText(Scene& scene, const std::string& text, const std::string& label, const std::string& assetDir) {
+    Result<Json> root = json::Parse(text, label);
+    if (!root) return Failure{root.Error()};
     Reader reader(scene, label, assetDir);
-    return reader.Build(root);
+    if (std::string error = reader.Build(*root); !error.empty()) return Failure{std::move(error)};
+    return {};
 }
 
-std::string Read(Scene& scene, const std::string& path, const std::string& assetDir) {
-    std::error_code ec;
-    const auto size = fs::file_size(path, ec);
-    if (ec) return path + ": cannot read the scene file (" + ec.message() + ")";
-    if (size > MaxBytes) return path + ": the scene file is larger than " + std::to_string(MaxBytes >> 20) + " MiB";
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot open the scene file";
-    std::stringstream text;
-    text << in.rdbuf();
-    return ReadText(scene, text.str(), path, assetDir);
+Status Read(Scene& scene, const std::string& path, const std::string& assetDir) {
+    Result<std::string> text = json::ReadText(path, path, "the scene file");
+    if (!text) return Failure{text.Error()};
+    return ReadText(scene, *text, path, assetDir);
 }
 
 }  // namespace ovelka::scenefile

@@ -1,28 +1,27 @@
 #include "SceneManager.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "Engine.h"
+#include "JsonFile.h"
 #include "SceneFile.h"
 
 namespace ovelka {
 
-std::string SceneManager::LoadBuildList(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) return path + ": cannot open the build list";
-    auto j = nlohmann::json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
-        return path + ": expected {\"scenes\": [{\"name\": ..., \"path\": ...}, ...]}";
+Status SceneManager::LoadBuildList(const std::string& path) {
+    Result<Json> j = json::Load(path, path, "the build list");
+    if (!j) return Failure{j.Error()};
+    if (!j->is_object() || !j->contains("scenes") || !(*j)["scenes"].is_array())
+        return Failure{path + ": expected {\"scenes\": [{\"name\": ..., \"path\": ...}, ...]}"};
     std::vector<BuildEntry> entries;
-    for (auto& s : j["scenes"]) {
+    std::unordered_set<std::string> names;
+    for (auto& s : (*j)["scenes"]) {
         if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("path") ||
             !s["path"].is_string())
-            return path + ": scene " + std::to_string(entries.size()) + " needs \"name\" and \"path\" strings";
+            return Failure{path + ": scene " + std::to_string(entries.size()) + " needs \"name\" and \"path\" strings"};
         BuildEntry e{s["name"].get<std::string>(), s["path"].get<std::string>()};
-        if (IndexOf(e.name) >= 0) return path + ": scene '" + e.name + "' is listed twice";
+        if (!names.insert(e.name).second) return Failure{path + ": scene '" + e.name + "' is listed twice"};
         entries.push_back(std::move(e));
-        _build = entries;  // IndexOf looks here
     }
     _build = std::move(entries);
     return {};
@@ -64,9 +63,10 @@ void SceneManager::SwitchIfRequested() {
     const Request r = std::move(*_pending);
     _pending.reset();
     Scene& scene = _engine.scene();
-    const std::string error = scenefile::Read(scene, r.path, _engine.AssetDir());
-    if (!error.empty()) {
-        _engine.log().Error(error);
+    _lastError.clear();
+    if (Status loaded = scenefile::Read(scene, r.path, _engine.AssetDir()); !loaded) {
+        _lastError = loaded.Error();
+        _engine.log().Error(_lastError);
         return;
     }
     scene.UnloadAllButSurvivors();

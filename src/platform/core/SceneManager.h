@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Result.h"
+
 namespace ovelka {
 
 class Engine;
@@ -18,8 +20,8 @@ class SceneManager {
 public:
     explicit SceneManager(Engine& engine) : _engine(engine) {}
 
-    // Reads the build list (assets/scenes/build-list.json); "" or an error naming the file.
-    std::string LoadBuildList(const std::string& path);
+    // Reads the build list (assets/scenes/build-list.json); on failure the error names the file and the entry.
+    Status LoadBuildList(const std::string& path);
     void SetBuildList(std::vector<BuildEntry> entries) { _build = std::move(entries); }
     const std::vector<BuildEntry>& BuildList() const { return _build; }
     int IndexOf(const std::string& name) const;
@@ -34,6 +36,8 @@ public:
     // Frame step 2: replaces every object but the survivors with the requested scene's. A file that fails to load
     // logs its error and leaves the current scene as it was.
     void SwitchIfRequested();
+    // The error of the last scene switch, "" when it loaded.
+    const std::string& LastLoadError() const { return _lastError; }
 
 private:
     struct Request {
@@ -43,6 +47,7 @@ private:
     Engine& _engine;
     std::vector<BuildEntry> _build;
     std::optional<Request> _pending;
+    std::string _lastError;
 };
 
 }  // namespace ovelka

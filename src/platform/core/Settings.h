@@ -1,6 +1,7 @@
 // Settings.h: integers, floats and strings by key, kept in one file of the settings folder.
-// Save() writes atomically (temporary file, flush, sync, rename), so a crash mid-write loses nothing.
-// A corrupt file is reported, kept aside under another name, and read as empty.
+// Save() writes atomically (a temporary file of its own, flush, sync, rename), so a crash mid-write loses nothing and
+// saves at the same time do not fail each other. A corrupt file is reported, kept aside under another name, and read
+// as empty; a value out of range (an int beyond an int, a float beyond a float) is reported and reads as the default.
 #pragma once
 
 #include <map>
@@ -13,7 +14,7 @@ class Log;
 
 class Settings {
 public:
-    // Reads dir/settings.json when it exists. log, if given, receives the warning about a corrupt file.
+    // Reads dir/settings.json when it exists. log, if given, receives the warnings about a corrupt file.
     Settings(std::string dir, Log* log);
 
     // The user's configuration folder: $XDG_CONFIG_HOME/ovelka, else ~/.config/ovelka.
@@ -34,6 +35,7 @@ public:
 
 private:
     void Load();
+    void Warn(const std::string& text);
     std::string _dir, _path;
     Log* _log;
     std::map<std::string, std::variant<int, float, std::string>> _values;

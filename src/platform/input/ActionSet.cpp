@@ -1,9 +1,7 @@
 #include "ActionSet.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "InputSystem.h"
+#include "platform/core/JsonFile.h"
 
 namespace ovelka::input {
 
@@ -35,15 +33,10 @@ InputAction* ActionMap::FindAction(std::string_view name) const {
     return nullptr;
 }
 
-std::unique_ptr<ActionSet> ActionSet::Load(InputSystem& system, const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the action map";
-        return nullptr;
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(system, text.str(), path, error);
+Result<std::unique_ptr<ActionSet>> ActionSet::Load(InputSystem& system, const std::string& path) {
+    Result<std::string> text = json::ReadText(path, path, "the action map");
+    if (!text) return Failure{text.Error()};
+    return Parse(system, *text, path);
 }
 
 ActionSet::~ActionSet() {

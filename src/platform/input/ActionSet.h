@@ -1,6 +1,6 @@
 // ActionSet.h: a set of action maps built from a JSON description (docs/input.md), with its control schemes.
 //
-//   auto set = ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"), error);
+//   auto set = *ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"));  // or its Error()
 //   InputAction* move = set->FindAction("Move");
 //   set->Enable();
 //   ... move->ReadValue<vec2>()
@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "InputAction.h"
+#include "platform/core/Result.h"
 
 namespace ovelka::input {
 
@@ -54,10 +55,10 @@ struct ControlScheme {
 
 class ActionSet {
 public:
-    // Reads a description file or text; null with an error naming the file and the entry at fault.
-    static std::unique_ptr<ActionSet> Load(InputSystem& system, const std::string& path, std::string& error);
-    static std::unique_ptr<ActionSet> Parse(InputSystem& system, const std::string& text, const std::string& label,
-                                            std::string& error);
+    // Reads a description file or text; the error names the file and the entry at fault.
+    static Result<std::unique_ptr<ActionSet>> Load(InputSystem& system, const std::string& path);
+    static Result<std::unique_ptr<ActionSet>> Parse(InputSystem& system, const std::string& text,
+                                                    const std::string& label);
     ~ActionSet();
     ActionSet(const ActionSet&) = delete;
     ActionSet& operator=(const ActionSet&) = delete;

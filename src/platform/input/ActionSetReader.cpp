@@ -2,7 +2,6 @@
 // file, the map, the action or binding, and what is wrong.
 #include <initializer_list>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "ActionSet.h"
 #include "platform/core/FieldTraits.h"
@@ -241,23 +240,13 @@ private:
     std::map<std::string, std::string> _ids;
 };
 
-std::unique_ptr<ActionSet> ActionSet::Parse(InputSystem& system, const std::string& text, const std::string& label,
-                                            std::string& error) {
-    Json root;
-    try {
-        root = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        size_t line = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < text.size(); ++i) line += text[i] == '\n';
-        error = label + ": line " + std::to_string(line) + ": malformed JSON";
-        return nullptr;
-    }
+Result<std::unique_ptr<ActionSet>> ActionSet::Parse(InputSystem& system, const std::string& text,
+                                                    const std::string& label) {
+    Result<Json> root = json::Parse(text, label);
+    if (!root) return Failure{root.Error()};
     std::unique_ptr<ActionSet> set(new ActionSet(system));
     ActionSetReader reader(*set, label);
-    if (!reader.Read(root)) {
-        error = reader.Error();
-        return nullptr;
-    }
+    if (!reader.Read(*root)) return Failure{reader.Error()};
     return set;
 }
 

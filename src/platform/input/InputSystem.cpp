@@ -1,14 +1,11 @@
 #include "InputSystem.h"
 
 #include <algorithm>
-#include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "ActionSet.h"
 #include "SdlInput.h"
 #include "platform/core/Engine.h"
+#include "platform/core/JsonFile.h"
 #include "platform/core/MethodCall.h"
 
 namespace ovelka::input {
@@ -35,11 +32,9 @@ void InputSystem::Queue(const InputEvent& event) { _queue.push_back(event); }
 void InputSystem::HandleSdlEvent(const SDL_Event& event) { _sdl->Handle(event, *this); }
 
 std::string InputSystem::LoadScript(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot read the input script";
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadScriptText(text.str(), path);
+    Result<std::string> text = json::ReadText(path, path, "the input script");  // a regular file, size-limited
+    if (!text) return text.Error();
+    return LoadScriptText(*text, path);
 }
 
 std::string InputSystem::LoadScriptText(const std::string& text, const std::string& label) {

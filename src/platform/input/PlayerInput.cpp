@@ -19,9 +19,9 @@ void PlayerInput::Awake() {
     _system = engine().Get<InputSystem>();
     if (!_system) return log.Error(who + ": the engine has no input system");
     if (_actions.Empty()) return log.Error(who + ": no action set (_actions) is configured");
-    std::string error;
-    _set = ActionSet::Load(*_system, engine().AssetPath(_actions.path), error);
-    if (!_set) return log.Error(who + ": " + error);
+    auto set = ActionSet::Load(*_system, engine().AssetPath(_actions.path));
+    if (!set) return log.Error(who + ": " + set.Error());
+    _set = std::move(*set);
 
     for (auto& map : _set->Maps())
         for (auto& action : map->Actions()) {

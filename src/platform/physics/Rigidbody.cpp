@@ -29,8 +29,9 @@ btVector3 Factors(RigidbodyConstraints c, RigidbodyConstraints x, RigidbodyConst
 
 void FieldTraits<RigidbodyConstraints>::Read(const Json& j, RigidbodyConstraints& out, FieldReader& r) {
     if (!j.is_number_integer()) return r.Fail("expected an integer sum of constraint bits, got " + JsonTypeName(j));
-    const auto v = j.get<int64_t>();
-    if (v < 0 || (v & ~int64_t(kConstraintBits)) != 0)
+    int v = 0;
+    if (std::string e = json::ToInt(j, v); !e.empty()) return r.Fail(std::move(e));
+    if (v < 0 || (v & ~kConstraintBits) != 0)
         return r.Fail("constraints " + std::to_string(v) +
                       " is not a sum of 2, 4, 8 (freeze position x, y, z) and 16, 32, 64 (freeze rotation x, y, z)");
     out = RigidbodyConstraints(int(v));

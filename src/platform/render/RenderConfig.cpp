@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 namespace ovelka::render {
 
@@ -18,21 +16,21 @@ public:
     bool Int(const char* key, int& out, int min, int max) {
         const Json* v = Find(key);
         if (!v) return false;
-        if (!v->is_number_integer()) return Fail(key, "expected an integer, got " + JsonTypeName(*v));
-        const auto n = v->get<int64_t>();
+        int n = 0;
+        if (std::string e = json::ToInt(*v, n); !e.empty()) return Fail(key, e);
         if (n < min || n > max)
             return Fail(key, std::to_string(n) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        out = int(n);
+        out = n;
         return true;
     }
     bool Float(const char* key, float& out, float min, float max) {
         const Json* v = Find(key);
         if (!v) return false;
-        if (!v->is_number()) return Fail(key, "expected a number, got " + JsonTypeName(*v));
-        const double d = v->get<double>();
-        if (!(d >= min && d <= max))
-            return Fail(key, std::to_string(d) + " is outside " + std::to_string(min) + ".." + std::to_string(max));
-        out = float(d);
+        float f = 0;
+        if (std::string e = json::ToFloat(*v, f); !e.empty()) return Fail(key, e);
+        if (!(f >= min && f <= max))
+            return Fail(key, v->dump() + " is outside " + std::to_string(min) + ".." + std::to_string(max));
+        out = f;
         return true;
     }
     bool Bool(const char* key, bool& out) {
@@ -88,14 +86,11 @@ const RenderConfigRef& Startup() {
 
 }  // namespace
 
-std::string ParseRenderConfig(const std::string& text, const std::string& label, RenderConfig& out) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        return label + ": malformed JSON at byte " + std::to_string(e.byte);
-    }
-    if (!j.is_object()) return label + ": expected an object";
+Result<RenderConfig> ParseRenderConfig(const std::string& text, const std::string& label) {
+    Result<Json> parsed = json::Parse(text, label);
+    if (!parsed) return Failure{parsed.Error()};
+    const Json& j = *parsed;
+    if (!j.is_object()) return Failure{label + ": expected an object"};
     RenderConfig c;
     KeyReader k(j, label);
     k.String("name", c.name);
@@ -117,37 +112,34 @@ std::string ParseRenderConfig(const std::string& text, const std::string& label,
             p.Bool("filmGrain", c.filmGrain);
             p.Bool("lightBeam", c.lightBeam);
             p.RefuseUnknown();
-            if (!p.Error().empty()) return p.Error();
+            if (!p.Error().empty()) return Failure{p.Error()};
         }
     }
     k.RefuseUnknown();
-    if (!k.Error().empty()) return k.Error();
-    out = std::move(c);
-    return {};
+    if (!k.Error().empty()) return Failure{k.Error()};
+    return c;
 }
 
-std::string ReadRenderConfig(const std::string& file, RenderConfig& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return file + ": cannot read the render configuration";
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseRenderConfig(text.str(), file, out);
+Result<RenderConfig> ReadRenderConfig(const std::string& file) {
+    Result<std::string> text = json::ReadText(file, file, "the render configuration");
+    if (!text) return Failure{text.Error()};
+    return ParseRenderConfig(*text, file);
 }
 
 namespace {
 // path is what the file is known by in scene files.
-RenderConfigRef LoadFile(const std::string& file, const std::string& path, std::string& error) {
+Result<RenderConfigRef> LoadFile(const std::string& file, const std::string& path) {
     if (auto it = gLoaded.find(file); it != gLoaded.end()) return it->second;
-    auto config = std::make_shared<RenderConfig>();
-    error = ReadRenderConfig(file, *config);
-    if (!error.empty()) return nullptr;
+    Result<RenderConfig> read = ReadRenderConfig(file);
+    if (!read) return Failure{read.Error()};
+    auto config = std::make_shared<RenderConfig>(std::move(*read));
     config->assetPath = path;
-    return gLoaded[file] = std::move(config);
+    return RenderConfigRef(gLoaded[file] = std::move(config));
 }
 }  // namespace
 
-RenderConfigRef LoadRenderConfig(const std::string& assetDir, const std::string& path, std::string& error) {
-    return LoadFile((std::filesystem::path(assetDir) / path).lexically_normal().string(), path, error);
+Result<RenderConfigRef> LoadRenderConfig(const std::string& assetDir, const std::string& path) {
+    return LoadFile((std::filesystem::path(assetDir) / path).lexically_normal().string(), path);
 }
 
 RenderConfigRef DefaultRenderConfig() {
@@ -167,11 +159,9 @@ void FieldTraits<render::RenderConfigRef>::Read(const Json& j, render::RenderCon
     if (!j.is_string()) return r.Fail("expected the path of a render configuration, got " + JsonTypeName(j));
     const std::string path = j.get<std::string>();
     if (!r.CheckAsset(path)) return;
-    std::string error;
-    render::RenderConfigRef config =
-        render::LoadFile((std::filesystem::path(r.AssetDir()) / path).lexically_normal().string(), path, error);
-    if (!config) return r.Fail(error);
-    out = std::move(config);
+    auto config = render::LoadFile((std::filesystem::path(r.AssetDir()) / path).lexically_normal().string(), path);
+    if (!config) return r.Fail(config.Error());
+    out = std::move(*config);
 }
 
 }  // namespace ovelka

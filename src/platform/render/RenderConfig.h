@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/Result.h"
 
 namespace ovelka::render {
 
@@ -31,14 +32,14 @@ struct RenderConfig {
 
 using RenderConfigRef = std::shared_ptr<const RenderConfig>;
 
-// Reads a configuration file; on failure returns an error naming the file and the key, and leaves out unchanged.
-std::string ReadRenderConfig(const std::string& file, RenderConfig& out);
+// Reads a configuration file; on failure the error names the file and the key.
+Result<RenderConfig> ReadRenderConfig(const std::string& file);
 // The same for text in memory; label names it in errors.
-std::string ParseRenderConfig(const std::string& text, const std::string& label, RenderConfig& out);
+Result<RenderConfig> ParseRenderConfig(const std::string& text, const std::string& label);
 
 // The configuration of assetDir/path, read once per process and shared afterwards (so the same asset is the same
-// object wherever it is referenced). Null with the reason in error when the file is missing or wrong.
-RenderConfigRef LoadRenderConfig(const std::string& assetDir, const std::string& path, std::string& error);
+// object wherever it is referenced); the reason when the file is missing or wrong.
+Result<RenderConfigRef> LoadRenderConfig(const std::string& assetDir, const std::string& path);
 
 // The engine's default configuration: the built-in start-up one until SetDefaultRenderConfig is called.
 RenderConfigRef DefaultRenderConfig();

@@ -10,10 +10,12 @@
 #include "MeshRenderer.h"
 #include "Outline.h"
 #include "platform/core/Engine.h"
+#include "platform/gltf/Skinning.h"
 
 namespace ovelka::render {
 
-// Contents: set-up; collecting what to draw; the shadow map; the 3D view; outlines and the post pass; the frame.
+// Contents: set-up; models on the GPU; collecting what to draw; the shadow map; the 3D view; outlines and the post
+// pass; the frame.
 
 namespace {
 
@@ -95,8 +97,19 @@ std::string Renderer::Init() {
            s.Uniform("uTime"),           s.Uniform("uLightCount"),      s.Uniform("uLightPosRange"),
            s.Uniform("uLightDirOuter"),  s.Uniform("uLightColorInner"), s.Uniform("uShadowLight"),
            s.Uniform("uShadowMatrix"),   s.Uniform("uShadowMap"),       s.Uniform("uShadowTexel"),
-           s.Uniform("uShadowOffset"),   s.Uniform("uSoftShadows"),     s.Uniform("uBeamLight")};
-    _shadowMvp = _shadow.Uniform("uMvp");
+           s.Uniform("uShadowOffset"),   s.Uniform("uSoftShadows"),     s.Uniform("uBeamLight"),
+           s.Uniform("uMetalness"),      s.Uniform("uAlphaCutoff"),     s.Uniform("uModelVertex"),
+           s.Uniform("uMapSets"),        s.Uniform("uEmissionSet"),     s.Uniform("uNormalScale"),
+           s.Uniform("uOcclusionStrength"), s.Uniform("uSkinned"),     s.Uniform("uJoints")};
+    glUseProgram(_scene.Id());
+    const char* maps[] = {"uBaseMap", "uMetalRoughMap", "uNormalMap", "uOcclusionMap", "uEmissionMap"};
+    for (int i = 0; i < 5; ++i) glUniform1i(_scene.Uniform(maps[i]), 2 + i);
+    const GlProgram& sh = _shadow;
+    _shu = {sh.Uniform("uMvp"), sh.Uniform("uSkinned"), sh.Uniform("uJoints"), sh.Uniform("uAlphaCutoff"),
+            sh.Uniform("uBaseSet")};
+    glUseProgram(_shadow.Id());
+    glUniform1i(_shadow.Uniform("uBaseMap"), 0);
+    glUseProgram(0);
     _maskMvp = _mask.Uniform("uMvp");
     _maskColorWidth = _mask.Uniform("uColorWidth");
     const GlProgram& p = _post;
@@ -128,21 +141,96 @@ bool Renderer::ApplyConfig() {
     return true;
 }
 
+// ---- Models on the GPU
+
+Renderer::ModelGpu::~ModelGpu() {
+    glDeleteTextures(GLsizei(srgb.size()), srgb.data());
+    glDeleteTextures(GLsizei(linear.size()), linear.data());
+}
+
+Renderer::ModelGpu& Renderer::ModelOf(const MeshRenderer::ModelPart& part) {
+    auto [it, made] = _models.try_emplace(part.model.get());
+    ModelGpu& gpu = it->second;
+    if (made) {
+        gpu.model = part.model;
+        for (const gltf::Mesh& mesh : part.model->meshes) {
+            auto& prims = gpu.meshes.emplace_back();
+            for (const gltf::Primitive& p : mesh.primitives) prims.push_back(std::make_unique<GpuMesh>(p));
+        }
+        gpu.srgb.assign(part.model->textures.size(), 0);
+        gpu.linear.assign(part.model->textures.size(), 0);
+    }
+    return gpu;
+}
+
+const GpuMesh& Renderer::MeshOf(const MeshRenderer& r) {
+    const auto& part = r.Part();
+    if (!part.model) return *_meshes[size_t(r.Mesh())];
+    return *ModelOf(part).meshes[size_t(part.mesh)][size_t(part.primitive)];
+}
+
+GLuint Renderer::ModelTexture(ModelGpu& gpu, int texture, bool srgb) {
+    GLuint& t = (srgb ? gpu.srgb : gpu.linear)[size_t(texture)];
+    if (t) return t;
+    const gltf::Texture& data = gpu.model->textures[size_t(texture)];
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, srgb ? GL_SRGB8_ALPHA8 : GL_RGBA8, data.width, data.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, data.rgba.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    const GLint wrap = data.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    return t;
+}
+
 // ---- Collecting what to draw
+
+void Renderer::AddItem(const MeshRenderer& r) {
+    const GpuMesh& mesh = MeshOf(r);
+    const Transform& t = r.transform();
+    const mat4 model = t.LocalToWorld();
+    DrawItem item{&r, &mesh, model, mesh.LocalBounds().Transformed(model), t.LossyScale()};
+    if (r.Skinned()) {
+        // The joints' pose, and the box around the posed part for culling.
+        const auto& part = r.Part();
+        const gltf::Skin& skin = part.model->skins[size_t(part.skin)];
+        const size_t n = skin.joints.size();
+        _jointWorld.resize(n);
+        _jointMatrices.resize(n);
+        for (size_t j = 0; j < n; ++j) {
+            const Transform* joint = j < r.Joints().size() ? r.Joints()[j].Get() : nullptr;
+            _jointWorld[j] = joint ? joint->LocalToWorld() : model * glm::inverse(skin.inverseBind[j]);
+        }
+        gltf::JointMatrices(model, _jointWorld, skin.inverseBind, _jointMatrices);
+        const gltf::Box posed = gltf::PosedBounds(part.Data(), _jointMatrices);
+        item.bounds = Bounds{posed.min, posed.max}.Transformed(model);
+        item.jointRows = int(_jointRows.size());
+        item.joints = int(n);
+        for (const mat4& m : _jointMatrices)
+            for (int row = 0; row < 3; ++row) _jointRows.emplace_back(m[0][row], m[1][row], m[2][row], m[3][row]);
+    }
+    _items.push_back(item);
+}
+
+void Renderer::SetSkin(GLint skinned, GLint joints, const DrawItem& item) {
+    glUniform1i(skinned, item.jointRows >= 0 ? 1 : 0);
+    if (item.jointRows >= 0) glUniform4fv(joints, item.joints * 3, glm::value_ptr(_jointRows[size_t(item.jointRows)]));
+}
 
 void Renderer::Collect() {
     _items.clear();
     _lights.clear();
     _outlines.clear();
+    _jointRows.clear();
     for (auto& object : _engine.scene().Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         for (auto& c : object->Components()) {
             if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
-                if (!r->Enabled()) continue;
-                const GpuMesh* mesh = _meshes[size_t(r->Mesh())].get();
-                const Transform& t = object->transform();
-                const mat4 model = t.LocalToWorld();
-                _items.push_back({r, mesh, model, mesh->LocalBounds().Transformed(model), t.LossyScale()});
+                if (r->Enabled()) AddItem(*r);
             } else if (auto* l = dynamic_cast<Light*>(c.get())) {
                 if (l->Enabled()) _lights.push_back({l, l->transform().Position(), l->transform().Forward(), 0});
             } else if (auto* o = dynamic_cast<Outline*>(c.get())) {
@@ -208,10 +296,20 @@ void Renderer::DrawShadows(const FrameLights& lights) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(_shadow.Id());
+    glActiveTexture(GL_TEXTURE0);
     for (const DrawItem& item : _items) {
         if (!item.renderer->CastShadows() || !frustum.Intersects(item.bounds)) continue;
         const mat4 mvp = _shadowViewProj * item.model;
-        glUniformMatrix4fv(_shadowMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(_shu.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        SetSkin(_shu.skinned, _shu.joints, item);
+        // Cut-out cloth and hair cast the shadow of their texels, not of their cards.
+        const auto& part = item.renderer->Part();
+        const gltf::Material* gm = part.MaterialData();
+        const float cutoff = item.renderer->Material().alphaCutoff;
+        const bool cut = gm && cutoff > 0 && gm->baseColorTexture.texture >= 0;
+        glUniform1f(_shu.alphaCutoff, cut ? cutoff : 0.0f);
+        glUniform1i(_shu.baseSet, cut ? gm->baseColorTexture.uvSet : -1);
+        if (cut) glBindTexture(GL_TEXTURE_2D, ModelTexture(ModelOf(part), gm->baseColorTexture.texture, true));
         item.mesh->Draw();
         ++_stats.drawCalls;
         ++_stats.shadowCasters;
@@ -221,6 +319,32 @@ void Renderer::DrawShadows(const FrameLights& lights) {
 }
 
 // ---- The 3D view
+
+void Renderer::BindMaterial(const MeshRenderer& r) {
+    const auto& part = r.Part();
+    const gltf::Material* gm = part.MaterialData();
+    glUniform1i(_su.modelVertex, part.model ? 1 : 0);
+    if (!gm) {
+        glUniform4i(_su.mapSets, -1, -1, -1, -1);
+        glUniform1i(_su.emissionSet, -1);
+        return;
+    }
+    ModelGpu& gpu = ModelOf(part);
+    const gltf::TextureRef* refs[] = {&gm->baseColorTexture, &gm->metallicRoughnessTexture, &gm->normalTexture,
+                                      &gm->occlusionTexture, &gm->emissiveTexture};
+    int sets[5];
+    for (int i = 0; i < 5; ++i) {
+        sets[i] = refs[i]->texture >= 0 ? refs[i]->uvSet : -1;
+        if (sets[i] < 0) continue;
+        glActiveTexture(GLenum(GL_TEXTURE2 + i));
+        glBindTexture(GL_TEXTURE_2D, ModelTexture(gpu, refs[i]->texture, i == 0 || i == 4));
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glUniform4i(_su.mapSets, sets[0], sets[1], sets[2], sets[3]);
+    glUniform1i(_su.emissionSet, sets[4]);
+    glUniform1f(_su.normalScale, gm->normalScale);
+    glUniform1f(_su.occlusionStrength, gm->occlusionStrength);
+}
 
 void Renderer::DrawScene(const Camera& camera, const Environment* env, const FrameLights& lights,
                          const mat4& viewProj) {
@@ -279,6 +403,11 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
             bound = m.surface;
             glBindTexture(GL_TEXTURE_2D, _surfaces[size_t(bound)]);
         }
+        BindMaterial(*item.renderer);
+        SetSkin(_su.skinned, _su.joints, item);
+        const gltf::Material* gm = item.renderer->Part().MaterialData();
+        if (m.alphaCutoff > 0 || (gm && gm->doubleSided)) glDisable(GL_CULL_FACE);  // cards and cloth: both faces
+        else glEnable(GL_CULL_FACE);
         const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(item.model)));
         glUniformMatrix4fv(_su.model, 1, GL_FALSE, glm::value_ptr(item.model));
         glUniformMatrix3fv(_su.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
@@ -287,6 +416,8 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
         glUniform3fv(_su.color, 1, glm::value_ptr(color));
         glUniform3fv(_su.emission, 1, glm::value_ptr(emission));
         glUniform1f(_su.roughness, std::clamp(m.roughness, 0.0f, 1.0f));
+        glUniform1f(_su.metalness, std::clamp(m.metalness, 0.0f, 1.0f));
+        glUniform1f(_su.alphaCutoff, std::clamp(m.alphaCutoff, 0.0f, 1.0f));
         glUniform1i(_su.textured, m.surface == Surface::None ? 0 : 1);
         glUniform1f(_su.tiling, std::max(m.tiling, 1e-3f));
         item.mesh->Draw();
@@ -320,7 +451,7 @@ vec4 Renderer::DrawOutlineMask(const mat4& viewProj, const RenderTarget& target)
         for (const Ref<MeshRenderer>& ref : o->Renderers()) {
             const MeshRenderer* r = ref.Get();
             if (!r || !r->IsActiveAndEnabled()) continue;
-            const GpuMesh& mesh = *_meshes[size_t(r->Mesh())];
+            const GpuMesh& mesh = MeshOf(*r);
             const mat4 model = r->transform().LocalToWorld();
             const mat4 mvp = viewProj * model;
             glUniformMatrix4fv(_maskMvp, 1, GL_FALSE, glm::value_ptr(mvp));

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Frustum.h"
 #include "GlProgram.h"
 #include "GpuMesh.h"
+#include "MeshRenderer.h"
 #include "RenderConfig.h"
 #include "RenderSurface.h"
 #include "RenderTargets.h"
@@ -30,7 +32,6 @@ namespace ovelka::render {
 class Camera;
 class Environment;
 class Light;
-class MeshRenderer;
 class Outline;
 
 class Renderer : public System {
@@ -61,6 +62,15 @@ private:
         mat4 model;
         Bounds bounds;  // world
         vec3 scale;
+        int jointRows = -1;  // a skinned part's first row in _jointRows; -1: not skinned
+        int joints = 0;
+    };
+    // A model's meshes and textures on the GPU, made the first time one of its parts is drawn.
+    struct ModelGpu {
+        std::shared_ptr<const gltf::ModelData> model;
+        std::vector<std::vector<std::unique_ptr<GpuMesh>>> meshes;  // by mesh, then primitive
+        std::vector<GLuint> srgb, linear;                           // by texture; 0 until used so
+        ~ModelGpu();
     };
     struct LightItem {
         const Light* light;
@@ -70,6 +80,13 @@ private:
     struct FrameLights;
 
     bool ApplyConfig();
+    ModelGpu& ModelOf(const MeshRenderer::ModelPart& part);
+    const GpuMesh& MeshOf(const MeshRenderer& r);
+    GLuint ModelTexture(ModelGpu& gpu, int texture, bool srgb);
+    void AddItem(const MeshRenderer& r);
+    // Binds the part's model textures (units 2 to 6) and sets the scene program's material uniforms.
+    void BindMaterial(const MeshRenderer& r);
+    void SetSkin(GLint skinned, GLint joints, const DrawItem& item);
     void Collect();
     void ChooseLights(vec3 eye, FrameLights& out);
     void DrawShadows(const FrameLights& lights);
@@ -94,8 +111,13 @@ private:
         GLint model, normalMatrix, viewProj, objectScale, color, emission, roughness, textured, surface, tiling;
         GLint cameraPos, ambient, fogColor, fogDensity, exposure, time, lightCount, lightPosRange, lightDirOuter;
         GLint lightColorInner, shadowLight, shadowMatrix, shadowMap, shadowTexel, shadowOffset, softShadows, beamLight;
+        GLint metalness, alphaCutoff, modelVertex, mapSets, emissionSet, normalScale, occlusionStrength;
+        GLint skinned, joints;
     } _su{};
-    GLint _shadowMvp = -1, _maskMvp = -1, _maskColorWidth = -1;
+    struct ShadowUniforms {
+        GLint mvp, skinned, joints, alphaCutoff, baseSet;
+    } _shu{};
+    GLint _maskMvp = -1, _maskColorWidth = -1;
     struct PostUniforms {
         GLint scene, mask, targetSize, outlineRect, outlineMax, vignette, grain, time;
     } _pu{};
@@ -111,7 +133,10 @@ private:
     std::vector<DrawItem> _items;
     std::vector<LightItem> _lights;
     std::vector<Outline*> _outlines;
+    std::vector<mat4> _jointWorld, _jointMatrices;  // one skinned part's, while it is collected
+    std::vector<vec4> _jointRows;                   // every skinned part's joint matrices, three rows each
     mat4 _shadowViewProj{1};
+    std::map<const gltf::ModelData*, ModelGpu> _models;
 };
 
 }  // namespace ovelka::render

@@ -14,38 +14,109 @@ std::string WithVersion(const char* body, GlslDialect dialect) {
 
 namespace shaders {
 
-const ShaderSource Scene{"scene",
-R"(layout(location = 0) in vec3 aPosition;
+namespace {
+
+// Joints of a skinned mesh; SkinMatrix() is the identity for any other mesh.
+constexpr const char* kSkinning = R"(
+layout(location = 6) in uvec4 aJoints;
+layout(location = 7) in vec4 aWeights;
+uniform int uSkinned;
+uniform vec4 uJoints[192];  // 64 joints: the three rows of each one's matrix from bind pose to pose
+mat4 SkinMatrix() {
+    if (uSkinned == 0) return mat4(1.0);
+    vec4 r0 = vec4(0.0), r1 = vec4(0.0), r2 = vec4(0.0);
+    for (int i = 0; i < 4; ++i) {
+        int j = int(aJoints[i]) * 3;
+        r0 += aWeights[i] * uJoints[j];
+        r1 += aWeights[i] * uJoints[j + 1];
+        r2 += aWeights[i] * uJoints[j + 2];
+    }
+    return transpose(mat4(r0, r1, r2, vec4(0.0, 0.0, 0.0, 1.0)));
+}
+)";
+
+const std::string kSceneVertex = std::string(kSkinning) + R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+layout(location = 4) in vec4 aColor;
+layout(location = 5) in vec4 aTangent;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
 uniform vec3 uObjectScale;
+uniform int uModelVertex;  // 1: a model's vertex, with colours and tangents
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec3 vObjPos;
 out vec3 vObjNormal;
+out vec2 vUv0;
+out vec2 vUv1;
+out vec4 vColor;
+out vec4 vTangent;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = SkinMatrix();
+    vec4 local = skin * vec4(aPosition, 1.0);
+    vec3 normal = mat3(skin) * aNormal;
+    vec4 world = uModel * local;
     vWorldPos = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
-    vObjPos = aPosition * uObjectScale;
-    vObjNormal = aNormal;
+    vNormal = uNormalMatrix * normal;
+    vObjPos = local.xyz * uObjectScale;
+    vObjNormal = normal;
+    vUv0 = aUv0;
+    vUv1 = uModelVertex != 0 ? aUv1 : aUv0;
+    vColor = uModelVertex != 0 ? aColor : vec4(1.0);
+    vTangent = uModelVertex != 0 ? vec4(mat3(uModel) * (mat3(skin) * aTangent.xyz), aTangent.w) : vec4(0.0);
     gl_Position = uViewProj * world;
 }
-)",
+)";
+
+const std::string kShadowVertex = std::string(kSkinning) + R"(layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv0;
+layout(location = 3) in vec2 aUv1;
+uniform mat4 uMvp;
+out vec2 vUv0;
+out vec2 vUv1;
+void main() {
+    vUv0 = aUv0;
+    vUv1 = aUv1;
+    gl_Position = uMvp * (SkinMatrix() * vec4(aPosition, 1.0));
+}
+)";
+
+}  // namespace
+
+const ShaderSource Scene{"scene", kSceneVertex.c_str(),
 R"(in vec3 vWorldPos;
 in vec3 vNormal;
 in vec3 vObjPos;
 in vec3 vObjNormal;
+in vec2 vUv0;
+in vec2 vUv1;
+in vec4 vColor;
+in vec4 vTangent;
 out vec4 fragColor;
 
 uniform vec3 uColor;        // linear
 uniform vec3 uEmission;     // linear, intensity included
 uniform float uRoughness;
+uniform float uMetalness;
+uniform float uAlphaCutoff;  // alpha below it is cut out; 0: opaque
 uniform int uTextured;
 uniform sampler2D uSurface;
 uniform float uTiling;
+
+// A model's textures, each with the texture set it reads (-1: none): base colour (with alpha), metalness (b) and
+// roughness (g), normal, occlusion (r), emission.
+uniform ivec4 uMapSets;  // base colour, metal-rough, normal, occlusion
+uniform int uEmissionSet;
+uniform sampler2D uBaseMap;
+uniform sampler2D uMetalRoughMap;
+uniform sampler2D uNormalMap;
+uniform sampler2D uOcclusionMap;
+uniform sampler2D uEmissionMap;
+uniform float uNormalScale;
+uniform float uOcclusionStrength;
 
 uniform vec3 uCameraPos;
 uniform vec3 uAmbient;
@@ -133,17 +204,37 @@ vec3 ToneMap(vec3 c) {
     return pow(c, vec3(1.0 / 2.2));
 }
 
+vec2 Uv(int set) { return set == 1 ? vUv1 : vUv0; }
+
 void main() {
     vec4 surface = SurfaceSample();
-    vec3 albedo = uColor * surface.rgb;
-    float roughness = clamp(uRoughness * surface.a, 0.05, 1.0);
+    vec4 base = vColor;
+    if (uMapSets.x >= 0) base *= texture(uBaseMap, Uv(uMapSets.x));
+    if (base.a < uAlphaCutoff) discard;
+    vec3 albedo = uColor * surface.rgb * base.rgb;
+    float roughness = uRoughness * surface.a;
+    float metal = uMetalness;
+    if (uMapSets.y >= 0) {
+        vec4 mr = texture(uMetalRoughMap, Uv(uMapSets.y));
+        roughness *= mr.g;
+        metal *= mr.b;
+    }
+    roughness = clamp(roughness, 0.05, 1.0);
     vec3 n = normalize(vNormal);
     vec3 v = normalize(uCameraPos - vWorldPos);
     if (dot(n, v) < 0.0) n = -n;  // planes seen from behind
+    if (uMapSets.z >= 0) {
+        vec3 t = normalize(vTangent.xyz - n * dot(n, vTangent.xyz));
+        vec3 b = cross(n, t) * (vTangent.w < 0.0 ? -1.0 : 1.0);
+        vec3 m = texture(uNormalMap, Uv(uMapSets.z)).xyz * 2.0 - 1.0;
+        n = normalize(t * (m.x * uNormalScale) + b * (m.y * uNormalScale) + n * m.z);
+    }
+    float occlusion = uMapSets.w >= 0 ? mix(1.0, texture(uOcclusionMap, Uv(uMapSets.w)).r, uOcclusionStrength) : 1.0;
     float shininess = exp2(10.0 * (1.0 - roughness) + 1.0);
-    float specular = (1.0 - roughness) * (shininess + 8.0) / 25.0 * 0.04;
+    vec3 specular = mix(vec3(0.04), albedo, metal) * ((1.0 - roughness) * (shininess + 8.0) / 25.0);
+    albedo *= 1.0 - metal;
 
-    vec3 lit = uAmbient * albedo * (0.7 + 0.3 * n.y);
+    vec3 lit = uAmbient * albedo * (0.7 + 0.3 * n.y) * occlusion;
     for (int i = 0; i < MAX_LIGHTS; ++i) {
         if (i >= uLightCount) break;
         vec3 l;
@@ -155,10 +246,10 @@ void main() {
             reach *= ShadowAt(vWorldPos + n * uShadowOffset * d);
         }
         vec3 h = normalize(l + v);
-        float spec = specular * pow(max(dot(n, h), 0.0), shininess);
+        vec3 spec = specular * pow(max(dot(n, h), 0.0), shininess);
         lit += uLightColorInner[i].rgb * reach * (albedo * ndl + spec * ndl);
     }
-    lit += uEmission;
+    lit += uEmissionSet >= 0 ? uEmission * texture(uEmissionMap, Uv(uEmissionSet)).rgb : uEmission;
 
     float dist = length(vWorldPos - uCameraPos);
     float fog = exp(-pow(uFogDensity * dist, 2.0));
@@ -168,12 +259,16 @@ void main() {
 }
 )"};
 
-const ShaderSource Shadow{"shadow",
-R"(layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
-)",
-R"(void main() {}
+const ShaderSource Shadow{"shadow", kShadowVertex.c_str(),
+R"(in vec2 vUv0;
+in vec2 vUv1;
+uniform float uAlphaCutoff;  // 0: opaque
+uniform int uBaseSet;        // the base colour map's texture set, or -1
+uniform sampler2D uBaseMap;
+void main() {
+    if (uAlphaCutoff > 0.0 && uBaseSet >= 0 && texture(uBaseMap, uBaseSet == 1 ? vUv1 : vUv0).a < uAlphaCutoff)
+        discard;
+}
 )"};
 
 const ShaderSource OutlineMask{"outline mask",

@@ -61,8 +61,9 @@ struct AnimWorld : testing::Test {
         animator = figure->AddComponent<Animator>();
         body = &engine.scene().CreateObject("Body", &figure->transform()).transform();
         arm = &engine.scene().CreateObject("Arm", body).transform();
-        auto [c, error] = AnimatorController::Parse(controller, "anim/Figure.json");
-        ASSERT_TRUE(c) << error;
+        auto loaded = AnimatorController::Parse(controller, "anim/Figure.json");
+        ASSERT_TRUE(loaded) << loaded.Error();
+        auto c = *loaded;
         animator->SetController(c);
     }
     void Run(double seconds, double step = 0.125) {
@@ -238,7 +239,7 @@ TEST_F(AnimWorld, UnknownTriggersAndMissingChildrenAreWarnedAboutOnce) {
     engine.scene().CreateObject("Body", &figure->transform());
     animator = figure->AddComponent<Animator>();
     animator->SetController(
-        AnimatorController::Parse(kFigure, "anim/Figure.json").controller);
+        *AnimatorController::Parse(kFigure, "anim/Figure.json"));
     for (int i = 0; i < 3; ++i) animator->SetTrigger("Atack");
     animator->SetTrigger("Attack");
     Run(0.5);
@@ -254,7 +255,7 @@ TEST_F(AnimWorld, TheGhostFromItsSceneFilePlaysTheGameController) {
         {"type": "Animator", "controller": "anim/Ovelka.json"}], "children": [
         {"name": "Body", "position": [0, 1, 0],
          "children": [{"name": "Head"}, {"name": "ArmL"}, {"name": "ArmR"}]}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "ghost.json", engine.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "ghost.json", engine.AssetDir()).Error(), "");
     engine.scene().CommitBatch();
     GameObject* ghost = engine.scene().Find("Ovelka");
     Animator* a = ghost->GetComponent<Animator>();
@@ -295,7 +296,7 @@ TEST(AnimatorAssets, ABadControllerIsReportedOnceAndItsAnimatorsStandStill) {
     const char* scene = R"({"objects": [
         {"name": "A", "components": [{"type": "Animator", "controller": "anim/Broken.json"}]},
         {"name": "B", "components": [{"type": "Animator", "controller": "anim/Broken.json"}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "s.json", engine.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "s.json", engine.AssetDir()).Error(), "");
     engine.scene().CommitBatch();
     ASSERT_EQ(log->Lines().size(), 1u);
     EXPECT_EQ(log->Lines()[0].level, LogLevel::Error);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/gltf/GltfReader.h"
 
 namespace ovelka::anim {
 namespace {
@@ -23,8 +24,9 @@ const char* kGood = R"({
 })";
 
 TEST(AnimatorController, ReadsStatesTransitionsAndClips) {
-    auto [c, error] = AnimatorController::Parse(kGood, "anim/Good.json");
-    ASSERT_TRUE(c) << error;
+    auto loaded = AnimatorController::Parse(kGood, "anim/Good.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    auto c = *loaded;
     EXPECT_EQ(c->Label(), "anim/Good.json");
     EXPECT_EQ(c->Triggers(), (std::vector<std::string>{"Attack", "Calm"}));
     EXPECT_EQ(c->FindTrigger("Calm"), 1);
@@ -67,11 +69,12 @@ TEST(AnimatorController, ReadsStatesTransitionsAndClips) {
 }
 
 TEST(AnimatorController, TracksInterpolateBetweenKeysAndHoldOutside) {
-    auto [c, error] = AnimatorController::Parse(kGood, "anim/Good.json");
-    ASSERT_TRUE(c) << error;
+    auto loaded = AnimatorController::Parse(kGood, "anim/Good.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    auto c = *loaded;
     const Track& bob = c->Clips()[c->Layers()[0].states[1].clip].tracks[0];
     const std::pair<double, float> samples[] = {{0, 1}, {0.5, 1}, {0.75, 1.5f}, {1, 2}, {1.5, 3}, {9, 3}};
-    for (auto [time, y] : samples) EXPECT_EQ(bob.Sample(time), vec3(0, y, 0)) << time;
+    for (auto [time, y] : samples) EXPECT_EQ(vec3(bob.Sample(time)), vec3(0, y, 0)) << time;
 }
 
 struct BadCase {
@@ -85,7 +88,7 @@ TEST(AnimatorController, BadFilesNameTheFileAndWhatIsWrong) {
         return R"({"triggers": ["Go"], "layers": [{"name": "Base", )" + states + extra + "}]}";
     };
     const std::string table[][2] = {
-        {"{\"layers\": [\n  {\"name\": 1,}]}", "malformed JSON: parse error at line 2, column 14"},
+        {"{\"layers\": [\n  {\"name\": 1,}]}", "line 2, column 14: malformed JSON: syntax error while parsing object key"},
         {"[1, 2]", "expected an object with \"layers\" at the top"},
         {"{}", "needs a list \"layers\""},
         {R"({"layers": []})", "\"layers\" must not be empty"},
@@ -120,22 +123,24 @@ TEST(AnimatorController, BadFilesNameTheFileAndWhatIsWrong) {
          "clip 'Walk': track 0: key 1: time 0.5 does not come after the key before"},
         {R"({"clips": {"Walk": {"tracks": [{"path": "Leg", "property": "scale", "keys": [
               {"time": 0, "value": [1, 1]}]}]}}, "layers": []})",
-         "key 0: \"value\" must be a list of 3 numbers, got [1,1]"},
+         "key 0: \"value\": expected a list of 3 numbers, got a list"},
         {R"({"clips": {"Walk": {"tracks": [{"path": "", "property": "scale", "keys": []}]}}, "layers": []})",
          "track 0: \"path\" must be a non-empty string, got an empty one"},
         {std::string(200, '[') + std::string(200, ']'), "nesting deeper than"},
     };
     for (const auto& [text, expected] : table) {
-        auto [c, error] = AnimatorController::Parse(text, "anim/Bad.json");
+        auto c = AnimatorController::Parse(text, "anim/Bad.json");
         EXPECT_FALSE(c) << text;
+        const std::string& error = c.Error();
         EXPECT_EQ(error.rfind("anim/Bad.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(expected), std::string::npos) << "for " << text << "\n got: " << error;
     }
 }
 
 TEST(AnimatorController, AMissingFileIsReported) {
-    auto [c, error] = AnimatorController::Load("/nonexistent/anim/None.json", "anim/None.json");
+    auto c = AnimatorController::Load("/nonexistent/anim/None.json", "anim/None.json");
     EXPECT_FALSE(c);
+    const std::string& error = c.Error();
     EXPECT_EQ(error.rfind("anim/None.json: cannot read the controller", 0), 0u) << error;
 }
 
@@ -143,14 +148,18 @@ TEST(AnimatorController, EveryControllerOfTheGameLoads) {
     const std::filesystem::path dir = std::filesystem::path(OVELKA_ASSET_DIR) / "anim";
     size_t count = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir)) {
-        auto [c, error] = AnimatorController::Load(entry.path().string(), entry.path().filename().string());
-        EXPECT_TRUE(c) << error;
+        auto findModel = [](const std::string& model) {
+            return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+        };
+        auto c = AnimatorController::Load(entry.path().string(), entry.path().filename().string(), findModel);
+        EXPECT_TRUE(c) << c.Error();
         ++count;
     }
     EXPECT_GE(count, 1u);
     // The ghost's contract: triggers and first-layer states named Patrol, Chase and Attack.
-    auto [ghost, error] = AnimatorController::Load((dir / "Ovelka.json").string(), "anim/Ovelka.json");
-    ASSERT_TRUE(ghost) << error;
+    auto loaded = AnimatorController::Load((dir / "Ovelka.json").string(), "anim/Ovelka.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    auto ghost = *loaded;
     for (const char* name : {"Patrol", "Chase", "Attack"}) {
         EXPECT_GE(ghost->FindTrigger(name), 0) << name;
         const auto& states = ghost->Layers()[0].states;

@@ -199,7 +199,7 @@ TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {
             {"type": "AudioSource", "clip": "hum.wav", "volume": 0.5, "pitch": 1.5, "loop": true,
              "spatialBlend": 1, "minDistance": 2, "maxDistance": 20}]},
         {"name": "Idle", "components": [{"type": "AudioSource", "clip": "hum.wav", "playOnAwake": false}]}]})";
-    ASSERT_EQ(scenefile::ReadText(w.engine().scene(), text, "test.json", w.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(w.engine().scene(), text, "test.json", w.AssetDir()).Error(), "");
     w.engine().scene().CommitBatch();
     auto* fan = w.engine().scene().Find("Fan")->GetComponent<AudioSource>();
     auto* idle = w.engine().scene().Find("Idle")->GetComponent<AudioSource>();

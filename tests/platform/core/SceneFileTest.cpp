@@ -77,7 +77,7 @@ protected:
     }
     // Reads text as a scene; commits it when it loads.
     std::string Load(const std::string& text) {
-        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR);
+        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR).Error();
         if (error.empty()) scene().CommitBatch();
         return error;
     }
@@ -211,6 +211,14 @@ const BadCase kBadCases[] = {
      "test.json: object 'A': field 'Configured.count': expected an integer, got a string"},
     {"fraction for an int", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "count": 1.5}]}]})",
      "test.json: object 'A': field 'Configured.count': expected an integer, got a number"},
+    {"int beyond an int", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "count": 18446744073709551615}]}]})",
+     "test.json: object 'A': field 'Configured.count': integer 18446744073709551615 is out of range (-2147483648 to 2147483647)"},
+    {"float beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "speed": 1e39}]}]})",
+     "test.json: object 'A': field 'Configured.speed': 1e+39 does not fit a float"},
+    {"vector beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "angles": [0, -1e300, 0]}]}]})",
+     "test.json: object 'A': field 'Configured.angles': -1e+300 does not fit a float"},
+    {"event argument beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "SetSpeed", "arg": 1e300}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'SetSpeed' takes a float: 1e+300 does not fit a float"},
     {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "angles": [1, 2]}]}]})",
      "test.json: object 'A': field 'Configured.angles': expected a list of 3 numbers, got a list"},
     {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "peer": {"ref": "ghost"}}]}]})",

@@ -78,21 +78,21 @@ TEST_F(ActionMapErrors, EachBadEntryFailsTheLoadNamingIt) {
         {"malformed JSON", "{\n\"name\": \"T\",\n\"maps\": [\n}", {"line 4", "malformed JSON"}},
     };
     for (const BadCase& c : cases) {
-        std::string error;
-        auto set = ActionSet::Parse(input, c.json, "maps/bad.json", error);
+        auto set = ActionSet::Parse(input, c.json, "maps/bad.json");
         EXPECT_FALSE(set) << c.what;
+        const std::string& error = set.Error();
         EXPECT_THAT(error, testing::StartsWith("maps/bad.json: ")) << c.what;
         for (const std::string& piece : c.message) EXPECT_THAT(error, HasSubstr(piece)) << c.what;
     }
 }
 
 TEST_F(ActionMapErrors, AMissingFileIsNamed) {
-    std::string error;
-    EXPECT_FALSE(ActionSet::Load(input, "/nonexistent/actions.json", error));
-    EXPECT_THAT(error, HasSubstr("/nonexistent/actions.json: cannot read"));
+    auto set = ActionSet::Load(input, "/nonexistent/actions.json");
+    EXPECT_FALSE(set);
+    EXPECT_THAT(set.Error(), HasSubstr("/nonexistent/actions.json: cannot read"));
 }
 
-TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndSeventeenBindings) {
+TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndEighteenBindings) {
     auto set = GameActions();
     ASSERT_TRUE(set);
     ActionMap* player = set->FindMap("Player");
@@ -105,7 +105,7 @@ TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndSeventeenBindings) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Move:PassThrough", "Look:PassThrough", "Sprint:PassThrough",
                                                "Crouch:Button", "Interact:Button", "RightClick:Button"}));
-    EXPECT_EQ(bindings, 17u);
+    EXPECT_EQ(bindings, 18u);  // Interact also on the gamepad's south button
     EXPECT_TRUE(set->ControlSchemes().empty());
     EXPECT_EQ(set->FindAction("Player/Look"), set->FindAction("Look"));
     EXPECT_TRUE(set->Contains(set->FindAction("Look")));

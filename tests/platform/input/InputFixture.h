@@ -38,16 +38,14 @@ protected:
     void Script(const std::string& text) { ASSERT_EQ(input.LoadScriptText(text, "test.script"), ""); }
 
     std::unique_ptr<ActionSet> GameActions() {
-        std::string error;
-        auto set = ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"), error);
-        EXPECT_EQ(error, "");
-        return set;
+        auto set = ActionSet::Load(input, engine.AssetPath("input/PlayerInputActions.json"));
+        EXPECT_EQ(set.Error(), "");
+        return set ? std::move(*set) : nullptr;
     }
     std::unique_ptr<ActionSet> Actions(const std::string& json) {
-        std::string error;
-        auto set = ActionSet::Parse(input, json, "test.json", error);
-        EXPECT_EQ(error, "");
-        return set;
+        auto set = ActionSet::Parse(input, json, "test.json");
+        EXPECT_EQ(set.Error(), "");
+        return set ? std::move(*set) : nullptr;
     }
 };
 

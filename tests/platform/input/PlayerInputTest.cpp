@@ -48,7 +48,7 @@ protected:
     }
     GameObject& Load(const std::string& components) {
         const std::string text = R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}";
-        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()), "");
+        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(), "");
         engine.scene().CommitBatch();
         return *engine.scene().Find("Player");
     }
@@ -94,7 +94,7 @@ TEST_F(PlayerInputFixture, TheGameMapHasNoControlSchemeSoNoneIsCurrent) {
 TEST_F(PlayerInputFixture, AMissingActionFileIsReportedAtLoad) {
     const std::string text = R"({"objects": [{"name": "P", "components": [
         {"type": "PlayerInput", "_actions": "input/Missing.json"}]}]})";
-    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()),
+    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(),
                 testing::HasSubstr("asset 'input/Missing.json' does not exist"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(PlayerInputFixture, ScenesWireTwoDVectorsButNotTheCallbackContext) {
 
     const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "TestInputListener"},
         {"type": "TestWiring", "fire": [{"target": "P", "component": "TestInputListener", "method": "OnCrouch"}]}]}]})";
-    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()),
+    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(),
                 testing::HasSubstr("method 'OnCrouch' takes an argument only code can pass; a scene cannot wire it"));
 }
 
@@ -130,7 +130,7 @@ protected:
         schemeInput = &schemeEngine->AddSystem(std::make_unique<InputSystem>(*schemeEngine));
         const std::string text = R"({"objects": [{"name": "Player", "components": [
             {"type": "PlayerInput", "_actions": "input/Schemes.json"}, {"type": "TestInputListener"}]}]})";
-        ASSERT_EQ(scenefile::ReadText(schemeEngine->scene(), text, "test.scene", schemeEngine->AssetDir()), "");
+        ASSERT_EQ(scenefile::ReadText(schemeEngine->scene(), text, "test.scene", schemeEngine->AssetDir()).Error(), "");
         schemeEngine->scene().CommitBatch();
         GameObject& go = *schemeEngine->scene().Find("Player");
         player = go.GetComponent<PlayerInput>();

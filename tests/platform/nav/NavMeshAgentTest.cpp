@@ -391,7 +391,7 @@ TEST(NavMeshAgent, ReadsItsSettingsFromASceneFile) {
         {"name": "Ghost", "components": [{"type": "NavMeshAgent", "_speed": 2, "_angularSpeed": 90,
           "_acceleration": 4, "_stoppingDistance": 0.5, "_radius": 0.4, "_height": 1.7, "_updateRotation": false}]},
         {"name": "Bad", "components": [{"type": "NavMeshAgent", "_speed": -1}]}]})";
-    ASSERT_EQ(scenefile::ReadText(world.engine.scene(), scene, "test.json", world.assetDir), "");
+    ASSERT_EQ(scenefile::ReadText(world.engine.scene(), scene, "test.json", world.assetDir).Error(), "");
     world.engine.scene().CommitBatch();
     auto* ghost = world.engine.scene().Find("Ghost")->GetComponent<NavMeshAgent>();
     EXPECT_EQ(ghost->Speed(), 2);

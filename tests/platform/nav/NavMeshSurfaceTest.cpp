@@ -230,7 +230,7 @@ TEST(NavMeshSurface, SceneFileNamesTheBakedMesh) {
           "_agentRadius": 0.35, "_agentHeight": 1.8, "_maxClimb": 0.4, "_maxSlope": 45, "_cellSize": 0.1,
           "_cellHeight": 0.05}]}]})";
     NavWorld w(assets);
-    ASSERT_EQ(scenefile::ReadText(w.engine.scene(), scene, "corridor.json", assets), "");
+    ASSERT_EQ(scenefile::ReadText(w.engine.scene(), scene, "corridor.json", assets).Error(), "");
     w.engine.scene().CommitBatch();
     w.Frame();
     auto* surface = w.engine.scene().FindObjectOfType<NavMeshSurface>();
@@ -252,7 +252,7 @@ TEST(NavMeshSurface, BadAssetPathFailsTheSceneLoadNamingTheField) {
         NavWorld w;
         const std::string scene = std::string(R"({"objects": [{"name": "Navigation", "components": [)") +
                                   R"({"type": "NavMeshSurface", "AssetPath": )" + c.value + "}]}]}";
-        EXPECT_EQ(scenefile::ReadText(w.engine.scene(), scene, "house.json", w.assetDir),
+        EXPECT_EQ(scenefile::ReadText(w.engine.scene(), scene, "house.json", w.assetDir).Error(),
                   std::string("house.json: object 'Navigation': field 'NavMeshSurface.AssetPath': ") + c.error);
         EXPECT_TRUE(w.engine.scene().Objects().empty());
     }

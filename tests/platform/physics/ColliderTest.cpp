@@ -7,7 +7,7 @@ namespace {
 class ColliderTest : public PhysicsTest {
 protected:
     std::string Load(const std::string& json) {
-        std::string error = scenefile::ReadText(engine.scene(), json, "test.json", engine.AssetDir());
+        std::string error = scenefile::ReadText(engine.scene(), json, "test.json", engine.AssetDir()).Error();
         if (error.empty()) engine.scene().CommitBatch();
         return error;
     }

@@ -42,8 +42,9 @@ struct DefaultRestorer {
 }  // namespace
 
 TEST(RenderConfig, ParsesEveryKey) {
-    RenderConfig c;
-    ASSERT_EQ(ParseRenderConfig(kValid, "test.json", c), "");
+    auto parsed = ParseRenderConfig(kValid, "test.json");
+    ASSERT_TRUE(parsed) << parsed.Error();
+    const RenderConfig& c = *parsed;
     EXPECT_EQ(c.name, "Test");
     EXPECT_EQ(c.shadowMapSize, 1024);
     EXPECT_TRUE(c.softShadows);
@@ -53,9 +54,9 @@ TEST(RenderConfig, ParsesEveryKey) {
     EXPECT_TRUE(c.vignette);
     EXPECT_FALSE(c.filmGrain);
     EXPECT_FALSE(c.lightBeam);
-    RenderConfig off;
-    ASSERT_EQ(ParseRenderConfig(With("shadowMapSize", 0), "test.json", off), "");
-    EXPECT_EQ(off.shadowMapSize, 0);
+    auto off = ParseRenderConfig(With("shadowMapSize", 0), "test.json");
+    ASSERT_TRUE(off) << off.Error();
+    EXPECT_EQ(off->shadowMapSize, 0);
 }
 
 struct BadConfig {
@@ -66,13 +67,12 @@ struct BadConfig {
 
 class RenderConfigErrors : public testing::TestWithParam<BadConfig> {};
 
-TEST_P(RenderConfigErrors, NameTheFileAndTheKeyAndChangeNothing) {
-    RenderConfig c;
-    c.name = "untouched";
-    const std::string error = ParseRenderConfig(GetParam().text, "render/Bad.json", c);
+TEST_P(RenderConfigErrors, NameTheFileAndTheKey) {
+    auto parsed = ParseRenderConfig(GetParam().text, "render/Bad.json");
+    EXPECT_FALSE(parsed);
+    const std::string& error = parsed.Error();
     EXPECT_NE(error.find("render/Bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().expected), std::string::npos) << error;
-    EXPECT_EQ(c.name, "untouched");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,13 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RenderConfig, ShippedConfigurationsLoadAndCostMoreFromLowToHigh) {
-    std::string error;
-    RenderConfigRef low = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json", error);
-    ASSERT_TRUE(low) << error;
-    RenderConfigRef medium = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Medium.json", error);
-    ASSERT_TRUE(medium) << error;
-    RenderConfigRef high = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error);
-    ASSERT_TRUE(high) << error;
+    auto loadedLow = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json");
+    auto loadedMedium = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Medium.json");
+    auto loadedHigh = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    ASSERT_TRUE(loadedLow && loadedMedium && loadedHigh)
+        << loadedLow.Error() << loadedMedium.Error() << loadedHigh.Error();
+    RenderConfigRef low = *loadedLow, medium = *loadedMedium, high = *loadedHigh;
     EXPECT_EQ(low->name, "Low");
     EXPECT_EQ(medium->name, "Medium");
     EXPECT_EQ(high->name, "High");
@@ -117,9 +116,10 @@ TEST(RenderConfig, ShippedConfigurationsLoadAndCostMoreFromLowToHigh) {
     }
     EXPECT_LT(low->shadowMapSize * low->resolutionScale, high->shadowMapSize * high->resolutionScale);
     // Read once: the same asset is the same configuration wherever it is asked for.
-    EXPECT_EQ(LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error), high);
-    EXPECT_FALSE(LoadRenderConfig(OVELKA_ASSET_DIR, "render/Ultra.json", error));
-    EXPECT_NE(error.find("Ultra.json"), std::string::npos) << error;
+    EXPECT_EQ(*LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json"), high);
+    auto ultra = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Ultra.json");
+    EXPECT_FALSE(ultra);
+    EXPECT_NE(ultra.Error().find("Ultra.json"), std::string::npos) << ultra.Error();
 }
 
 TEST(RenderConfig, DefaultIsProcessWide) {
@@ -127,8 +127,9 @@ TEST(RenderConfig, DefaultIsProcessWide) {
     const RenderConfigRef startup = DefaultRenderConfig();
     ASSERT_TRUE(startup);
     EXPECT_EQ(startup->name, "Startup");
-    std::string error;
-    RenderConfigRef low = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json", error);
+    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    RenderConfigRef low = *loaded;
     SetDefaultRenderConfig(low);
     EXPECT_EQ(DefaultRenderConfig(), low);
     SetDefaultRenderConfig(nullptr);
@@ -148,7 +149,7 @@ protected:
         const std::string text =
             R"({"objects": [{"name": "Settings", "components": [{"type": "ConfigList", "_configs": )" + configs +
             "}]}]}";
-        std::string error = scenefile::ReadText(engine.scene(), text, "Settings.json", _assets.string());
+        std::string error = scenefile::ReadText(engine.scene(), text, "Settings.json", _assets.string()).Error();
         if (error.empty()) engine.scene().CommitBatch();
         return error;
     }
@@ -163,8 +164,7 @@ TEST_F(RenderConfigField, ReadsTheAssetsWhileTheSceneLoads) {
     ASSERT_TRUE(list->configs[0]);
     EXPECT_EQ(list->configs[0]->name, "Test");
     EXPECT_FALSE(list->configs[1]);
-    std::string error;
-    EXPECT_EQ(list->configs[0], LoadRenderConfig(_assets.string(), "render/Good.json", error));
+    EXPECT_EQ(list->configs[0], *LoadRenderConfig(_assets.string(), "render/Good.json"));
     const FieldInfo* f = list->Type()->FindField("_configs");
     EXPECT_EQ(f->write(*list), nlohmann::json::parse(R"(["render/Good.json", null])"));
 }

@@ -243,9 +243,9 @@ TEST_F(Rendering, FollowsTheDefaultConfigurationAsItChanges) {
     EXPECT_EQ(renderer->Stats().shadowMapSize, 256);
     EXPECT_EQ(&renderer->Config(), half.get());
 
-    std::string error;
-    RenderConfigRef high = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error);
-    ASSERT_TRUE(high) << error;
+    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    RenderConfigRef high = *loaded;
     SetDefaultRenderConfig(high);
     Frame();
     EXPECT_EQ(renderer->Stats().sceneWidth, Width);

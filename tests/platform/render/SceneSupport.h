@@ -21,7 +21,7 @@ struct SceneFixture {
     SceneFixture() { RegisterRenderTypes(); }
     // Loads the objects of a scene file's text into the running scene; "" or the loader's error.
     std::string Load(const std::string& text, const std::string& assetDir = OVELKA_ASSET_DIR) {
-        std::string error = scenefile::ReadText(engine.scene(), text, "test.json", assetDir);
+        std::string error = scenefile::ReadText(engine.scene(), text, "test.json", assetDir).Error();
         if (error.empty()) engine.scene().CommitBatch();
         return error;
     }

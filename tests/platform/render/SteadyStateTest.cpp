@@ -45,15 +45,15 @@ class SteadyState : public test::RenderTest {};
 }  // namespace
 
 TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
-    std::string error;
-    RenderConfigRef high = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json", error);
-    ASSERT_TRUE(high) << error;
+    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    ASSERT_TRUE(loaded) << loaded.Error();
+    RenderConfigRef high = *loaded;
     SetDefaultRenderConfig(high);
     // The room with its on-screen controls and texts, drawn by the UI into the renderer's UI pass.
     ui::RegisterUiTypes();
     controls::RegisterControlsTypes();
     auto& uiSystem = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-    ASSERT_EQ(scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()), "");
+    ASSERT_EQ(scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()).Error(), "");
     engine.scene().CommitBatch();
     renderer->SetUiDrawList(&uiSystem.GetDrawList());
     engine.debugDraw().SetEnabled(true);

@@ -71,12 +71,12 @@ TEST(Ease, IsAConfiguredFieldByName) {
     ManualClock clock;
     Engine engine(clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true});
     const char* good = R"({"objects": [{"name": "Door", "components": [{"type": "EasedThing", "ease": "InSine"}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), good, "good.json", engine.AssetDir()), "");
+    ASSERT_EQ(scenefile::ReadText(engine.scene(), good, "good.json", engine.AssetDir()).Error(), "");
     engine.scene().CommitBatch();
     EXPECT_EQ(engine.scene().Find("Door")->GetComponent<EasedThing>()->ease, Ease::InSine);
 
     const char* bad = R"({"objects": [{"name": "Door", "components": [{"type": "EasedThing", "ease": "OutSide"}]}]})";
-    const std::string error = scenefile::ReadText(engine.scene(), bad, "bad.json", engine.AssetDir());
+    const std::string error = scenefile::ReadText(engine.scene(), bad, "bad.json", engine.AssetDir()).Error();
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("ease'"), std::string::npos) << error;
     EXPECT_NE(error.find("unknown value 'OutSide'"), std::string::npos) << error;

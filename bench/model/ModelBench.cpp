@@ -1,0 +1,87 @@
+// Models: the animation of 8 ghosts on the CPU per frame (their clips sampled and blended, then every skinned
+// part's joint matrices and posed bounds, as the renderer makes them), with heap allocations per frame; and the
+// load of every model of assets/models/ together.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "AllocationCounter.h"
+#include "HeadlessOptions.h"
+#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorSystem.h"
+#include "platform/core/GameObject.h"
+#include "platform/gltf/GltfReader.h"
+#include "platform/gltf/ModelLibrary.h"
+#include "platform/gltf/Skinning.h"
+#include "platform/model/Model.h"
+#include "platform/render/MeshRenderer.h"
+
+using namespace ovelka;
+
+namespace {
+
+constexpr int kGhosts = 8;
+
+void EightGhosts(benchmark::State& state) {
+    ManualClock clock;
+    Engine engine(clock, bench::HeadlessOptions());
+    auto& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
+    auto& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
+    std::vector<const render::MeshRenderer*> parts;
+    for (int i = 0; i < kGhosts; ++i) {
+        GameObject& ghost = engine.scene().CreateObject("Ghost" + std::to_string(i));
+        ghost.transform().SetPosition(vec3(float(i), 0, 0));
+        ghost.AddComponent<model::Model>()->SetModel(library.Load("models/Ghost.glb"));
+        auto* animator = ghost.AddComponent<anim::Animator>();
+        animator->SetController(animation.Load({"anim/Ghost.json"}));
+        animator->SetTrigger(i % 2 ? "Chase" : "Patrol");
+        for (const char* part : {"Ovelka/Body", "Ovelka/Dress", "Ovelka/Hair", "Ovelka/Bells"})
+            parts.push_back(ghost.transform().Find(part)->gameObject().GetComponent<render::MeshRenderer>());
+    }
+    engine.scene().CommitBatch();
+    std::vector<mat4> world(gltf::MaxJoints), joints(gltf::MaxJoints);
+    float sink = 0;
+    auto frame = [&] {
+        clock.Advance(1.0 / 60);
+        engine.Frame();  // headless: the animators are its only work
+        for (const render::MeshRenderer* r : parts) {
+            const auto& skin = r->Part().model->skins[size_t(r->Part().skin)];
+            const size_t n = skin.joints.size();
+            for (size_t j = 0; j < n; ++j) world[j] = r->Joints()[j]->LocalToWorld();
+            gltf::JointMatrices(r->transform().LocalToWorld(), std::span(world.data(), n), skin.inverseBind,
+                                std::span(joints.data(), n));
+            sink += gltf::PosedBounds(r->Part().Data(), std::span(joints.data(), n)).max.y;
+        }
+    };
+    for (int i = 0; i < 30; ++i) frame();  // into their states, past the fades
+    const long before = bench::Allocations();
+    for (auto _ : state) frame();
+    benchmark::DoNotOptimize(sink);
+    state.counters["allocationsPerFrame"] = double(bench::Allocations() - before) / double(state.iterations());
+    state.counters["perFigure"] = benchmark::Counter(double(state.iterations()) * kGhosts,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void LoadEveryModel(benchmark::State& state) {
+    std::vector<std::string> files;
+    for (auto& e : std::filesystem::directory_iterator(std::string(OVELKA_ASSET_DIR) + "/models"))
+        if (e.path().extension() == ".glb") files.push_back(e.path().string());
+    int triangles = 0;
+    for (auto _ : state) {
+        triangles = 0;
+        for (const auto& f : files) {
+            auto r = gltf::LoadGlb(f, f);
+            if (!r.model) state.SkipWithError(r.error.c_str());
+            else triangles += r.model->Triangles();
+        }
+    }
+    state.counters["models"] = double(files.size());
+    state.counters["triangles"] = triangles;
+}
+
+}  // namespace
+
+BENCHMARK(EightGhosts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LoadEveryModel)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+BENCHMARK_MAIN();

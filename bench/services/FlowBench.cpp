@@ -1,0 +1,133 @@
+// Game flow and services: a load of a 500-object scene to its first frame, and the per-frame cost of the game
+// manager, the connectivity check with its popup control, the ads manager and the ads and net services outside
+// their transitions (the interstitial loaded, the probe answered): time and heap allocations per frame, and the
+// ratio of a frame of the stand-in game scene's flow objects to a frame of an empty scene.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "AllocationCounter.h"
+#include "HeadlessOptions.h"
+#include "RatioReporter.h"
+#include "app/Install.h"
+#include "platform/ads/HouseAds.h"
+#include "platform/core/SceneFile.h"
+#include "platform/net/Net.h"
+#include "services/AdMobAdsManager.h"
+#include "services/CheckOnline.h"
+#include "services/NoConnectionPopUpControl.h"
+
+using namespace ovelka;
+
+namespace {
+
+constexpr const char* kFlow = R"({"objects": [
+    {"name": "Ads", "components": [{"type": "AdMobAdsManager"}]},
+    {"name": "Ovelka", "id": "ovelka"}, {"name": "Respawn", "id": "respawn"}, {"name": "Planks", "id": "planks"},
+    {"name": "Black", "id": "black", "active": false}, {"name": "Over", "id": "over", "active": false},
+    {"name": "GameManager", "components": [{"type": "GameManager", "_ovelkaTransform": {"ref": "ovelka"},
+        "_playerRespawnPoint": {"ref": "respawn"}, "_blackPanel": {"ref": "black"}, "_gameOverPanel": {"ref": "over"},
+        "_barricadingPlanks": {"ref": "planks"}}]},
+    {"name": "PopUp", "id": "popup", "active": false, "components": [{"type": "NoConnectionPopUp"}]},
+    {"name": "Connectivity", "id": "check", "components": [{"type": "CheckOnline"},
+        {"type": "NoConnectionPopUpControl", "_noConnectionPopUp": {"ref": "popup"}, "_checkOnline": {"ref": "check"}}]}
+]})";
+
+struct Headless {
+    ManualClock clock;
+    std::unique_ptr<Engine> engine;
+
+    // reachability none: the check settles at once, with no request; the interstitial loads within a second.
+    explicit Headless(const char* sceneText) {
+        static bool registered = (app::RegisterAllTypes(), true);
+        (void)registered;
+        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions());
+        app::Options o;
+        o.headless = true;
+        o.reachability = "none";
+        app::InstallServices(*engine, o);
+        if (Status read = scenefile::ReadText(engine->scene(), sceneText, "bench.json", engine->AssetDir()); !read) {
+            std::fprintf(stderr, "%s\n", read.Error().c_str());
+            std::abort();
+        }
+        engine->scene().CommitBatch();
+        for (int i = 0; i < 120; ++i) Frame();
+    }
+    void Frame() {
+        clock.Advance(1.0 / 60);
+        engine->Frame();
+    }
+};
+
+// The flow's own per-frame work, called as the frame calls it.
+void BM_FlowPerFrame(benchmark::State& state) {
+    Headless h(kFlow);
+    Scene& scene = h.engine->scene();
+    auto* check = scene.FindObjectOfType<CheckOnline>();
+    auto* control = scene.FindObjectOfType<NoConnectionPopUpControl>();
+    check->_onlineFlag = true;  // the steady state of a playable game
+    ads::AdNetwork* ads = h.engine->Get<ads::AdNetwork>();
+    net::Net* network = h.engine->Get<net::Net>();
+    if (!scene.FindObjectOfType<AdMobAdsManager>()->InterstitialReady()) std::abort();
+    const long before = bench::Allocations();
+    for (auto _ : state) {
+        ads->Input();
+        network->Input();
+        check->Update();
+        control->Update();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+}
+BENCHMARK(BM_FlowPerFrame);
+
+// Whole frames of the flow objects, and of an empty scene, taken in turns so that both see the same machine.
+void FramePair(benchmark::State& state, bool flow) {
+    static Headless withFlow(kFlow), empty(R"({"objects": []})");
+    withFlow.engine->scene().FindObjectOfType<CheckOnline>()->_onlineFlag = true;
+    Headless& h = flow ? withFlow : empty;
+    Headless& other = flow ? empty : withFlow;
+    const long before = bench::Allocations();
+    long skipped = 0;
+    for (auto _ : state) {
+        h.Frame();
+        state.PauseTiming();
+        const long a = bench::Allocations();
+        other.Frame();
+        skipped += bench::Allocations() - a;
+        state.ResumeTiming();
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(double(bench::Allocations() - before - skipped) / double(state.iterations()));
+}
+void BM_FrameWithFlow(benchmark::State& state) { FramePair(state, true); }
+void BM_FrameEmpty(benchmark::State& state) { FramePair(state, false); }
+BENCHMARK(BM_FrameWithFlow);
+BENCHMARK(BM_FrameEmpty);
+
+// A 500-object scene from its file to the end of its first frame: read, build, wake, first frames.
+void BM_SceneLoadToFirstFrame(benchmark::State& state) {
+    const std::string path = "/tmp/ovelka-bench-500.json";
+    {
+        std::ofstream out(path);
+        out << R"({"objects": [{"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]})";
+        for (int i = 0; i < 499; ++i)
+            out << R"(, {"name": "Prop )" << i << R"(", "position": [)" << (i % 25) << ", 0, " << (i / 25)
+                << R"(], "components": [{"type": "MeshRenderer", "mesh": "Box"}, {"type": "BoxCollider"}]})";
+        out << "]}";
+    }
+    Headless h(R"({"objects": []})");
+    for (auto _ : state) {
+        h.engine->scenes().LoadSceneFile(path);
+        h.Frame();
+        if (h.engine->scene().Objects().size() != 500) std::abort();
+    }
+}
+BENCHMARK(BM_SceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunWithRatio(argc, argv, "BM_FrameWithFlow", "BM_FrameEmpty", "flow frame / empty frame", 1.05);
+}

@@ -1,0 +1,42 @@
+#include "MissionUITrigger.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/ui/Fade.h"
+#include "player/MovementController.h"
+
+namespace ovelka {
+
+namespace {
+bool IsPlayer(const Collider& c) { return c.gameObject().GetComponent<MovementController>() != nullptr; }
+}  // namespace
+
+void MissionUITrigger::Reflect(TypeBuilder<MissionUITrigger>& t) {
+    t.Field("_uiText", &MissionUITrigger::_uiText)
+        .Field("_hideOnExit", &MissionUITrigger::_hideOnExit)
+        .Field("_fadeDuration", &MissionUITrigger::_fadeDuration)
+        .Field("_fadeInTarget", &MissionUITrigger::_fadeInTarget);
+}
+
+void MissionUITrigger::Start() {
+    if (ui::Text* text = _uiText.Get()) {
+        text->SetOpacity(0);
+        text->gameObject().SetActive(false);
+    }
+}
+
+void MissionUITrigger::OnTriggerEnter(Collider& other) {
+    ui::Text* text = _uiText.Get();
+    if (!text || !IsPlayer(other)) return;
+    text->gameObject().SetActive(true);
+    ui::Fade(*text, _fadeInTarget, _fadeDuration);
+}
+
+void MissionUITrigger::OnTriggerExit(Collider& other) {
+    ui::Text* text = _uiText.Get();
+    if (!_hideOnExit || !text || !IsPlayer(other)) return;
+    ui::Fade(*text, 0, _fadeDuration).OnComplete([hint = Ref<ui::Text>(text)] {
+        if (hint) hint->gameObject().SetActive(false);
+    });
+}
+
+}  // namespace ovelka

@@ -1,0 +1,106 @@
+// The graphics quality: the drop-down's options, the stored choice restored and applied, picks, bad indexes, and
+// the start-up apply.
+#include <gtest/gtest.h>
+
+#include "game/GraphicsSettingsManager.h"
+#include "platform/core/Engine.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/ui/Dropdown.h"
+#include "support/World.h"
+
+using namespace ovelka;
+using namespace ovelka::test;
+
+namespace {
+
+std::string Scene(const std::string& assets) {
+    return R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Quality", "id": "dropdown", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                {"type": "Dropdown"}]}]},
+        {"name": "Graphics", "components": [{"type": "GraphicsSettingsManager", "_graphicsDropdown": {"ref": "dropdown"},
+            "_zorvAssets": )" + assets + "}]}";
+}
+constexpr const char* kThree = R"(["render/Low.json", "render/Medium.json", "render/High.json"])";
+constexpr const char* kTwo = R"(["render/Low.json", "render/Medium.json"])";
+
+struct Graphics {
+    // stored: the value in the settings store before the scene starts, if any.
+    Graphics(const char* assets, std::optional<int> stored) {
+        render::SetDefaultRenderConfig(nullptr);
+        Settings& s = world.engine().settings();
+        s.DeleteKey("GraphicsQuality");
+        if (stored) s.SetInt("GraphicsQuality", *stored);
+        s.Save();
+        EXPECT_TRUE(world.Load(Scene(assets)));
+        world.Frames(1);
+    }
+    ~Graphics() { render::SetDefaultRenderConfig(nullptr); }
+    GraphicsSettingsManager& Manager() { return world.Get<GraphicsSettingsManager>("Graphics"); }
+    ui::Dropdown& Dropdown() { return world.Get<ui::Dropdown>("Canvas/Quality"); }
+    std::string Applied() { return render::DefaultRenderConfig()->name; }
+    // What a fresh read of the settings file holds.
+    int Stored() { return Settings(world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1); }
+
+    World world;
+};
+
+}  // namespace
+
+TEST(GraphicsSettingsManager, RestoresTheStoredChoice) {
+    struct Case {
+        std::optional<int> stored;
+        int shown;
+        const char* applied;
+        int index;
+    };
+    for (const Case& c : {Case{std::nullopt, 0, "Low", 0}, Case{2, 2, "High", 2}, Case{1, 1, "Medium", 1}}) {
+        SCOPED_TRACE(c.applied);
+        Graphics g(kThree, c.stored);
+        EXPECT_EQ(g.Dropdown().Options(), (std::vector<std::string>{"Low", "Medium", "High"}));
+        EXPECT_EQ(g.Dropdown().Value(), c.shown);
+        EXPECT_EQ(g.Applied(), c.applied);
+        EXPECT_EQ(g.Manager().GetCurrentSettingIndex(), c.index);
+        EXPECT_EQ(g.Stored(), c.index);
+    }
+}
+
+TEST(GraphicsSettingsManager, APickIsAppliedAndStoredAtOnce) {
+    Graphics g(kThree, std::nullopt);
+    g.Dropdown().SetValue(2);
+    EXPECT_EQ(g.Applied(), "High");
+    EXPECT_EQ(g.Stored(), 2);
+    g.Dropdown().SetValue(1);
+    EXPECT_EQ(g.Applied(), "Medium");
+    EXPECT_EQ(g.Stored(), 1);
+}
+
+TEST(GraphicsSettingsManager, AnIndexOutsideTheListWarnsAndChangesNothing) {
+    {
+        Graphics g(kTwo, 1);
+        g.Dropdown().SetValue(2);  // "High", with two configurations
+        g.world.ExpectLog(LogLevel::Warning, "Invalid graphics setting index!");
+        EXPECT_EQ(g.Applied(), "Medium");
+        EXPECT_EQ(g.Manager().GetCurrentSettingIndex(), 1);
+        EXPECT_EQ(g.Stored(), 1);
+    }
+    {
+        Graphics g(kThree, 5);
+        g.world.ExpectLog(LogLevel::Warning, "Invalid graphics setting index!");
+        EXPECT_EQ(g.Applied(), "Startup");
+        EXPECT_EQ(g.Manager().GetCurrentSettingIndex(), -1);
+        EXPECT_EQ(g.Stored(), 5);
+    }
+}
+
+TEST(GraphicsSettingsManager, TheStoredQualityHoldsFromStartUp) {
+    World w;
+    render::SetDefaultRenderConfig(nullptr);
+    w.engine().settings().SetInt("GraphicsQuality", 0);
+    GraphicsSettingsManager::ApplyStoredQuality(w.engine());
+    EXPECT_EQ(render::DefaultRenderConfig()->name, "Low");
+    w.engine().settings().SetInt("GraphicsQuality", 7);
+    render::SetDefaultRenderConfig(nullptr);
+    GraphicsSettingsManager::ApplyStoredQuality(w.engine());
+    EXPECT_EQ(render::DefaultRenderConfig()->name, "Startup") << "an index out of range changes nothing";
+    render::SetDefaultRenderConfig(nullptr);
+}

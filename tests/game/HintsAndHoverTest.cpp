@@ -1,0 +1,101 @@
+// Mission hints fading in and out as the player walks through their volume, and menu controls growing under the
+// pointer.
+#include <gtest/gtest.h>
+
+#include "SceneLookup.h"
+#include "game/MissionUITrigger.h"
+#include "game/ScaleUpOnHover.h"
+#include "platform/ui/Text.h"
+#include "support/World.h"
+
+using namespace ovelka;
+using namespace ovelka::test;
+
+namespace {
+
+std::string HintScene(const std::string& fields) {
+    return R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Hint", "id": "hint", "components": [{"type": "RectTransform"},
+                {"type": "Text", "text": "Find the key", "color": [1, 1, 1, 1]}]}]},
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]}, {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Floor", "position": [0, -0.1, 0], "scale": [40, 0.2, 40], "components": [{"type": "BoxCollider"}]},
+        {"name": "Volume", "position": [0, 1, 0], "scale": [4, 4, 4], "components": [{"type": "BoxCollider", "isTrigger": true},
+            {"type": "MissionUITrigger", "_uiText": {"ref": "hint"})" + fields + R"(}]},
+        {"name": "Player", "position": [10, 0, 0], "components": [
+            {"type": "CharacterController", "center": [0, 0.9, 0], "height": 1.8, "radius": 0.35},
+            {"type": "MovementController"}]},
+        {"name": "Crate", "position": [10, 0.5, 5], "components": [{"type": "BoxCollider"},
+            {"type": "Rigidbody", "isKinematic": true}]})";
+}
+
+struct Hint {
+    explicit Hint(const std::string& fields = "") {
+        EXPECT_TRUE(world.Load(HintScene(fields)));
+        world.Frames(1);
+    }
+    GameObject& Text() { return FindAnyObject(world.scene(), "Hint"); }
+    float Opacity() { return Text().GetComponent<ui::Text>()->Opacity(); }
+    void Move(const char* name, vec3 to) {
+        FindAnyObject(world.scene(), name).transform().SetPosition(to);
+        world.Frames(2);
+    }
+    World world;
+};
+
+}  // namespace
+
+TEST(MissionUITrigger, ThePlayerWalkingInAndOutFadesTheHint) {
+    Hint h;
+    EXPECT_FALSE(h.Text().ActiveSelf());
+    EXPECT_EQ(h.Opacity(), 0);
+
+    h.Move("Player", {0, 0, 0});
+    EXPECT_TRUE(h.Text().ActiveSelf());
+    h.world.Seconds(0.5);
+    EXPECT_GT(h.Opacity(), 0.02f);
+    EXPECT_LT(h.Opacity(), 0.3f);
+    h.world.Seconds(0.55);
+    EXPECT_NEAR(h.Opacity(), 0.3f, 1e-5f) << "translucent, not opaque";
+
+    h.Move("Player", {10, 0, 0});
+    h.world.Seconds(0.5);
+    EXPECT_TRUE(h.Text().ActiveSelf());
+    EXPECT_GT(h.Opacity(), 0);
+    h.world.Seconds(0.55);
+    EXPECT_NEAR(h.Opacity(), 0, 1e-5f);
+    EXPECT_FALSE(h.Text().ActiveSelf());
+}
+
+TEST(MissionUITrigger, StaysWithoutHideOnExitAndIgnoresOtherObjects) {
+    Hint h(R"(, "_hideOnExit": false)");
+    h.Move("Crate", {0, 0.5f, 0});
+    h.world.Seconds(1.2);
+    EXPECT_FALSE(h.Text().ActiveSelf()) << "a thrown item is not the player";
+    h.Move("Crate", {10, 0.5f, 5});
+
+    h.Move("Player", {0, 0, 0});
+    h.world.Seconds(1.1);
+    h.Move("Player", {10, 0, 0});
+    h.world.Seconds(1.5);
+    EXPECT_TRUE(h.Text().ActiveSelf());
+    EXPECT_NEAR(h.Opacity(), 0.3f, 1e-5f);
+}
+
+TEST(ScaleUpOnHover, GrowsUnderThePointerAndReturnsOnAllAxes) {
+    World w;
+    ASSERT_TRUE(w.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Play", "scale": [1, 2, 1], "components": [{"type": "RectTransform"}, {"type": "Image"},
+            {"type": "ScaleUpOnHover"}]}]})"));
+    w.Frames(1);
+    auto& hover = w.Get<ScaleUpOnHover>("Canvas/Play");
+    Transform& t = w.Object("Canvas/Play").transform();
+    hover.OnPointerEnter({});
+    w.Seconds(0.15);
+    EXPECT_GT(t.LocalScale().x, 1.0f);
+    EXPECT_LT(t.LocalScale().x, 1.2f);
+    w.Seconds(0.2);
+    EXPECT_LT(glm::distance(t.LocalScale(), vec3(1.2f)), 1e-5f);
+    hover.OnPointerExit({});
+    w.Seconds(0.35);
+    EXPECT_LT(glm::distance(t.LocalScale(), vec3(1)), 1e-5f) << "every axis takes the x axis' first scale";
+}

@@ -1,0 +1,129 @@
+#include "FuzzReaders.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "FuzzTypes.h"
+#include "World.h"
+#include "app/Install.h"
+#include "game/SoundEffectsData.h"
+#include "platform/anim/AnimatorController.h"
+#include "platform/gltf/GltfReader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
+#include "platform/input/ActionSet.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderConfig.h"
+
+namespace ovelka::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A headless engine with the app's types and services, made afresh for each input so that nothing of one input
+// (an object that survives scene loads) reaches the next.
+struct FuzzEngine {
+    FuzzEngine() {
+        static const bool registered = (app::RegisterAllTypes(), fuzz::RegisterFuzzTypes(), true);
+        (void)registered;
+        app::Options o;
+        o.headless = true;
+        o.settingsDir = ScratchDir() + "/fuzz-settings";
+        o.probeUrl = "http://127.0.0.1:9/probe";
+        EngineOptions eo;
+        eo.settingsDir = o.settingsDir;
+        eo.probeUrl = o.probeUrl;
+        eo.headless = true;
+        engine = std::make_unique<Engine>(clock, eo);
+        app::InstallServices(*engine, o);
+    }
+    ManualClock clock;
+    std::unique_ptr<Engine> engine;
+};
+
+// A scratch asset folder holding the bytes as path, with the game's sound effects beside them (for the catalogue).
+std::string WriteAsset(std::string_view bytes, const std::string& path) {
+    static const fs::path dir = [] {
+        const fs::path d = fs::path(ScratchDir()) / "fuzz-assets";
+        fs::create_directories(d / "audio");
+        std::error_code exists;
+        fs::create_directory_symlink(fs::path(OVELKA_ASSET_DIR) / "audio/effects", d / "audio/effects", exists);
+        return d;
+    }();
+    std::ofstream(dir / path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    return dir.string();
+}
+
+std::string ReadScene(std::string_view bytes) {
+    FuzzEngine fuzz;
+    Scene& scene = fuzz.engine->scene();
+    Status read = scenefile::ReadText(scene, std::string(bytes), "fuzz.json", OVELKA_ASSET_DIR);
+    if (read) scene.CommitBatch();
+    return read.Error();
+}
+
+std::string ReadActionMap(std::string_view bytes) {
+    FuzzEngine fuzz;
+    return input::ActionSet::Parse(*fuzz.engine->Get<input::InputSystem>(), std::string(bytes), "fuzz.json").Error();
+}
+
+std::string ReadAnimator(std::string_view bytes) {
+    // Controllers that play a model's clips name it by asset path.
+    auto findModel = [](const std::string& model) {
+        return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+    };
+    return anim::AnimatorController::Parse(std::string(bytes), "fuzz.json", findModel).Error();
+}
+
+std::string ReadRenderConfig(std::string_view bytes) {
+    return render::ParseRenderConfig(std::string(bytes), "fuzz.json").Error();
+}
+
+std::string ReadCatalogue(std::string_view bytes) {
+    const std::string dir = WriteAsset(bytes, "audio/fuzz.json");
+    const std::string error = SoundEffectsData::Load(dir, "audio/fuzz.json").Error();
+    return error.rfind("audio/", 0) == 0 ? error.substr(6) : error;  // named as the others are
+}
+
+std::string ReadBuildList(std::string_view bytes) {
+    const std::string file = WriteAsset(bytes, "fuzz.json") + "/fuzz.json";
+    FuzzEngine fuzz;
+    std::string error = fuzz.engine->scenes().LoadBuildList(file).Error();
+    if (error.rfind(file, 0) == 0) error = "fuzz.json" + error.substr(file.size());
+    return error;
+}
+
+// Settings report through the log, never fail: a bad file is read as defaults, then a save must work.
+std::string ReadSettings(std::string_view bytes) {
+    const fs::path dir = fs::path(ScratchDir()) / "fuzz-settings-file";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "settings.json", std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    Log log;
+    Settings settings(dir.string(), &log);
+    return settings.Save() ? "" : "fuzz.json: the settings could not be saved again";
+}
+
+const FuzzReader kReaders[] = {
+    {"scene", "scenes", ReadScene},
+    {"build_list", "scenes/build-list.json", ReadBuildList},
+    {"action_map", "input", ReadActionMap},
+    {"animator", "anim", ReadAnimator},
+    {"render_config", "render", ReadRenderConfig},
+    {"sound_catalogue", "audio/SoundEffectsData.json", ReadCatalogue},
+    {"settings", "", ReadSettings},
+};
+
+}  // namespace
+
+std::span<const FuzzReader> FuzzReaders() { return kReaders; }
+
+const FuzzReader* FindFuzzReader(std::string_view name) {
+    for (const FuzzReader& r : kReaders)
+        if (name == r.name) return &r;
+    return nullptr;
+}
+
+}  // namespace ovelka::test
