@@ -1,4 +1,5 @@
-// Input-script calls reach the player's and the sound manager's operations, and watches read their state.
+// Input-script calls reach the behaviours' operations (the player's, the sound manager's, the ghost's), and watches
+// read their state.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -69,6 +70,35 @@ TEST(ScriptedPlayer, CallsHideRespawnShakeAndPlayAndTheWatchesSeeIt) {
                                         "ReSpawnMantra, RockDrag, ItemPickup, RockDragShort, OvelkaAlert, OvelkaChase)"}));
 }
 
+TEST(ScriptedPlayer, CallsReachTheGhostAndTheWatchesReadItsState) {
+    const std::string dir = ::testing::TempDir() + "scripted-ghost-";
+    const std::string script = dir + "script.txt";
+    std::ofstream(script) << "1.0 call Ovelka/Ovelka.OvelkaAlert\n"
+                             "2.0 call Ovelka/Ovelka.StopPatroling\n";
+    Options o;
+    o.headless = true;
+    o.scene = "GhostLab";
+    o.script = script;
+    o.seconds = 2.5;
+    o.logFile = dir + "run.log";
+    o.settingsDir = dir + "settings";
+    o.probeUrl = "http://127.0.0.1:9/";
+    o.watches = {"Ovelka/Ovelka.currentState", "Ovelka/Ovelka._noiseAlert", "Ovelka/Jumpscare._scared",
+                 "DeadBody/DeadBody._isUp", "BodyDropTrigger/DeadBodyDrop._dropped"};
+    ASSERT_EQ(ovelka::app::Run(o), 0);
+
+    const auto states = LinesWith(o.logFile, "Ovelka.currentState");
+    ASSERT_GE(states.size(), 3u);
+    EXPECT_EQ(states[0], "t=0.017 frame=1 [info] [watch] Ovelka/Ovelka.currentState = Idle");
+    EXPECT_EQ(states[1], "t=1.000 frame=60 [info] [watch] Ovelka/Ovelka.currentState = Investigate") << "alerted";
+    EXPECT_EQ(states.back(), "t=2.000 frame=120 [info] [watch] Ovelka/Ovelka.currentState = Idle") << "stopped";
+    for (const char* state : {"Ovelka._noiseAlert = false", "Jumpscare._scared = false", "DeadBody._isUp = false",
+                              "DeadBodyDrop._dropped = false"})
+        EXPECT_EQ(LinesWith(o.logFile, state).size(), 1u) << state << " is read from the first frame";
+    EXPECT_EQ(LinesWith(o.logFile, "[warning]"), std::vector<std::string>{});
+    EXPECT_EQ(LinesWith(o.logFile, "[error]"), std::vector<std::string>{});
+}
+
 std::string Slurp(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -79,7 +109,7 @@ std::string Slurp(const std::string& path) {
 TEST(ScriptedPlayer, TheDocumentedTourRunsWithoutAnErrorAndEndsInTheTestRoom) {
     const std::string tour = std::string(OVELKA_SOURCE_ROOT) + "/scripts/examples/sandbox-tour.txt";
     const std::string docs = Slurp(std::string(OVELKA_SOURCE_ROOT) + "/docs/headless.md");
-    EXPECT_NE(docs.find("```\n" + Slurp(tour) + "```"), std::string::npos) << "docs/headless.md shows the tour as it is";
+    EXPECT_NE(docs.find("```ovelka-script\n" + Slurp(tour) + "```"), std::string::npos) << "docs/headless.md shows the tour as it is";
     Options o;
     o.headless = true;
     o.scene = "Sandbox";

@@ -1,6 +1,8 @@
 #include "InputSystem.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 #include "ActionSet.h"
 #include "SdlInput.h"
