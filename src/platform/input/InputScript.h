@@ -1,5 +1,6 @@
 // InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, presses of UI
-// controls by object path, calls of reflected methods and scene loads.
+// controls by object path, calls of reflected methods, scene loads, and steps that drive the ads and network
+// services as their player or network would.
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ struct ScriptStep {
         Screen,   // the screen size and insets change
         Call,     // a reflected method is called: path names the object, component and method the component
         Load,     // a scene switch is requested: path names the scene
+        Service,  // a headless service is driven: path names it ("ads", "network"), words say what to do
     };
     double time = 0;  // real seconds since start
     int line = 0;
@@ -32,6 +34,7 @@ struct ScriptStep {
     int press = 0;     // Press and Release: which press
     vec2 size{0};      // Screen: width, height
     vec4 insets{0};    // Screen: left, bottom, right, top
+    std::vector<std::string> words;  // Service: the verb, then its values (an error text is one value)
 };
 
 struct InputScript {
