@@ -1,7 +1,5 @@
 #include "Watch.h"
 
-#include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
@@ -14,34 +12,44 @@ namespace {
 std::string Format(const Json& j) { return FormatValue(j, 4); }
 
 Json Vec(vec3 v) { return Json::array({v.x, v.y, v.z}); }
+
+const char* Bool(bool b) { return b ? "true" : "false"; }
+
+Watched ReadObject(const GameObject& go, const std::string& field) {
+    if (field == "exists") return {"true", {}};
+    if (field == "active") return {Bool(go.ActiveSelf()), {}};
+    if (field == "activeInHierarchy") return {Bool(go.ActiveInHierarchy()), {}};
+    if (field == "childCount") return {std::to_string(go.transform().ChildCount()), {}};
+    return {{}, "GameObject has no field '" + field + "' (exists, active, activeInHierarchy, childCount)"};
+}
+
+Watched ReadTransform(const Transform& t, const std::string& field) {
+    if (field == "position") return {Format(Vec(t.Position())), {}};
+    if (field == "localPosition") return {Format(Vec(t.LocalPosition())), {}};
+    if (field == "rotation" || field == "eulerAngles") return {Format(Vec(t.EulerAngles())), {}};
+    if (field == "localRotation" || field == "localEulerAngles") return {Format(Vec(t.LocalEulerAngles())), {}};
+    if (field == "localScale" || field == "scale") return {Format(Vec(t.LocalScale())), {}};
+    return {{}, "Transform has no field '" + field + "'"};
+}
 }  // namespace
 
-std::string ReadWatched(Engine& engine, const std::string& object, const std::string& component,
-                        const std::string& field) {
-    GameObject* go = engine.scene().Find(object);
-    if (!go) return {};
-    if (component == "GameObject") {
-        if (field == "active") return go->ActiveSelf() ? "true" : "false";
-        if (field == "activeInHierarchy") return go->ActiveInHierarchy() ? "true" : "false";
-        return {};
-    }
-    if (component == "Transform") {
-        const Transform& t = go->transform();
-        if (field == "position") return Format(Vec(t.Position()));
-        if (field == "localPosition") return Format(Vec(t.LocalPosition()));
-        if (field == "rotation" || field == "eulerAngles") return Format(Vec(t.EulerAngles()));
-        if (field == "localRotation" || field == "localEulerAngles") return Format(Vec(t.LocalEulerAngles()));
-        if (field == "localScale" || field == "scale") return Format(Vec(t.LocalScale()));
-        return {};
-    }
+Watched ReadWatched(Engine& engine, const std::string& object, const std::string& component,
+                    const std::string& field) {
+    GameObject* go = engine.scene().Find(object, true);
+    if (component == "GameObject" && field == "exists" && !go) return {"false", {}};
+    if (!go) return {{}, "no object '" + object + "'"};
+    if (component == "GameObject") return ReadObject(*go, field);
+    if (component == "Transform") return ReadTransform(go->transform(), field);
     for (auto& c : go->Components()) {
         const TypeInfo* type = c->Type();
         if (!type || type->name != component) continue;
         if (field == "enabled")
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) return b->Enabled() ? "true" : "false";
-        if (const FieldInfo* f = type->FindField(field)) return Format(f->write(*c));
+            if (auto* b = dynamic_cast<Behaviour*>(c.get())) return {Bool(b->Enabled()), {}};
+        if (const FieldInfo* f = type->FindField(field)) return {Format(f->write(*c)), {}};
+        if (const StateInfo* s = type->FindState(field)) return {Format(s->read(*c)), {}};
+        return {{}, component + " has no field or state '" + field + "'"};
     }
-    return {};
+    return {{}, "object '" + object + "' has no component '" + component + "'"};
 }
 
 Watch::Watch(std::vector<std::string> paths) {
@@ -59,17 +67,20 @@ Watch::Watch(std::vector<std::string> paths) {
 }
 
 void Watch::Poll(Engine& engine) {
+    const bool first = !_polled;
+    _polled = true;
     for (Entry& e : _entries) {
-        std::string now = ReadWatched(engine, e.object, e.component, e.field);
-        if (now.empty()) {
+        Watched now = ReadWatched(engine, e.object, e.component, e.field);
+        if (!now.missing.empty()) {
+            if (first) engine.log().Warning("[watch] " + e.path + ": " + now.missing);
             if (e.seen) engine.log().Info("[watch] " + e.path + " is gone");
             e.seen = false;
             e.last.clear();
             continue;
         }
-        if (!e.seen || now != e.last) engine.log().Info("[watch] " + e.path + " = " + now);
+        if (!e.seen || now.value != e.last) engine.log().Info("[watch] " + e.path + " = " + now.value);
         e.seen = true;
-        e.last = std::move(now);
+        e.last = std::move(now.value);
     }
 }
 

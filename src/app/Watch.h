@@ -13,7 +13,8 @@ namespace ovelka::app {
 class Watch {
 public:
     explicit Watch(std::vector<std::string> paths);
-    // Reads every watched value; logs those that changed since the last call (or appeared, or went away).
+    // Reads every watched value; logs those that changed since the last call (or appeared, or went away). The first
+    // call warns once about each path that names nothing.
     void Poll(Engine& engine);
 
 private:
@@ -22,10 +23,13 @@ private:
         bool seen = false;
     };
     std::vector<Entry> _entries;
+    bool _polled = false;
 };
 
-// The value of a watched path as text, or "" when the object, component or field does not exist (now).
-std::string ReadWatched(Engine& engine, const std::string& object, const std::string& component,
-                        const std::string& field);
+// A watched path's value as text, or why there is none now (which of object, component or field is missing).
+struct Watched {
+    std::string value, missing;
+};
+Watched ReadWatched(Engine& engine, const std::string& object, const std::string& component, const std::string& field);
 
 }  // namespace ovelka::app

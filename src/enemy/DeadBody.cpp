@@ -23,7 +23,9 @@ RealtimeSequence ScareAndHeartbeat(Engine& engine, vec3 screamAt, Ref<GameObject
     if (goesLater) engine.scene().Destroy(goesLater.Get(), kRemoveAfter);
 }
 
-void DeadBody::Reflect(TypeBuilder<DeadBody>& t) { t.Field("_animationTrigger", &DeadBody::_animationTrigger); }
+void DeadBody::Reflect(TypeBuilder<DeadBody>& t) { 
+    t.Field("_animationTrigger", &DeadBody::_animationTrigger).State("_isUp", &DeadBody::_isUp);
+}
 
 void DeadBody::Start() { _animator = GetComponent<anim::Animator>(); }
 
@@ -37,7 +39,8 @@ void DeadBody::OnTriggerEnter(Collider& other) {
 void DeadBodyDrop::Reflect(TypeBuilder<DeadBodyDrop>& t) {
     t.Field("_deadBody", &DeadBodyDrop::_deadBody)
         .Field("_dropDuration", &DeadBodyDrop::_dropDuration)
-        .Field("_dropHeightValue", &DeadBodyDrop::_dropHeightValue);
+        .Field("_dropHeightValue", &DeadBodyDrop::_dropHeightValue)
+        .State("_dropped", &DeadBodyDrop::_dropped);
 }
 
 void DeadBodyDrop::Start() { _deadBody->gameObject().SetActive(false); }

@@ -5,7 +5,7 @@
 
 namespace ovelka {
 
-void Enemy::Reflect(TypeBuilder<Enemy>& t) { t.Field("_player", &Enemy::_player); }
+void Enemy::Reflect(TypeBuilder<Enemy>& t) { t.Field("_player", &Enemy::_player).Method("FacePlayer", &Enemy::FacePlayer); }
 
 void Enemy::Awake() { _navMeshAgent = GetComponent<NavMeshAgent>(); }
 

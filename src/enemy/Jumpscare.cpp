@@ -11,7 +11,8 @@ void Jumpscare::Reflect(TypeBuilder<Jumpscare>& t) {
     t.Field("_jumpScare", &Jumpscare::_jumpScare)
         .Field("_jumpScareActivationDelay", &Jumpscare::_jumpScareActivationDelay)
         .Field("_jumpScareDeactivationDelay", &Jumpscare::_jumpScareDeactivationDelay)
-        .Method("PlayJumpScare", &Jumpscare::PlayJumpScare);
+        .Method("PlayJumpScare", &Jumpscare::PlayJumpScare)
+        .State("_scared", &Jumpscare::_scared);
 }
 
 void Jumpscare::PlayJumpScare() {

@@ -51,7 +51,10 @@ void Ovelka::Reflect(TypeBuilder<Ovelka>& t) {
         .Method("ActivateOvelka", &Ovelka::ActivateOvelka)
         .Method("StopPatroling", &Ovelka::StopPatroling)
         .Method("GoToNextWaypoint", &Ovelka::GoToNextWaypoint)
-        .Method("PlayRandomSound", &Ovelka::PlayRandomSound);
+        .Method("PlayRandomSound", &Ovelka::PlayRandomSound)
+        .State("_noiseAlert", &Ovelka::_noiseAlert)
+        .State("currentWaypointIndex", &Ovelka::currentWaypointIndex)
+        .State("IsPlayerInSight", &Ovelka::IsPlayerInSight);
 }
 
 void Ovelka::Start() {

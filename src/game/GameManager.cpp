@@ -19,7 +19,9 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .Field("_barricadingPlanks", &GameManager::_barricadingPlanks)
         .Field("_blackPanelActivationDelay", &GameManager::_blackPanelActivationDelay)
         .Field("_blackPanelDeactivationDelay", &GameManager::_blackPanelDeactivationDelay)
-        .Method("RestartGame", &GameManager::RestartGame);
+        .Method("RestartGame", &GameManager::RestartGame)
+        .Method("RespawnPlayer", &GameManager::RespawnPlayer)
+        .State("_respawnCount", &GameManager::_respawnCount);
 }
 
 void GameManager::Awake() {

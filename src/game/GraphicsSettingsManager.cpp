@@ -10,7 +10,8 @@ void GraphicsSettingsManager::Reflect(TypeBuilder<GraphicsSettingsManager>& t) {
     t.Field("_zorvAssets", &GraphicsSettingsManager::_zorvAssets)
         .Field("_graphicsDropdown", &GraphicsSettingsManager::_graphicsDropdown)
         .Method("ApplyGraphicsSetting", &GraphicsSettingsManager::ApplyGraphicsSetting)
-        .Method("OnDropdownValueChanged", &GraphicsSettingsManager::OnDropdownValueChanged);
+        .Method("OnDropdownValueChanged", &GraphicsSettingsManager::OnDropdownValueChanged)
+        .State("currentSettingIndex", &GraphicsSettingsManager::GetCurrentSettingIndex);
 }
 
 void GraphicsSettingsManager::ApplyStoredQuality(Engine& engine) {

@@ -21,14 +21,15 @@ void Retarget(Scene& scene, const SceneLoader& from, SceneLoader& to) {
 
 void SceneLoader::Reflect(TypeBuilder<SceneLoader>& t) {
     // Class-wide loads are reached through any loader object a control is bound to.
-    t.Method("LoadGameScene", &SceneLoader::LoadGameSceneFromControl)
-        .Method("LoadMenuScene", &SceneLoader::LoadMenuSceneFromControl)
-        .Method("LoadSceneByIndex", &SceneLoader::LoadSceneByIndexFromControl)
+    t.Method("LoadGameScene", &SceneLoader::LoadGameScene)
+        .Method("LoadMenuScene", &SceneLoader::LoadMenuScene)
+        .Method("LoadSceneByIndex", &SceneLoader::LoadSceneByIndex)
         .Method("LoadCarMenuScene", &SceneLoader::LoadCarMenuScene)
         .Method("LoadAboutScene", &SceneLoader::LoadAboutScene)
         .Method("LoadCreditsScene", &SceneLoader::LoadCreditsScene)
         .Method("LoadSettingsScene", &SceneLoader::LoadSettingsScene)
-        .Method("QuitGame", &SceneLoader::QuitGame);
+        .Method("QuitGame", &SceneLoader::QuitGame)
+        .State("isInstance", [](const SceneLoader& l) { return Instance() == &l; });
 }
 
 void SceneLoader::Awake() { Singleton(); }

@@ -31,9 +31,6 @@ public:
 
 private:
     void Singleton();
-    void LoadGameSceneFromControl() { LoadGameScene(); }
-    void LoadMenuSceneFromControl() { LoadMenuScene(); }
-    void LoadSceneByIndexFromControl(int index) { LoadSceneByIndex(index); }
     static void Load(const std::string& name, bool resetTimeScale);
 
     static inline Ref<SceneLoader> _instance;

@@ -6,7 +6,12 @@
 
 namespace ovelka {
 
-void SoundManager::Reflect(TypeBuilder<SoundManager>& t) { t.Field("soundEffectData", &SoundManager::soundEffectData); }
+void SoundManager::Reflect(TypeBuilder<SoundManager>& t) {
+    t.Field("soundEffectData", &SoundManager::soundEffectData)
+        .Method("PlaySound", &SoundManager::PlaySound)
+        .Method("ChangePosition", &SoundManager::ChangePosition)
+        .State("isInstance", [](const SoundManager& m) { return Instance() == &m; });
+}
 
 void SoundManager::Awake() {
     if (_instance) {

@@ -24,7 +24,8 @@ void DoubleDoor::Reflect(TypeBuilder<DoubleDoor>& t) {
         .Field("_leftDoor", &DoubleDoor::_leftDoor)
         .Field("_rightDoor", &DoubleDoor::_rightDoor)
         .Field("_openSound", &DoubleDoor::_openSound)
-        .Method("AutoClose", &DoubleDoor::AutoClose);
+        .Method("AutoClose", &DoubleDoor::AutoClose)
+        .State("isMoving", &DoubleDoor::IsMoving);
 }
 
 void DoubleDoor::Start() {

@@ -14,7 +14,9 @@ void WheelPuzzlePiece::Reflect(TypeBuilder<WheelPuzzlePiece>& t) {
     t.Base<InteractionBase>("InteractionBase")
         .Field("_rotationPerInteraction", &WheelPuzzlePiece::_rotationPerInteraction)
         .Field("_rotateTime", &WheelPuzzlePiece::_rotateTime)
-        .Field("_direction", &WheelPuzzlePiece::_direction);
+        .Field("_direction", &WheelPuzzlePiece::_direction)
+        .State("_targetRotationX", &WheelPuzzlePiece::_targetRotationX)
+        .State("isTurning", &WheelPuzzlePiece::IsTurning);
 }
 
 void WheelPuzzlePiece::Start() {
@@ -42,7 +44,9 @@ void WheelPuzzlePiece::OnInteract() {
 }
 
 void WheelPuzzle::Reflect(TypeBuilder<WheelPuzzle>& t) {
-    t.Field("_totalWheels", &WheelPuzzle::_totalWheels).Method("CheckAllWheels", &WheelPuzzle::CheckAllWheels);
+    t.Field("_totalWheels", &WheelPuzzle::_totalWheels)
+        .Method("CheckAllWheels", &WheelPuzzle::CheckAllWheels)
+        .State("_wheelsAligned", &WheelPuzzle::_wheelsAligned);
 }
 
 void WheelPuzzle::Start() {

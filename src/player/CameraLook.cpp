@@ -23,7 +23,9 @@ void CameraLook::Reflect(TypeBuilder<CameraLook>& t) {
         .Method("Sensitivity_X", &CameraLook::SetSensitivity_X)
         .Method("Sensitivity_Y", &CameraLook::SetSensitivity_Y)
         .Method("OnChangeSettings", &CameraLook::OnChangeSettings)
-        .Method("SetMode", &CameraLook::SetMode);
+        .Method("SetMode", &CameraLook::SetMode)
+        .State("m_VerticalRot", &CameraLook::m_VerticalRot)
+        .State("m_AvailableTouchesId", &CameraLook::m_AvailableTouchesId);
 }
 
 void CameraLook::Start() {

@@ -9,7 +9,10 @@ namespace ovelka {
 void CameraShake::Reflect(TypeBuilder<CameraShake>& t) {
     t.Field("_shakeDuration", &CameraShake::_shakeDuration)
         .Field("_shakeMagnitude", &CameraShake::_shakeMagnitude)
-        .Field("_dampingSpeed", &CameraShake::_dampingSpeed);
+        .Field("_dampingSpeed", &CameraShake::_dampingSpeed)
+        .Method("TriggerShake", &CameraShake::TriggerShake)
+        .State("_currentShakeDuration", &CameraShake::_currentShakeDuration)
+        .State("isInstance", [](const CameraShake& c) { return Instance() == &c; });
 }
 
 void CameraShake::Awake() {

@@ -42,7 +42,12 @@ private:
 
 }  // namespace
 
-void DebugCanvas::Reflect(TypeBuilder<DebugCanvas>& t) { t.Field("_rb", &DebugCanvas::_rb); }
+void DebugCanvas::Reflect(TypeBuilder<DebugCanvas>& t) {
+    t.Field("_rb", &DebugCanvas::_rb)
+        .Method("CreateTextMeshObjects", &DebugCanvas::CreateTextMeshObjects)
+        .Method("UpdateTexts", &DebugCanvas::UpdateTexts)
+        .Method("UpdateJumpTexts", &DebugCanvas::UpdateJumpTexts);
+}
 
 ui::Text* DebugCanvas::CreateTextMeshObject(const std::string& labelText, Transform& parent) {
     GameObject& line = engine().scene().CreateObject(labelText, &parent);

@@ -15,7 +15,12 @@ void InputManager::Reflect(TypeBuilder<InputManager>& t) {
         .Method("OnLook", &InputManager::OnLook)
         .Method("OnSprint", &InputManager::OnSprint)
         .Method("OnCrouch", &InputManager::OnCrouch)
-        .Method("ToggleCursorLOck", &InputManager::ToggleCursorLOck);
+        .Method("ToggleCursorLOck", &InputManager::ToggleCursorLOck)
+        .State("_moveValue", &InputManager::_moveValue)
+        .State("_lookValue", &InputManager::_lookValue)
+        .State("_sprintState", &InputManager::_sprintState)
+        .State("_crouchState", &InputManager::_crouchState)
+        .State("isInstance", [](const InputManager& m) { return Instance() == &m; });
 }
 
 void InputManager::Awake() {

@@ -40,7 +40,32 @@ void MovementController::Reflect(TypeBuilder<MovementController>& t) {
         .Field("_playerState", &MovementController::_playerState)
         .Field("External_Input_Movement", &MovementController::External_Input_Movement)
         .Field("_staminaBar", &MovementController::_staminaBar)
-        .Method("Input_Sprint", &MovementController::SetInput_Sprint);
+        .Method("Input_Sprint", &MovementController::SetInput_Sprint)
+        .Method("Input_Jump", &MovementController::SetInput_Jump)
+        .Method("Input_Crouch", &MovementController::SetInput_Crouch)
+        .Method("Walk_Speed", &MovementController::SetWalk_Speed)
+        .Method("Run_Speed", &MovementController::SetRun_Speed)
+        .Method("Crouch_Speed", &MovementController::SetCrouch_Speed)
+        .Method("Jump_Force", &MovementController::SetJump_Force)
+        .Method("Acceleration", &MovementController::SetAcceleration)
+        .Method("Land_Momentum", &MovementController::SetLand_Momentum)
+        .Method("TogglePlayerState", &MovementController::TogglePlayerState)
+        .Method("RespawnPlayer", &MovementController::RespawnPlayer)
+        .Method("RegenerateSprintStamina", &MovementController::RegenerateSprintStamina)
+        .Method("UpdateStaminaBar", &MovementController::UpdateStaminaBar)
+        .State("_inputSprint", &MovementController::_inputSprint)
+        .State("_currentSprintTime", &MovementController::_currentSprintTime)
+        .State("_isCrouching", &MovementController::_isCrouching)
+        .State("_respawning", &MovementController::_respawning)
+        .State("_respawnPosition", &MovementController::_respawnPosition)
+        .State("m_IsFloating", &MovementController::m_IsFloating)
+        .State("IsPlayerHidden", &MovementController::IsPlayerHidden)
+        .State("m_MovementVelocity", &MovementController::m_MovementVelocity)
+        .State("Input_Movement", &MovementController::Input_Movement)
+        .State("m_IsWalking", &MovementController::m_IsWalking)
+        .State("m_OnLanded", &MovementController::m_OnLanded)
+        .State("m_OnJump", &MovementController::m_OnJump)
+        .State("m_speed", &MovementController::m_speed);
 }
 
 void MovementController::Awake() {

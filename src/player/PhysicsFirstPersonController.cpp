@@ -37,7 +37,9 @@ void PhysicsFirstPersonController::Reflect(TypeBuilder<PhysicsFirstPersonControl
         .Field("_maxDashYSpeed", &C::_maxDashYSpeed)
         .Field("_tavimoCameraTarget", &C::_tavimoCameraTarget)
         .Field("TopClamp", &C::TopClamp)
-        .Field("BottomClamp", &C::BottomClamp);
+        .Field("BottomClamp", &C::BottomClamp)
+        .Method("TogglePlayerState", &C::TogglePlayerState)
+        .State("IsPlayerHidden", &C::IsPlayerHidden);
 }
 
 bool PhysicsFirstPersonController::IsCurrentDeviceMouse() const {

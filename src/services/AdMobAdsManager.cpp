@@ -36,7 +36,11 @@ void AdMobAdsManager::Reflect(TypeBuilder<AdMobAdsManager>& t) {
         .Method("LoadInterstitialAd", &AdMobAdsManager::LoadInterstitialAd)
         .Method("ShowInterstitialAd", &AdMobAdsManager::ShowInterstitialAd)
         .Method("LoadRewardedAd", &AdMobAdsManager::LoadRewardedAd)
-        .Method("ShowRewardedAd", &AdMobAdsManager::ShowRewardedAd);
+        .Method("ShowRewardedAd", &AdMobAdsManager::ShowRewardedAd)
+        .State("interstitialReady", &AdMobAdsManager::InterstitialReady)
+        .State("hasBannerView", &AdMobAdsManager::HasBannerView)
+        .State("hasInterstitialAd", &AdMobAdsManager::HasInterstitialAd)
+        .State("hasRewardedAd", &AdMobAdsManager::HasRewardedAd);
 }
 
 void AdMobAdsManager::Info(const std::string& text) { engine().log().Info(text); }

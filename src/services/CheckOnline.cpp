@@ -5,7 +5,9 @@
 namespace ovelka {
 
 void CheckOnline::Reflect(TypeBuilder<CheckOnline>& t) {
-    t.Field("_onlineFlag", &CheckOnline::_onlineFlag).Method("Check", &CheckOnline::Check);
+    t.Field("_onlineFlag", &CheckOnline::_onlineFlag)
+        .Method("Check", &CheckOnline::Check)
+        .State("checking", &CheckOnline::Checking);
 }
 
 void CheckOnline::Start() { Check(); }

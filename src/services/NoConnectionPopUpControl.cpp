@@ -11,7 +11,8 @@ void NoConnectionPopUpControl::Reflect(TypeBuilder<NoConnectionPopUpControl>& t)
         .Field("_checkOnline", &NoConnectionPopUpControl::_checkOnline)
         .Method("OpenNoConnectionPopUp", &NoConnectionPopUpControl::OpenNoConnectionPopUp)
         .Method("RetryButtonClicked", &NoConnectionPopUpControl::RetryButtonClicked)
-        .Method("QuitButtonClicked", &NoConnectionPopUpControl::QuitButtonClicked);
+        .Method("QuitButtonClicked", &NoConnectionPopUpControl::QuitButtonClicked)
+        .State("_retrying", &NoConnectionPopUpControl::_retrying);
 }
 
 void NoConnectionPopUpControl::Start() { Update(); }

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Runner.h"
 
@@ -39,6 +41,82 @@ TEST(HeadlessRun, TwoRunsWithTheSameSeedWriteIdenticalLogs) {
               std::string::npos)
         << first;
     EXPECT_EQ(first, Slurp(b));
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Lines of the log that contain `part`, in order.
+std::vector<std::string> LinesWith(const std::string& log, const std::string& part) {
+    std::vector<std::string> out;
+    std::istringstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find(part) != std::string::npos) out.push_back(line);
+    return out;
+}
+
+TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {
+    const std::string dir = ::testing::TempDir(), first = dir + "calls-first.json", second = dir + "calls-second.json";
+    const std::string script = dir + "calls.txt", logFile = dir + "calls.log";
+    Write(first, R"({"objects": [
+      {"name": "Box", "children": [{"name": "Lid"}, {"name": "Hinge"}], "components": [{"type": "CameraShake"}]}]})");
+    Write(second, R"({"objects": [{"name": "Other"}]})");
+    Write(script, "0.1 call Box/GameObject.SetActive false\n"
+                  "0.2 call Box/GameObject.SetActive true\n"
+                  "0.3 call Box/CameraShake.TriggerShake fast\n"
+                  "0.3 call Nobody/GameObject.SetActive true\n"
+                  "0.3 call Box/CameraShake.Explode\n"
+                  "0.4 load NoSuchScene\n"
+                  "0.5 load " + second + "\n");
+    Options o = Headless(logFile);
+    o.scene = first;
+    o.script = script;
+    o.seconds = 1;
+    o.watches = {"Box/GameObject.exists",   "Box/GameObject.active",      "Box/Lid/GameObject.activeInHierarchy",
+                 "Box/GameObject.childCount", "Box/CameraShake.isInstance", "Other/GameObject.exists",
+                 "Nobody/GameObject.active",  "Box/Nope.x",                 "Box/CameraShake.nothing"};
+    ASSERT_EQ(ovelka::app::Run(o), 0);
+    const std::string log = Slurp(logFile);
+
+    EXPECT_EQ(LinesWith(log, "[warning]"),
+              (std::vector<std::string>{
+                  "t=0.017 frame=1 [warning] [watch] Nobody/GameObject.active: no object 'Nobody'",
+                  "t=0.017 frame=1 [warning] [watch] Box/Nope.x: object 'Box' has no component 'Nope'",
+                  "t=0.017 frame=1 [warning] [watch] Box/CameraShake.nothing: CameraShake has no field or state "
+                  "'nothing'"}))
+        << log;
+    EXPECT_EQ(LinesWith(log, "[error]"),
+              (std::vector<std::string>{
+                  "t=0.300 frame=18 [error] " + script +
+                      ":3: argument 1 of method 'TriggerShake' is a float, got a string",
+                  "t=0.300 frame=18 [error] " + script + ":4: no object 'Nobody'",
+                  "t=0.300 frame=18 [error] " + script + ":5: CameraShake has no callable method 'Explode'",
+                  "t=0.400 frame=24 [error] " + script +
+                      ":6: no scene 'NoSuchScene' (neither a scene of the build list nor a scene file)"}))
+        << log;
+    // Inactive is not gone: the object still exists, its child is inactive in the hierarchy; a load destroys it.
+    EXPECT_EQ(LinesWith(log, "[watch] Box/GameObject."),
+              (std::vector<std::string>{
+                  "t=0.017 frame=1 [info] [watch] Box/GameObject.exists = true",
+                  "t=0.017 frame=1 [info] [watch] Box/GameObject.active = true",
+                  "t=0.017 frame=1 [info] [watch] Box/GameObject.childCount = 2",
+                  "t=0.100 frame=6 [info] [watch] Box/GameObject.active = false",
+                  "t=0.200 frame=12 [info] [watch] Box/GameObject.active = true",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.exists = false",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.active is gone",
+                  "t=0.500 frame=30 [info] [watch] Box/GameObject.childCount is gone"}))
+        << log;
+    EXPECT_EQ(LinesWith(log, "[watch] Box/Lid/"),
+              (std::vector<std::string>{"t=0.017 frame=1 [info] [watch] Box/Lid/GameObject.activeInHierarchy = true",
+                                        "t=0.100 frame=6 [info] [watch] Box/Lid/GameObject.activeInHierarchy = false",
+                                        "t=0.200 frame=12 [info] [watch] Box/Lid/GameObject.activeInHierarchy = true",
+                                        "t=0.500 frame=30 [info] [watch] Box/Lid/GameObject.activeInHierarchy is gone"}))
+        << log;
+    EXPECT_EQ(LinesWith(log, "[watch] Other/"),
+              (std::vector<std::string>{"t=0.017 frame=1 [info] [watch] Other/GameObject.exists = false",
+                                        "t=0.500 frame=30 [info] [watch] Other/GameObject.exists = true"}))
+        << log;
+    EXPECT_EQ(LinesWith(log, "[watch] Box/CameraShake.isInstance").front(),
+              "t=0.017 frame=1 [info] [watch] Box/CameraShake.isInstance = true");
 }
 
 TEST(HeadlessRun, ACorruptSettingsFileIsReportedInTheLog) {

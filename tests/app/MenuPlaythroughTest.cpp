@@ -25,10 +25,11 @@ TEST(MenuPlaythrough, TheScriptVisitsEveryPageAndComesBackToTheTitle) {
     o.watches = {"Menu/Title/Text.text", "Menu/Heading/Text.text", "Car/GameObject.active"};
     ASSERT_EQ(ovelka::app::Run(o), 0);
 
-    std::vector<std::string> shown;  // what each watch line says appeared, in order
+    std::vector<std::string> shown;     // what each watch line says appeared, in order
+    std::vector<std::string> warnings;  // only the watches of what the title scene does not have
     std::ifstream in(o.logFile);
     for (std::string line; std::getline(in, line);) {
-        EXPECT_EQ(line.find("[warning]"), std::string::npos) << line;
+        if (line.find("[warning]") != std::string::npos) warnings.push_back(line);
         EXPECT_EQ(line.find("[error]"), std::string::npos) << line;
         if (const size_t at = line.find("[watch] "); at != std::string::npos && line.find(" = ") != std::string::npos)
             shown.push_back(line.substr(at + 8));
@@ -41,6 +42,9 @@ TEST(MenuPlaythrough, TheScriptVisitsEveryPageAndComesBackToTheTitle) {
         "Menu/Heading/Text.text = CREDITS",  "Menu/Title/Text.text = OVELKA",  // three downs, Enter; Backspace
     };
     EXPECT_EQ(shown, expected);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "t=0.017 frame=1 [warning] [watch] Menu/Heading/Text.text: no object 'Menu/Heading'",
+                            "t=0.017 frame=1 [warning] [watch] Car/GameObject.active: no object 'Car'"}));
 }
 
 }  // namespace

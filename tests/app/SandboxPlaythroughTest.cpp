@@ -102,16 +102,17 @@ TEST_F(SandboxPlaythrough, TouchAndMouseBothTurnTheView) {
 }
 
 TEST_F(SandboxPlaythrough, SprintRunsOutOfStaminaAfterTwoSecondsAndTheBarHidesAfterItRefills) {
-    EXPECT_EQ(WatchedAt("HUD/Stamina/GameObject.active", 5.5), "");
+    EXPECT_EQ(WatchedAt("HUD/Stamina/GameObject.active", 5.5), "false") << "hidden until the first sprint";
     EXPECT_EQ(WatchedAt("HUD/Stamina/GameObject.active", 5.7), "true");
     EXPECT_EQ(WatchedAt("Player/MovementController._canSprint", 5.7), "true");
     const auto off = TimesOf("[watch] Player/MovementController._canSprint = false");
     ASSERT_GE(off.size(), 2u);
     EXPECT_NEAR(off[1] - 5.6, 2.0, 0.1) << "two seconds of running";
     // Released at 8.6 s with no stamina: full 4 s later, the bar gone a second after that.
-    const auto gone = TimesOf("[watch] HUD/Stamina/GameObject.active is gone");
-    ASSERT_EQ(gone.size(), 1u);
-    EXPECT_NEAR(gone[0], 8.6 + 4 + 1, 0.15);
+    const auto hidden = TimesOf("[watch] HUD/Stamina/GameObject.active = false");
+    ASSERT_EQ(hidden.size(), 2u) << "hidden from the start, and once more";
+    EXPECT_NEAR(hidden[1], 8.6 + 4 + 1, 0.15);
+    EXPECT_TRUE(TimesOf("[watch] HUD/Stamina/GameObject.active is gone").empty()) << "hidden is not destroyed";
 }
 
 TEST_F(SandboxPlaythrough, CrouchingSquashesTheBodyAndSlowsItToTheCrouchSpeed) {

@@ -3,61 +3,44 @@
 namespace ovelka {
 
 namespace {
-bool Accepts(ArgKind kind, const Value& v) {
-    switch (kind) {
-        case ArgKind::None: return true;
-        case ArgKind::Bool: return std::holds_alternative<bool>(v);
-        case ArgKind::Int: return std::holds_alternative<int>(v);
-        case ArgKind::Float: return std::holds_alternative<float>(v);
-        case ArgKind::String: return std::holds_alternative<std::string>(v);
-        case ArgKind::Vec2: return std::holds_alternative<vec2>(v);
-        case ArgKind::Native: return false;
+// Reads argument `which` (-1: the one argument) of call `index`; an object resolves once the file's objects exist.
+bool ReadArg(const Json& j, const MethodInfo& method, ConfiguredEvent& out, size_t index, int which,
+             FieldReader& r) {
+    const size_t argIndex = which < 0 ? 0 : size_t(which);
+    const ArgInfo& arg = method.args[argIndex];
+    auto slot = [&out, index, which]() -> Value& {
+        auto& c = out.Calls()[index];
+        return which < 0 ? c.arg : c.args[size_t(which)];
+    };
+    if (arg.kind == ArgKind::Object && !(arg.optional && j.is_null())) {
+        if (!j.is_object() || j.size() != 1 || !j.contains("ref") || !j["ref"].is_string()) {
+            r.Fail(method.ArgError(argIndex, " {\"ref\": \"id\"}, got " + JsonTypeName(j)));
+            return false;
+        }
+        r.ResolveLater(j["ref"].get<std::string>(), [slot](GameObject& go, FieldReader&) { slot() = Ref<GameObject>(&go); });
+        return true;
     }
-    return false;
-}
-
-// A JSON argument as the method's kind of value; monostate and a failure when it does not fit.
-bool ToValue(const Json& j, ArgKind kind, Value& out) {
-    switch (kind) {
-        case ArgKind::None: return false;
-        case ArgKind::Bool:
-            if (!j.is_boolean()) return false;
-            out = j.get<bool>();
-            return true;
-        case ArgKind::Int: {
-            int i = 0;
-            if (!j.is_number_integer() || !json::ToInt(j, i).empty()) return false;
-            out = i;
-            return true;
-        }
-        case ArgKind::Float: {
-            float f = 0;
-            if (!json::ToFloat(j, f).empty()) return false;
-            out = f;
-            return true;
-        }
-        case ArgKind::String:
-            if (!j.is_string()) return false;
-            out = j.get<std::string>();
-            return true;
-        case ArgKind::Vec2: {
-            vec2 v;
-            if (!json::ToFloats(j, &v[0], 2).empty()) return false;
-            out = v;
-            return true;
-        }
-        case ArgKind::Native: return false;
+    Value v;
+    if (std::string error = arg.FromJson(j, v); !error.empty()) {
+        r.Fail(method.ArgError(argIndex, error));
+        return false;
     }
-    return false;
+    slot() = std::move(v);
+    return true;
 }
 }  // namespace
+
 
 void ConfiguredEvent::Invoke(const Value& arg) const {
     for (const Call& c : _calls) {
         Object* target = c.target.Get();
         if (!target || !c.method) continue;
+        if (c.method->arg == ArgKind::Several) {
+            c.method->invokeArgs(*target, c.args);
+            continue;
+        }
         const Value& v = std::holds_alternative<std::monostate>(c.arg) ? arg : c.arg;
-        if (Accepts(c.method->arg, v)) c.method->invoke(*target, v);
+        if (c.method->Fits(v)) c.method->invoke(*target, v);
     }
     for (size_t i = 0; i < _listeners.size(); ++i) _listeners[i](arg);
 }
@@ -70,7 +53,7 @@ void FieldTraits<ConfiguredEvent>::Read(const Json& j, ConfiguredEvent& out, Fie
             !call["method"].is_string())
             return r.Fail("each call needs \"target\" and \"method\" strings");
         for (auto& [key, _] : call.items())
-            if (key != "target" && key != "component" && key != "method" && key != "arg")
+            if (key != "target" && key != "component" && key != "method" && key != "arg" && key != "args")
                 return r.Fail("unknown key '" + key + "' in a call");
         std::string component;
         if (call.contains("component")) {
@@ -82,14 +65,25 @@ void FieldTraits<ConfiguredEvent>::Read(const Json& j, ConfiguredEvent& out, Fie
         const std::string methodName = call["method"].get<std::string>();
         const MethodInfo* method = type->FindMethod(methodName);
         if (!method) return r.Fail("type '" + type->name + "' has no callable method '" + methodName + "'");
-        if (method->arg == ArgKind::Native)
-            return r.Fail("method '" + methodName + "' takes " + ArgKindName(method->arg) + "; a scene cannot wire it");
-        Value arg;
-        if (call.contains("arg") && !ToValue(call["arg"], method->arg, arg))
-            return r.Fail("method '" + methodName + "' takes " + ArgKindName(method->arg) + ", got " +
-                          JsonTypeName(call["arg"]));
+        if (method->arg == ArgKind::Native) return r.Fail(method->Takes() + "; a scene cannot wire it");
+        if (method->args.empty() && (call.contains("arg") || call.contains("args")))
+            return r.Fail(method->Takes() + ", got " + JsonTypeName(call.contains("arg") ? call["arg"] : call["args"]));
+        const bool several = method->arg == ArgKind::Several;
+        if (call.contains(several ? "arg" : "args"))
+            return r.Fail(method->Takes() + (several ? "; give them as \"args\": [...]" : "; give it as \"arg\""));
         const size_t index = out.Calls().size();
-        out.AddCall({nullptr, method, arg});
+        out.AddCall({nullptr, method, {}, {}});
+        if (several) {
+            const Json& list = call.contains("args") ? call["args"] : Json::array();
+            if (!list.is_array() || list.size() < method->RequiredArgs() || list.size() > method->args.size())
+                return r.Fail(method->Takes() + ", got " +
+                              (list.is_array() ? std::to_string(list.size()) + " of them" : JsonTypeName(list)));
+            out.Calls()[index].args.resize(method->args.size());  // left-out optional ones get no value
+            for (size_t i = 0; i < list.size(); ++i)
+                if (!ReadArg(list[i], *method, out, index, int(i), r)) return;
+        } else if (call.contains("arg")) {
+            if (!ReadArg(call["arg"], *method, out, index, -1, r)) return;
+        }
         r.ResolveLater(call["target"].get<std::string>(), [&out, index, type, component](GameObject& go, FieldReader& rr) {
             auto& c = out.Calls()[index];
             if (component.empty()) {
@@ -117,13 +111,13 @@ Json FieldTraits<ConfiguredEvent>::Write(const ConfiguredEvent& e) {
             call["component"] = comp->TypeName();
         }
         if (c.method) call["method"] = c.method->name;
-        std::visit(
-            [&](auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, vec2>) call["arg"] = Json::array({v.x, v.y});
-                else if constexpr (!std::is_same_v<V, std::monostate>) call["arg"] = v;
-            },
-            c.arg);
+        if (c.method && c.method->arg == ArgKind::Several) {
+            call["args"] = Json::array();
+            for (size_t i = 0; i < c.args.size() && i < c.method->args.size(); ++i)
+                call["args"].push_back(c.method->args[i].ToJson(c.args[i]));
+        } else if (c.method && !std::holds_alternative<std::monostate>(c.arg)) {
+            call["arg"] = c.method->args[0].ToJson(c.arg);
+        }
         a.push_back(call);
     }
     return a;
@@ -133,6 +127,9 @@ void FieldTraits<ConfiguredEvent>::Remap(ConfiguredEvent& e, const RefRemap& map
     for (auto& c : e.Calls()) {
         auto it = map.find(RemapKey(c.target.Id()));
         if (it != map.end()) c.target = it->second;
+        if (auto* object = std::get_if<Ref<GameObject>>(&c.arg)) FieldTraits<Ref<GameObject>>::Remap(*object, map);
+        for (Value& a : c.args)
+            if (auto* object = std::get_if<Ref<GameObject>>(&a)) FieldTraits<Ref<GameObject>>::Remap(*object, map);
     }
 }
 
@@ -144,8 +141,12 @@ const TypeInfo& GameObjectType() {
         MethodInfo setActive;
         setActive.name = "SetActive";
         setActive.arg = ArgKind::Bool;
+        setActive.args = {{ArgKind::Bool}};
         setActive.invoke = [](Object& o, const Value& v) {
             if (auto* b = std::get_if<bool>(&v)) static_cast<GameObject&>(o).SetActive(*b);
+        };
+        setActive.invokeArgs = [invoke = setActive.invoke](Object& o, std::span<const Value> v) {
+            if (v.size() == 1) invoke(o, v[0]);
         };
         t.methods.push_back(std::move(setActive));
         return t;

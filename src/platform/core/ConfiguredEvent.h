@@ -2,7 +2,9 @@
 //
 // Scene file form: [{"target": "objectId", "component": "Door", "method": "Open", "arg": 1.5}, ...]
 // Without "component" the method is one of GameObject's (SetActive). A call without "arg" to a method that takes one
-// receives the argument the event is raised with (a slider's value, a drop-down's index).
+// receives the argument the event is raised with (a slider's value, a drop-down's index). A method of several
+// arguments gets them as a list: "args": [[0, 1, 2], true, 90]; an object argument is {"ref": "objectId"}, an
+// enumeration's value its name.
 #pragma once
 
 #include <functional>
@@ -29,7 +31,8 @@ public:
     struct Call {
         Ref<Object> target;
         const MethodInfo* method = nullptr;
-        Value arg;  // monostate: pass the raised argument
+        Value arg;                // monostate: pass the raised argument
+        std::vector<Value> args;  // a method of several arguments: each of them
     };
 
     void AddListener(std::function<void(const Value&)> listener) { _listeners.push_back(std::move(listener)); }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "FieldTraits.h"
+#include "JsonFile.h"
 
 namespace ovelka {
 
@@ -15,9 +16,146 @@ const char* ArgKindName(ArgKind kind) {
         case ArgKind::Float: return "a float";
         case ArgKind::String: return "a string";
         case ArgKind::Vec2: return "a 2D vector";
+        case ArgKind::Vec3: return "a 3D vector";
+        case ArgKind::Enum: return "a value name";
+        case ArgKind::Object: return "an object";
         case ArgKind::Native: return "an argument only code can pass";
+        case ArgKind::Several: return "several arguments";
     }
     return "?";
+}
+
+bool ArgInfo::Fits(const Value& v) const {
+    if (optional && std::holds_alternative<std::monostate>(v)) return true;
+    switch (kind) {
+        case ArgKind::None: return true;
+        case ArgKind::Bool: return std::holds_alternative<bool>(v);
+        case ArgKind::Int: return std::holds_alternative<int>(v);
+        case ArgKind::Float: return std::holds_alternative<float>(v);
+        case ArgKind::String: return std::holds_alternative<std::string>(v);
+        case ArgKind::Vec2: return std::holds_alternative<vec2>(v);
+        case ArgKind::Vec3: return std::holds_alternative<vec3>(v);
+        case ArgKind::Enum:
+            if (auto* i = std::get_if<int>(&v))
+                for (auto& [value, name] : enumValues)
+                    if (value == *i) return true;
+            return false;
+        case ArgKind::Object: return std::holds_alternative<Ref<GameObject>>(v);
+        case ArgKind::Native:
+        case ArgKind::Several: return false;
+    }
+    return false;
+}
+
+std::string ArgInfo::FromJson(const Json& j, Value& out) const {
+    const std::string got = ", got " + JsonTypeName(j);
+    // The JSON reader's range checks, after the kind: ": 1e+39 does not fit a float".
+    auto ranged = [](std::string error) { return error.empty() ? error : ": " + error; };
+    if (optional && j.is_null()) return void(out = std::monostate{}), std::string();
+    switch (kind) {
+        case ArgKind::Bool:
+            if (!j.is_boolean()) return got;
+            out = j.get<bool>();
+            return {};
+        case ArgKind::Int: {
+            int i = 0;
+            if (!j.is_number_integer()) return got;
+            if (std::string e = ranged(json::ToInt(j, i)); !e.empty()) return e;
+            out = i;
+            return {};
+        }
+        case ArgKind::Float: {
+            float f = 0;
+            if (!j.is_number()) return got;
+            if (std::string e = ranged(json::ToFloat(j, f)); !e.empty()) return e;
+            out = f;
+            return {};
+        }
+        case ArgKind::String:
+            if (!j.is_string()) return got;
+            out = j.get<std::string>();
+            return {};
+        case ArgKind::Vec2:
+        case ArgKind::Vec3: {
+            const size_t n = kind == ArgKind::Vec2 ? 2 : 3;
+            if (!j.is_array() || j.size() != n) return got;
+            for (const Json& e : j)
+                if (!e.is_number()) return ", got a list with " + JsonTypeName(e);
+            vec3 v(0);
+            if (std::string e = ranged(json::ToFloats(j, &v[0], n)); !e.empty()) return e;
+            if (n == 2) out = vec2(v);
+            else out = v;
+            return {};
+        }
+        case ArgKind::Enum: {
+            if (!j.is_string()) return got;
+            std::string known;
+            for (auto& [value, valueName] : enumValues) {
+                if (j.get<std::string>() == valueName) {
+                    out = value;
+                    return {};
+                }
+                known += (known.empty() ? "" : ", ") + valueName;
+            }
+            return ": unknown value '" + j.get<std::string>() + "' (one of: " + known + ")";
+        }
+        case ArgKind::None:
+        case ArgKind::Object:
+        case ArgKind::Native:
+        case ArgKind::Several: return "; it cannot be read here";
+    }
+    return got;
+}
+
+Json ArgInfo::ToJson(const Value& value) const {
+    return std::visit(
+        [&](const auto& v) -> Json {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+            else if constexpr (std::is_same_v<V, vec2>) return Json::array({v.x, v.y});
+            else if constexpr (std::is_same_v<V, vec3>) return Json::array({v.x, v.y, v.z});
+            else if constexpr (std::is_same_v<V, Ref<GameObject>>) return FieldTraits<Ref<GameObject>>::Write(v);
+            else if constexpr (std::is_same_v<V, int>) {
+                if (kind == ArgKind::Enum)
+                    for (auto& [e, n] : enumValues)
+                        if (e == v) return n;
+                return v;
+            } else return v;
+        },
+        value);
+}
+
+bool MethodInfo::Fits(const Value& v) const {
+    if (args.empty()) return true;
+    return args.size() == 1 && args[0].Fits(v);
+}
+
+bool MethodInfo::Fits(std::span<const Value> values) const {
+    if (values.size() != args.size() || arg == ArgKind::Native) return false;
+    for (size_t i = 0; i < args.size(); ++i)
+        if (!args[i].Fits(values[i])) return false;
+    return true;
+}
+
+size_t MethodInfo::RequiredArgs() const {
+    size_t required = args.size();
+    while (required > 0 && args[required - 1].optional) --required;
+    return required;
+}
+
+std::string MethodInfo::ArgError(size_t index, const std::string& error) const {
+    if (args.size() == 1) return Takes() + error;
+    return "argument " + std::to_string(index + 1) + " of method '" + name + "' is " + ArgKindName(args[index].kind) +
+           error;
+}
+
+std::string MethodInfo::Takes() const {
+    std::string s = "method '" + name + "' takes ";
+    if (args.empty()) return s + "no argument";
+    for (size_t i = 0; i < args.size(); ++i)
+        s += std::string(i == 0 ? "" : i + 1 == args.size() ? " and " : ", ") + ArgKindName(args[i].kind) +
+             (args[i].optional ? " (optional)" : "");
+    return s;
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view field) const {
@@ -29,6 +167,12 @@ const FieldInfo* TypeInfo::FindField(std::string_view field) const {
 const MethodInfo* TypeInfo::FindMethod(std::string_view method) const {
     for (auto& m : methods)
         if (m.name == method) return &m;
+    return nullptr;
+}
+
+const StateInfo* TypeInfo::FindState(std::string_view state) const {
+    for (auto& s : states)
+        if (s.name == state) return &s;
     return nullptr;
 }
 

@@ -104,18 +104,18 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
     return out;
 }
 
-GameObject* Scene::Find(std::string_view nameOrPath) const {
+GameObject* Scene::Find(std::string_view nameOrPath, bool includeInactive) const {
     const size_t slash = nameOrPath.find('/');
     if (slash == std::string_view::npos) {
         for (auto& o : _objects)
-            if (o->_activeInHierarchy && o->_name == nameOrPath) return o.get();
+            if (Visible(*o, includeInactive) && o->_name == nameOrPath) return o.get();
         return nullptr;
     }
     const std::string_view head = nameOrPath.substr(0, slash);
     for (auto& o : _objects)
         if (!o->_transform.Parent() && o->_name == head)
             if (Transform* t = o->_transform.Find(nameOrPath.substr(slash + 1)))
-                if (t->gameObject()._activeInHierarchy) return &t->gameObject();
+                if (Visible(t->gameObject(), includeInactive)) return &t->gameObject();
     return nullptr;
 }
 

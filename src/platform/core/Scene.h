@@ -53,8 +53,9 @@ public:
     }
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
-    // An active object by name, or by a path of names from a root ("Canvas/Panel/Button").
-    GameObject* Find(std::string_view nameOrPath) const;
+    // An active object by name, or by a path of names from a root ("Canvas/Panel/Button"); inactive ones as well
+    // if includeInactive.
+    GameObject* Find(std::string_view nameOrPath, bool includeInactive = false) const;
     // The first active object tagged "MainCamera".
     GameObject* MainCamera() const { return FindWithTag("MainCamera"); }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return _objects; }

@@ -179,6 +179,8 @@ void Reader::MakeComponent(GameObject& go, const Json& j) {
             b->SetEnabled(enabled);
         } else if (const FieldInfo* f = type->FindField(key)) {
             f->read(*c, value, *this);
+        } else if (type->FindState(key)) {
+            return Fail("read-only state; a scene cannot set it");
         } else {
             return Fail("unknown field");
         }

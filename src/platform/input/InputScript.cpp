@@ -17,8 +17,15 @@ using Type = InputEvent::Type;
 
 class LineParser {
 public:
-    LineParser(const std::string& label, int line, std::vector<std::string> words)
-        : _label(label), _line(line), _words(std::move(words)) {}
+    LineParser(const std::string& label, int line, const std::string& text) : _label(label), _line(line), _text(text) {
+        for (size_t at = text.find_first_not_of(" \t\r"); at != std::string::npos;
+             at = text.find_first_not_of(" \t\r", at)) {
+            const size_t end = std::min(text.find_first_of(" \t\r", at), text.size());
+            _words.push_back(text.substr(at, end - at));
+            _starts.push_back(at);
+            at = end;
+        }
+    }
 
     bool Fail(const std::string& message) {
         _error = _label + ":" + std::to_string(_line) + ": " + message;
@@ -27,6 +34,8 @@ public:
     const std::string& Error() const { return _error; }
     size_t Count() const { return _words.size(); }
     const std::string& Word(size_t i) const { return _words[i]; }
+    // The line as written from word i on (without the comment).
+    std::string Rest(size_t i) const { return i < _words.size() ? _text.substr(_starts[i]) : std::string(); }
 
     bool Number(size_t i, const char* what, double& out) {
         if (i >= _words.size()) return Fail(std::string("missing ") + what);
@@ -57,9 +66,57 @@ public:
 private:
     const std::string& _label;
     int _line;
+    std::string _text;
     std::vector<std::string> _words;
+    std::vector<size_t> _starts;
     std::string _error;
 };
+
+// Splits a call's arguments at spaces outside brackets, braces and quotes; each is a JSON value, or a bare word
+// (a name) that stands for a string.
+bool ReadCallArgs(LineParser& p, const std::string& text, std::vector<Json>& out) {
+    std::vector<std::string> tokens;
+    std::string token;
+    int depth = 0;
+    bool quoted = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quoted) {
+            if (c == '\\' && i + 1 < text.size()) {
+                token += c;
+                token += text[++i];
+                continue;
+            }
+            if (c == '"') quoted = false;
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (--depth < 0) return p.Fail("unmatched '" + std::string(1, c) + "' in the arguments");
+        } else if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) {
+            if (!token.empty()) tokens.push_back(std::move(token));
+            token.clear();
+            continue;
+        }
+        token += c;
+    }
+    if (quoted || depth > 0) return p.Fail("unclosed " + std::string(quoted ? "quote" : "bracket") + " in the arguments");
+    if (!token.empty()) tokens.push_back(std::move(token));
+    for (const std::string& t : tokens) {
+        const char c = t[0];
+        const bool json = c == '[' || c == '{' || c == '"' || c == '-' || (c >= '0' && c <= '9') || t == "true" ||
+                          t == "false" || t == "null";
+        if (!json) {
+            out.push_back(t);
+            continue;
+        }
+        Json j = Json::parse(t, nullptr, false);
+        if (j.is_discarded()) return p.Fail("argument '" + t + "' is not a value");
+        out.push_back(std::move(j));
+    }
+    return true;
+}
 
 // What the lines so far have left down or connected, to catch a move of a finger that is not down.
 struct State {
@@ -235,8 +292,36 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
         }
         return true;
     }
+    if (cmd == "call") {
+        if (p.Count() < 3) return p.Fail("expected 'call OBJECT/Component.Method [arguments]'");
+        // A target with spaces in its names is quoted: "Main Camera/CameraShake.TriggerShake".
+        std::string target = p.Word(2), rest = p.Rest(3);
+        if (target.starts_with('"')) {
+            const std::string quoted = p.Rest(2);
+            const size_t close = quoted.find('"', 1);
+            if (close == std::string::npos) return p.Fail("unclosed quote in the call's target");
+            target = quoted.substr(1, close - 1);
+            rest = quoted.substr(close + 1);
+        }
+        const size_t slash = target.rfind('/');
+        const size_t dot = target.find('.', slash == std::string::npos ? 0 : slash);
+        if (slash == std::string::npos || slash == 0 || dot == std::string::npos || dot == slash + 1 ||
+            dot + 1 == target.size())
+            return p.Fail("expected OBJECT/Component.Method, got '" + target + "'");
+        step.kind = ScriptStep::Kind::Call;
+        step.path = target.substr(0, slash);
+        step.component = target.substr(slash + 1, dot - slash - 1);
+        step.method = target.substr(dot + 1);
+        return ReadCallArgs(p, rest, step.args);
+    }
+    if (cmd == "load") {
+        if (p.Count() < 3) return p.Fail("expected 'load SCENE' (a name, a build index or a path)");
+        step.kind = ScriptStep::Kind::Load;
+        step.path = p.Word(2);
+        return p.Ends(3);
+    }
     if (cmd == "ads" || cmd == "network") return ParseServiceStep(p, step);
-    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen, ads, network)");
+    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen, call, load, ads, network)");
 }
 
 }  // namespace
@@ -251,11 +336,8 @@ bool InputScript::Parse(const std::string& text, const std::string& label, Input
     double last = 0;
     for (int number = 1; std::getline(in, line); ++number) {
         if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
-        std::istringstream words(line);
-        std::vector<std::string> w;
-        for (std::string word; words >> word;) w.push_back(word);
-        if (w.empty()) continue;
-        LineParser p(label, number, std::move(w));
+        LineParser p(label, number, line);
+        if (p.Count() == 0) continue;
         ScriptStep step;
         step.line = number;
         const bool relative = p.Word(0).starts_with('+');

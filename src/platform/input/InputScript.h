@@ -1,11 +1,15 @@
 // InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, presses of UI
-// controls by object path, and steps that drive the ads and network services as their player or network would.
+// controls by object path, calls of reflected methods, scene loads, and steps that drive the ads and network
+// services as their player or network would.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "InputEvent.h"
+#include "platform/core/Reflection.h"
 
 namespace ovelka::input {
 
@@ -15,13 +19,18 @@ struct ScriptStep {
         Press,    // a finger goes down on the centre of the UI control at path
         Release,  // and comes up again
         Screen,   // the screen size and insets change
+        Call,     // a reflected method is called: path names the object, component and method the component
+        Load,     // a scene switch is requested: path names the scene
         Service,  // a headless service is driven: path names it ("ads", "network"), words say what to do
     };
     double time = 0;  // real seconds since start
     int line = 0;
     Kind kind = Kind::Event;
     InputEvent event;
-    std::string path;  // Press: the control's object path
+    std::string path;       // Press: the control's object path; Call: the object's; Load: the scene
+    std::string component;  // Call: the component's type ("GameObject": the object's own methods)
+    std::string method;     // Call
+    std::vector<Json> args; // Call: the arguments as written
     int press = 0;     // Press and Release: which press
     vec2 size{0};      // Screen: width, height
     vec4 insets{0};    // Screen: left, bottom, right, top

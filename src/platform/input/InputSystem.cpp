@@ -1,11 +1,14 @@
 #include "InputSystem.h"
 
 #include <algorithm>
+#include <charconv>
+#include <filesystem>
 
 #include "ActionSet.h"
 #include "SdlInput.h"
 #include "platform/core/Engine.h"
 #include "platform/core/JsonFile.h"
+#include "platform/core/MethodCall.h"
 
 namespace ovelka::input {
 
@@ -244,8 +247,7 @@ void InputSystem::RunStep(const ScriptStep& step) {
         case ScriptStep::Kind::Press: {
             std::optional<vec2> at = _locator ? _locator(step.path) : std::nullopt;
             if (!at) {
-                _engine.log().Error(_script.label + ":" + std::to_string(step.line) + ": no UI control '" +
-                                    step.path + "' to press");
+                ScriptError(step, "no UI control '" + step.path + "' to press");
                 return;
             }
             // A finger that no touch, queued touch or other press holds.
@@ -263,6 +265,12 @@ void InputSystem::RunStep(const ScriptStep& step) {
             Queue({InputEvent::Type::TouchDown, 0, finger, *at});
             return;
         }
+        case ScriptStep::Kind::Call:
+            if (std::string error = CallMethod(_engine.scene(), step.path, step.component, step.method, step.args);
+                !error.empty())
+                ScriptError(step, error);
+            return;
+        case ScriptStep::Kind::Load: LoadScriptScene(step); return;
         case ScriptStep::Kind::Service: {
             const auto driver = std::find_if(_drivers.begin(), _drivers.end(),
                                              [&](const auto& d) { return d.first == step.path; });
@@ -279,6 +287,28 @@ void InputSystem::RunStep(const ScriptStep& step) {
             return;
         }
     }
+}
+
+void InputSystem::ScriptError(const ScriptStep& step, const std::string& what) {
+    _engine.log().Error(_script.label + ":" + std::to_string(step.line) + ": " + what);
+}
+
+// A scene of the build list by name or build index, or a scene file by path.
+void InputSystem::LoadScriptScene(const ScriptStep& step) {
+    SceneManager& scenes = _engine.scenes();
+    const std::string& scene = step.path;
+    int index = -1;
+    const auto [end, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && end == scene.data() + scene.size()) {
+        if (index < 0 || size_t(index) >= scenes.BuildList().size())
+            return ScriptError(step, "no scene of build index " + scene + " (the build list has " +
+                                         std::to_string(scenes.BuildList().size()) + " scenes)");
+        return scenes.LoadScene(index);
+    }
+    if (scenes.IndexOf(scene) >= 0) return scenes.LoadScene(scene);
+    std::error_code error;
+    if (std::filesystem::is_regular_file(scene, error)) return scenes.LoadSceneFile(scene);
+    ScriptError(step, "no scene '" + scene + "' (neither a scene of the build list nor a scene file)");
 }
 
 }  // namespace ovelka::input

@@ -103,6 +103,9 @@ private:
     void Apply(const InputEvent& e);
     void RunScript();
     void RunStep(const ScriptStep& step);
+    void LoadScriptScene(const ScriptStep& step);
+    // Logs "SCRIPT:LINE: what" as an error; the script goes on.
+    void ScriptError(const ScriptStep& step, const std::string& what);
     void UpdateLookTouch();
     void UpdateActionSets();
     void NotifyDevice(DeviceKind device);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/core/ConfiguredEvent.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/TypeBuilder.h"
@@ -27,10 +29,21 @@ struct Configured : Behaviour {
     AssetPath clip;
     ConfiguredEvent onUse;
     bool awoke = false;
+    int opened = 0;  // read-only state
 
     void Awake() override { awoke = true; }
-    void Open() { gCalls.push_back(gameObject().Name() + ".Open"); }
+    void Open() {
+        ++opened;
+        gCalls.push_back(gameObject().Name() + ".Open");
+    }
     void SetSpeed(float s) { gCalls.push_back(gameObject().Name() + ".SetSpeed " + std::to_string(int(s))); }
+    void MoveTo(vec3 p) { gCalls.push_back(gameObject().Name() + ".MoveTo " + FormatValue(FieldTraits<vec3>::Write(p), 2)); }
+    void Feel(Mood m) { gCalls.push_back(gameObject().Name() + ".Feel " + std::string(EnumName(m))); }
+    void Place(vec3 p, bool upright, std::optional<float> turn) {
+        gCalls.push_back(gameObject().Name() + ".Place " + FormatValue(FieldTraits<vec3>::Write(p), 2) +
+                         (upright ? " upright " : " lying ") + (turn ? std::to_string(int(*turn)) : "-"));
+    }
+    void Choose(Ref<GameObject> g) { gCalls.push_back(gameObject().Name() + ".Choose " + (g ? g->Name() : "none")); }
 
     static void Reflect(TypeBuilder<Configured>& t) {
         t.Field("count", &Configured::count)
@@ -45,7 +58,13 @@ struct Configured : Behaviour {
             .Field("clip", &Configured::clip)
             .Field("onUse", &Configured::onUse)
             .Method("Open", &Configured::Open)
-            .Method("SetSpeed", &Configured::SetSpeed);
+            .Method("SetSpeed", &Configured::SetSpeed)
+            .Method("MoveTo", &Configured::MoveTo)
+            .Method("Feel", &Configured::Feel)
+            .Method("Choose", &Configured::Choose)
+            .Method("Place", &Configured::Place)
+            .State("opened", &Configured::opened)
+            .State("isAngry", [](const Configured& c) { return c.mood == Mood::Angry; });
     }
 };
 
@@ -111,6 +130,57 @@ TEST_F(SceneFiles, EventCallWithoutArgumentPassesTheRaisedValue) {
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.SetSpeed 9"}));
 }
 
+TEST_F(SceneFiles, EventCallsPassVectorsEnumValuesAndObjectsAndWriteThemBack) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [
+        {"target": "A", "component": "Configured", "method": "MoveTo", "arg": [1, 2.5, -3]},
+        {"target": "A", "component": "Configured", "method": "Feel", "arg": "Angry"},
+        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "b"}},
+        {"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], true, 90]},
+        {"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], false]}]}]},
+      {"name": "B", "id": "b"}]})"), "");
+    const ConfiguredEvent& onUse = world.scene().Find("A")->GetComponent<Configured>()->onUse;
+    onUse.Invoke(5.0f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A.MoveTo [1, 2.5, -3]", "A.Feel Angry", "A.Choose B",
+                                                "A.Place [0, 1, 0] upright 90", "A.Place [0, 1, 0] lying -"}));
+    const Json written = FieldTraits<ConfiguredEvent>::Write(onUse);
+    EXPECT_EQ(written[1]["arg"], "Angry");
+    EXPECT_EQ(written[2]["arg"], (Json{{"ref", "B"}}));
+    EXPECT_EQ(written[3]["args"], Json::parse("[[0, 1, 0], true, 90]"));
+
+    // A raised value is passed only where it fits: an enum method takes an int that is one of its values.
+    gCalls.clear();
+    ASSERT_EQ(Load(R"({"objects": [{"name": "C", "components": [{"type": "Configured", "onUse": [
+        {"target": "C", "component": "Configured", "method": "Feel"}]}]}]})"), "");
+    const ConfiguredEvent& raised = world.scene().Find("C")->GetComponent<Configured>()->onUse;
+    raised.Invoke(1);
+    raised.Invoke(7);
+    raised.Invoke(1.0f);
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"C.Feel Angry"}));
+}
+
+TEST_F(SceneFiles, AnInstantiatedCopyPassesItsOwnCopyOfAnObjectArgument) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [
+        {"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "knob"}}]}],
+        "children": [{"name": "Knob", "id": "knob"}]}]})"), "");
+    GameObject& copy = world.scene().Instantiate(*world.scene().Find("A"), vec3(0), quat(1, 0, 0, 0));
+    copy.transform().Find("Knob")->gameObject().SetName("CopiedKnob");
+    copy.GetComponent<Configured>()->onUse.Invoke();
+    EXPECT_EQ(gCalls, (std::vector<std::string>{"A(Clone).Choose CopiedKnob"}));
+}
+
+TEST_F(SceneFiles, StateIsReadOnlyAndReadsTheLiveValue) {
+    ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured", "mood": "Angry"}]}]})"), "");
+    auto* c = world.scene().Find("A")->GetComponent<Configured>();
+    const TypeInfo* type = TypeRegistry::Get().Find("Configured");
+    ASSERT_NE(type->FindState("opened"), nullptr);
+    EXPECT_EQ(type->FindState("opened")->kind, "int");
+    EXPECT_EQ(type->FindState("isAngry")->read(*c), true);
+    c->Open();
+    c->Open();
+    EXPECT_EQ(type->FindState("opened")->read(*c), 2);
+    EXPECT_EQ(type->FindField("opened"), nullptr) << "state is no configured field: copies and overlays skip it";
+}
+
 struct BadCase {
     const char* what;
     const char* text;
@@ -148,7 +218,7 @@ const BadCase kBadCases[] = {
     {"vector beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "angles": [0, -1e300, 0]}]}]})",
      "test.json: object 'A': field 'Configured.angles': -1e+300 does not fit a float"},
     {"event argument beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "SetSpeed", "arg": 1e300}]}]}]})",
-     "test.json: object 'A': field 'Configured.onUse': method 'SetSpeed' takes a float, got a number"},
+     "test.json: object 'A': field 'Configured.onUse': method 'SetSpeed' takes a float: 1e+300 does not fit a float"},
     {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "angles": [1, 2]}]}]})",
      "test.json: object 'A': field 'Configured.angles': expected a list of 3 numbers, got a list"},
     {"dangling reference", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "peer": {"ref": "ghost"}}]}]})",
@@ -173,6 +243,24 @@ const BadCase kBadCases[] = {
      "test.json: object 'A': field 'Configured.onUse': type 'Configured' has no callable method 'Fly'"},
     {"wrong argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "method": "SetActive", "arg": 1}]}]}]})",
      "test.json: object 'A': field 'Configured.onUse': method 'SetActive' takes a bool, got an integer"},
+    {"read-only state", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "opened": 3}]}]})",
+     "test.json: object 'A': field 'Configured.opened': read-only state; a scene cannot set it"},
+    {"unknown enum argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Feel", "arg": "Sad"}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Feel' takes a value name: unknown value 'Sad' (one of: Calm, Angry)"},
+    {"short vector argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "MoveTo", "arg": [1, 2]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'MoveTo' takes a 3D vector, got a list"},
+    {"object argument by name", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": "A"}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Choose' takes an object {\"ref\": \"id\"}, got a string"},
+    {"argument to a method without one", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Open", "arg": 1}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Open' takes no argument, got an integer"},
+    {"too few arguments", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0]]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Place' takes a 3D vector, a bool and a float (optional), got 1 of them"},
+    {"one argument for several", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "arg": [0, 1, 0]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': method 'Place' takes a 3D vector, a bool and a float (optional); give them as \"args\": [...]"},
+    {"wrong second argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Place", "args": [[0, 1, 0], 1, 2]}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': argument 2 of method 'Place' is a bool, got an integer"},
+    {"dangling object argument", R"({"objects": [{"name": "A", "components": [{"type": "Configured", "onUse": [{"target": "A", "component": "Configured", "method": "Choose", "arg": {"ref": "ghost"}}]}]}]})",
+     "test.json: object 'A': field 'Configured.onUse': reference 'ghost' names no object of this file"},
     {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
      "test.json: object 'A': unknown key 'postion'"},
     {"error in a child", R"({"objects": [{"name": "A", "children": [{"name": "B", "scale": "big"}]}]})",

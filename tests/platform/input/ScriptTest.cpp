@@ -33,6 +33,20 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
         {"0 mouse move x 1\n", "play.script:1: expected two numbers, got 'x'"},
         {"0 press Canvas/Button for -1\n", "play.script:1: a press cannot last less than 0 seconds"},
         {"0 screen 100 50 insets 60 0 60 0\n", "play.script:1: the insets leave no screen"},
+        {"0 call\n", "play.script:1: expected 'call OBJECT/Component.Method [arguments]'"},
+        {"0 call Door.Open\n", "play.script:1: expected OBJECT/Component.Method, got 'Door.Open'"},
+        {"0 call Door/Open\n", "play.script:1: expected OBJECT/Component.Method, got 'Door/Open'"},
+        {"0 call /Door.Open\n", "play.script:1: expected OBJECT/Component.Method, got '/Door.Open'"},
+        {"0 call Door/.Open\n", "play.script:1: expected OBJECT/Component.Method, got 'Door/.Open'"},
+        {"0 call Door/Door.\n", "play.script:1: expected OBJECT/Component.Method, got 'Door/Door.'"},
+        {"0 call P/M.RespawnPlayer [1, 2\n", "play.script:1: unclosed bracket in the arguments"},
+        {"0 call P/M.RespawnPlayer 1, 2]\n", "play.script:1: unmatched ']' in the arguments"},
+        {"0 call S/S.PlaySound \"Jump\n", "play.script:1: unclosed quote in the arguments"},
+        {"0 call P/M.Walk_Speed 1.5.2\n", "play.script:1: argument '1.5.2' is not a value"},
+        {"0 call P/M.RespawnPlayer [1,,2]\n", "play.script:1: argument '[1,,2]' is not a value"},
+        {"0 call \"Main Camera/CameraShake.TriggerShake 1\n", "play.script:1: unclosed quote in the call's target"},
+        {"0 load\n", "play.script:1: expected 'load SCENE' (a name, a build index or a path)"},
+        {"0 load Menu Scene\n", "play.script:1: unexpected 'Scene'"},
         {"0 network wifi\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got 'wifi'"},
         {"0 network\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got ''"},
         {"0 network local now\n", "play.script:1: unexpected 'now'"},
@@ -47,6 +61,40 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
     for (const BadLine& c : cases) {
         const std::string error = input.LoadScriptText(c.script, "play.script");
         EXPECT_THAT(error, testing::StartsWith(c.error)) << c.script;
+    }
+}
+
+TEST(InputScriptCalls, CallAndLoadLinesReadTheirTargetAndArguments) {
+    struct Good {
+        std::string line;
+        std::string path, component, method, args;  // args: the JSON values, dumped as a list
+    };
+    const Good cases[] = {
+        {"0 call Player/MovementController.UpdateStaminaBar", "Player", "MovementController", "UpdateStaminaBar", "[]"},
+        {"0 call Rig/Camera/CameraShake.TriggerShake 2 null", "Rig/Camera", "CameraShake", "TriggerShake", "[2,null]"},
+        {"0 call Player/MovementController.TogglePlayerState [1, 0, -2.5] true 90", "Player", "MovementController",
+         "TogglePlayerState", "[[1,0,-2.5],true,90]"},
+        {"0 call \"Sound Manager.v2/SoundManager.PlaySound\" Jumpscare", "Sound Manager.v2", "SoundManager",
+         "PlaySound", "[\"Jumpscare\"]"},
+        {"0 call \"Main Camera/CameraShake.TriggerShake\"", "Main Camera", "CameraShake", "TriggerShake", "[]"},
+        {"0 call Box/GameObject.SetActive false", "Box", "GameObject", "SetActive", "[false]"},
+        {"0 call Sign/Label.SetText \"two  words\" # and a comment", "Sign", "Label", "SetText", "[\"two  words\"]"},
+        {"0 call A/B.C {\"ref\": \"x\"} [[1], [2]]", "A", "B", "C", "[{\"ref\":\"x\"},[[1],[2]]]"},
+        {"0 load MenuScene", "MenuScene", "", "", "[]"},
+        {"0 load 2", "2", "", "", "[]"},
+    };
+    for (const Good& c : cases) {
+        InputScript script;
+        std::string error;
+        ASSERT_TRUE(InputScript::Parse(c.line + "\n", "s", script, error)) << error;
+        ASSERT_EQ(script.steps.size(), 1u) << c.line;
+        const ScriptStep& step = script.steps[0];
+        const bool load = c.component.empty();
+        EXPECT_EQ(step.kind, load ? ScriptStep::Kind::Load : ScriptStep::Kind::Call) << c.line;
+        EXPECT_EQ(step.path, c.path) << c.line;
+        EXPECT_EQ(step.component, c.component) << c.line;
+        EXPECT_EQ(step.method, c.method) << c.line;
+        EXPECT_EQ(Json(step.args).dump(), c.args) << c.line;
     }
 }
 
