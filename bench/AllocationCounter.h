@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements pair malloc with free; GCC sees operator delete's free of operator new's pointer once inlined.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace ovelka::bench {
 inline std::atomic<long> gAllocations{0};
 inline long Allocations() { return gAllocations.load(std::memory_order_relaxed); }

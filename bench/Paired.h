@@ -27,9 +27,10 @@ PairedSide Side(std::string name, F& frame) {
     return {std::move(name), [](void* c) { (*static_cast<F*>(c))(); }, &frame};
 }
 
-// Prints "label: time ratio R (goal <= G), allocations/frame A and B" for measured / baseline.
+// Prints "label: time ratio R (goal <= G), allocations/frame A and B" for measured / baseline. between, when given,
+// runs untimed after each side's round (full engine frames that let the round's tweens end, as the game's would).
 inline void ComparePaired(const char* label, double goal, const PairedSide& measured, const PairedSide& baseline,
-                          int rounds = 41, int framesPerRound = 400) {
+                          const PairedSide* between = nullptr, int rounds = 41, int framesPerRound = 400) {
     using Clock = std::chrono::steady_clock;
     auto run = [&](const PairedSide& s, long& allocations) {
         const long before = Allocations();
@@ -37,6 +38,7 @@ inline void ComparePaired(const char* label, double goal, const PairedSide& meas
         for (int i = 0; i < framesPerRound; ++i) s.frame(s.context);
         const double t = std::chrono::duration<double>(Clock::now() - t0).count();
         allocations += Allocations() - before;
+        if (between) between->frame(between->context);
         return t;
     };
     long am = 0, ab = 0;
@@ -56,8 +58,8 @@ inline void ComparePaired(const char* label, double goal, const PairedSide& meas
     }
     std::nth_element(ratios.begin(), ratios.begin() + rounds / 2, ratios.end());
     const double frames = double(rounds) * framesPerRound;
-    std::printf("%s (%s / %s): paired time ratio %.3f (median of %d rounds; goal <= %.2f), allocations/frame %.3f and "
-                "%.3f\n",
+    std::printf("%s (%s / %s): paired time ratio %.3f (median of %d rounds; goal <= %.2f), allocations/frame %.3g and "
+                "%.3g\n",
                 label, measured.name.c_str(), baseline.name.c_str(), ratios[size_t(rounds / 2)], rounds, goal,
                 double(am) / frames, double(ab) / frames);
 }

@@ -44,8 +44,9 @@ struct Lab {
         engine.scene().CommitBatch();
         engine.scene().Find("Pursuer")->SetActive(false);
         GameObject& ghost = *engine.scene().Find("Ovelka");
+        // Beside her and turned as she is, away from the player, so that none of them kills before the player hides.
         for (int i = 1; i < count; ++i)
-            engine.scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f + 0.3f * float(i)), Identity());
+            engine.scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f - 0.3f * float(i)), ghost.transform().Rotation());
         Frame();
         auto* player = engine.scene().Find("Player")->GetComponent<MovementController>();
         player->TogglePlayerState(vec3(0, 0.02f, 0), false, 0);
@@ -54,6 +55,7 @@ struct Lab {
         for (Ovelka* g : ghosts) g->ActivateOvelka();
         for (int i = 0; i < 600; ++i) Frame();  // out on the ring, capacities grown
         ok = int(ghosts.size()) == count;
+        for (Ovelka* g : ghosts) ok = ok && g->CurrentState() == Ovelka::State::Patrol;
     }
     void Frame() {
         clock.Advance(kDt);

@@ -80,9 +80,17 @@ struct Room {
         camera = &engine.scene().Find("Player/Camera")->transform();
         for (int i = 0; i < 300; ++i) {  // first frames, a few turns: hints and their tweens have come and gone
             Turn();
-            clock.Advance(1 / 60.0);
-            engine.Frame();
+            Frame();
         }
+    }
+    void Frame() {
+        clock.Advance(1 / 60.0);
+        engine.Frame();
+    }
+    // Whole frames that end the fades the look checks started: outside the bench's loop the tween system never
+    // runs, so without them every fade would stay alive and the tween pool would keep growing.
+    void Settle() {
+        for (int i = 0; i < 20; ++i) Frame();
     }
     // 1.3 degrees a frame, with the view nodding a little, so that the ray meets things and the gaps between them.
     void Turn() {
@@ -118,9 +126,20 @@ void Measure(benchmark::State& state) {
     Room room;
     if (!room.controller) return state.SkipWithError("the room did not load");
     F frame{room};
-    const long before = bench::Allocations();
-    for (auto _ : state) frame();
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(state.iterations(), 1));
+    long allocations = 0, before = bench::Allocations();
+    int64_t n = 0;
+    for (auto _ : state) {
+        frame();
+        if (++n % 400 == 0) {
+            state.PauseTiming();
+            allocations += bench::Allocations() - before;
+            room.Settle();
+            before = bench::Allocations();
+            state.ResumeTiming();
+        }
+    }
+    allocations += bench::Allocations() - before;
+    state.counters["allocs/frame"] = double(allocations) / double(std::max<int64_t>(n, 1));
 }
 
 void BM_LookCheck(benchmark::State& state) { Measure<LookCheck>(state); }
@@ -142,12 +161,15 @@ int main(int argc, char** argv) {
     if (!room.controller) return 1;
     LookCheck look{room};
     BareRay bare{room};
+    auto settle = [&room] { room.Settle(); };
     const auto a = bench::Side("look check", look), b = bench::Side("bare ray", bare);
+    const auto between = bench::Side("settle", settle);
     if (callgrind) {
-        bench::CountInstructions(a);
-        bench::CountInstructions(b);
+        bench::CountInstructions(a, 400);
+        settle();
+        bench::CountInstructions(b, 400);
     } else {
-        bench::ComparePaired("look check", 1.2, a, b);
+        bench::ComparePaired("look check", 1.2, a, b, &between);
     }
     return 0;
 }
