@@ -15,7 +15,7 @@ struct OverlayWorld : PlayerWorld {
             {"name": "Body", "position": [0, 2, 0],
              "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "DebugCanvas", "_rb": {"ref": "Body"}}]})") {
-        Frame();
+        Frames();
     }
     Transform& Canvas() { return Object("Canvas").transform(); }
     const std::string& Line(size_t i) { return Canvas().GetChild(i).GetComponent<ui::Text>()->GetText(); }
@@ -65,7 +65,7 @@ TEST(DebugCanvas, ShowsTheSpeedAndKeepsTheHighestAfterStopping) {
     OverlayWorld w;
     for (const Case& c : cases) {
         w.body().SetVelocity(c.velocity);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(0), c.speed);
         EXPECT_EQ(w.Line(1), c.highest);
     }
@@ -86,7 +86,7 @@ TEST(DebugCanvas, ShowsTheLookValueWithTwoDecimals) {
     OverlayWorld w;
     for (const Case& c : cases) {
         w.Manager().SetLookInputValue(c.look);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(4), c.line);
     }
 }
@@ -112,7 +112,7 @@ TEST(DebugCanvas, ShowsTheFirstActiveTouchAndKeepsItsLastMovementWhenLifted) {
     int i = 0;
     for (const Step& s : steps) {
         for (const InputEvent& e : s.events) w.input.Queue(e);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(5), s.line) << "step " << i++;
     }
 }
@@ -120,7 +120,7 @@ TEST(DebugCanvas, ShowsTheFirstActiveTouchAndKeepsItsLastMovementWhenLifted) {
 TEST(DebugCanvas, JumpLinesAreWrittenOnlyWhenAsked) {
     OverlayWorld w;
     w.Object("Body").transform().SetPosition({0, 3.5f, 0});
-    w.Frame(3);
+    w.Frames(3);
     EXPECT_EQ(w.Line(2), "Jump Height: ");
     EXPECT_EQ(w.Line(3), "Max Jump Height: ");
     w.Get<DebugCanvas>("Canvas").UpdateJumpTexts();
