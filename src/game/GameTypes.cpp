@@ -2,9 +2,11 @@
 
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
+#include "MenuBackdrop.h"
 #include "MissionUITrigger.h"
 #include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
+#include "ScrollingText.h"
 #include "SoundManager.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -19,6 +21,10 @@ void RegisterGameTypes() {
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
+    r.Register<DriftingLight>("DriftingLight");
+    r.Register<Lightning>("Lightning");
+    r.Register<Rain>("Rain");
+    r.Register<ScrollingText>("ScrollingText");
 }
 
 }  // namespace ovelka
