@@ -126,7 +126,7 @@ TEST(CutSceneManager, StartsOnTheFifthPlacementOnTheMagicCircleAndOnEveryLaterOn
             "_cutScene": {"ref": "CutScene"}, "_cutSceneDuration": 1}]})"));
     world.Frames(1);
     auto& circle = world.Get<MagicCircle>("Circle");
-    GameObject& cutScene = AnyObject(world, "CutScene");
+    GameObject& cutScene = world.AnyObject("CutScene");
     for (int placed = 1; placed <= 4; ++placed) circle.ItemPlaced();
     EXPECT_FALSE(cutScene.ActiveSelf()) << "four items are not the ritual";
     circle.ItemPlaced();
@@ -135,7 +135,7 @@ TEST(CutSceneManager, StartsOnTheFifthPlacementOnTheMagicCircleAndOnEveryLaterOn
     ASSERT_FALSE(cutScene.ActiveSelf());
     circle.ItemPlaced();
     EXPECT_TRUE(cutScene.ActiveSelf()) << "a sixth placement plays it again";
-    EXPECT_FALSE(AnyObject(world, "Camera").ActiveSelf());
+    EXPECT_FALSE(world.AnyObject("Camera").ActiveSelf());
 }
 
 TEST_F(Scares, TheMantraPlaysOnceAfterEachRespawnWithTheBlackPanelAndNotAfterTheLastDeath) {
@@ -156,11 +156,11 @@ TEST_F(Scares, TheMantraPlaysOnceAfterEachRespawnWithTheBlackPanelAndNotAfterThe
         EXPECT_TRUE(TimesOf(world, "ReSpawnMantra").size() < size_t(death)) << "not before the black panel";
         world.Seconds(0.02);
         if (death < 3) {
-            EXPECT_TRUE(AnyObject(world, "BlackPanel").ActiveSelf());
+            EXPECT_TRUE(world.AnyObject("BlackPanel").ActiveSelf());
         }
         world.Seconds(1);
     }
-    EXPECT_TRUE(AnyObject(world, "GameOverPanel").ActiveSelf());
+    EXPECT_TRUE(world.AnyObject("GameOverPanel").ActiveSelf());
     const auto mantra = TimesOf(world, "ReSpawnMantra");
     ASSERT_EQ(mantra.size(), 2u) << "two respawns, then the last death";
     for (size_t i = 0; i < mantra.size(); ++i) EXPECT_NEAR(mantra[i] - deaths[i], 0.9, 0.02) << i;
