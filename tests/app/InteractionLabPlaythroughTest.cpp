@@ -6,18 +6,16 @@
 #include <cstdio>
 #include <fstream>
 
+#include "RunLog.h"
 #include "app/Runner.h"
 
 namespace ovelka::app {
 namespace {
 
-struct Line {
-    double t;
-    std::string level, text;
-};
+using test::LogLine;
 
 // Plays a script in the lab headless for seconds and reads its log.
-std::vector<Line> PlayLab(const std::string& script, double seconds, std::vector<std::string> watches = {}) {
+std::vector<LogLine> PlayLab(const std::string& script, double seconds, std::vector<std::string> watches = {}) {
     const std::string dir = ::testing::TempDir() + "lab-" + std::to_string(getpid()) + "-";
     Options o;
     o.headless = true;
@@ -29,23 +27,13 @@ std::vector<Line> PlayLab(const std::string& script, double seconds, std::vector
     o.probeUrl = "http://127.0.0.1:9/";
     o.watches = std::move(watches);
     EXPECT_EQ(ovelka::app::Run(o), 0);
-    std::vector<Line> lines;
-    std::ifstream in(o.logFile);
-    std::string text;
-    while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
-        double t = 0;
-        char level[16] = {};
-        int textAt = 0;
-        if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
-            size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
-            lines.push_back({t, level, text.substr(size_t(textAt) + 1)});
-    }
+    std::vector<LogLine> lines = test::ReadRunLog(o.logFile);
     std::remove(o.logFile.c_str());
     return lines;
 }
 
 // Fails unless each step's line starts a log line after the one before.
-void ExpectInOrder(const std::vector<Line>& lines, const std::vector<std::string>& steps) {
+void ExpectInOrder(const std::vector<LogLine>& lines, const std::vector<std::string>& steps) {
     size_t at = 0;
     for (const std::string& step : steps) {
         while (at < lines.size() && lines[at].text.rfind(step, 0) != 0) ++at;
@@ -61,7 +49,7 @@ protected:
                         {"Player/MovementController._playerState", "Circle/MagicCircle._placedItemCount",
                          "Secret Door/Transform.position", "Bookshelf/Transform.position"});
     }
-    static inline std::vector<Line> lines;
+    static inline std::vector<LogLine> lines;
 };
 
 TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
@@ -90,7 +78,7 @@ TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
 
 TEST_F(InteractionLabPlaythrough, TheSecretDoorEndsOpenAndNothingWarns) {
     std::string door;
-    for (const Line& l : lines) {
+    for (const LogLine& l : lines) {
         EXPECT_EQ(l.level, "info") << l.text;
         if (l.text.rfind("[watch] Secret Door/Transform.position = ", 0) == 0) door = l.text;
     }
@@ -177,7 +165,7 @@ TEST_P(InteractionLabDevices, OpenTheDrawerTakeTheKeyAndOpenTheStudyDoor) {
     ExpectInOrder(lines, {"Audio one-shot audio/effects/AlmirahMetalOpen_0.ogg on 'Drawer'",
                           "Audio one-shot audio/effects/ItemPickup.ogg",
                           "Audio one-shot audio/effects/DoorOpen.ogg on 'SoundManager' volume 0.80 at (-0.45, 0.00, 4.00)"});
-    for (const Line& l : lines) EXPECT_EQ(l.level, "info") << l.text;
+    for (const LogLine& l : lines) EXPECT_EQ(l.level, "info") << l.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryDevice, InteractionLabDevices, ::testing::ValuesIn(kDevices),
