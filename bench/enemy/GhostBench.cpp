@@ -7,10 +7,12 @@
 #include <DetourNavMeshQuery.h>
 #include <DetourPathCorridor.h>
 
+#include <string_view>
 #include <vector>
 
 #include "AllocationCounter.h"
 #include "HeadlessOptions.h"
+#include "Paired.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -42,8 +44,9 @@ struct Lab {
         engine.scene().CommitBatch();
         engine.scene().Find("Pursuer")->SetActive(false);
         GameObject& ghost = *engine.scene().Find("Ovelka");
+        // Beside her and turned as she is, away from the player, so that none of them kills before the player hides.
         for (int i = 1; i < count; ++i)
-            engine.scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f + 0.3f * float(i)), Identity());
+            engine.scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f - 0.3f * float(i)), ghost.transform().Rotation());
         Frame();
         auto* player = engine.scene().Find("Player")->GetComponent<MovementController>();
         player->TogglePlayerState(vec3(0, 0.02f, 0), false, 0);
@@ -52,6 +55,7 @@ struct Lab {
         for (Ovelka* g : ghosts) g->ActivateOvelka();
         for (int i = 0; i < 600; ++i) Frame();  // out on the ring, capacities grown
         ok = int(ghosts.size()) == count;
+        for (Ovelka* g : ghosts) ok = ok && g->CurrentState() == Ovelka::State::Patrol;
     }
     void Frame() {
         clock.Advance(kDt);
@@ -60,48 +64,33 @@ struct Lab {
 };
 
 // The ghosts' own work of a frame: their Update, then the agents' step.
-void BM_GhostFrame(benchmark::State& state) {
-    Lab lab(int(state.range(0)));
-    if (!lab.ok) return state.SkipWithError("GhostLab did not load");
+struct GhostFrame {
+    Lab& lab;
     NavSystem& nav = *lab.engine.Get<NavSystem>();
-    const long before = bench::Allocations();
-    int64_t frames = 0;
-    for (auto _ : state) {
+    void operator()() {
         for (Ovelka* g : lab.ghosts) g->Update();
         nav.Animate(kDt);
-        ++frames;
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
-}
+};
 
 // One all-hits ray from her eye height toward the player and one corridor step at patrol speed, in bare libraries.
-void BM_BareRayAndCorridor(benchmark::State& state) {
-    Lab lab(1);
-    if (!lab.ok) return state.SkipWithError("GhostLab did not load");
-    btDiscreteDynamicsWorld& bullet = PhysicsWorld::Find(lab.engine)->Native();
-    nav::NavMesh& mesh = *lab.engine.Get<NavSystem>()->Mesh();
-    dtNavMeshQuery& query = mesh.Query();
-    const dtQueryFilter& filter = mesh.Filter();
-    const float ext[3] = {0.6f, 2, 0.6f};
-    const float start[3] = {7, 0, 3.8f}, end[3] = {0.5f, 0, -3.8f};
-    dtPolyRef a = 0, b = 0;
-    float pa[3], pb[3];
-    query.findNearestPoly(start, ext, &filter, &a, pa);
-    query.findNearestPoly(end, ext, &filter, &b, pb);
-    dtPolyRef path[256];
-    int n = 0;
-    query.findPath(a, b, pa, pb, &filter, path, &n, 256);
-    dtPathCorridor corridor;
-    corridor.init(256);
-    auto restart = [&] {
+struct BareRayAndCorridor {
+    explicit BareRayAndCorridor(Lab& lab)
+        : bullet(PhysicsWorld::Find(lab.engine)->Native()), mesh(*lab.engine.Get<NavSystem>()->Mesh()),
+          query(mesh.Query()), filter(mesh.Filter()) {
+        const float ext[3] = {0.6f, 2, 0.6f};
+        const float start[3] = {7, 0, 3.8f}, end[3] = {0.5f, 0, -3.8f};
+        query.findNearestPoly(start, ext, &filter, &a, pa);
+        query.findNearestPoly(end, ext, &filter, &b, pb);
+        query.findPath(a, b, pa, pb, &filter, path, &n, 256);
+        corridor.init(256);
+        Restart();
+    }
+    void Restart() {
         corridor.reset(a, pa);
         corridor.setCorridor(pb, path, n);
-    };
-    restart();
-    const btVector3 from(7.5f, 1, -1.2f), to(0, 1, 0);
-    const long before = bench::Allocations();
-    int64_t frames = 0;
-    for (auto _ : state) {
+    }
+    void operator()() {
         btCollisionWorld::AllHitsRayResultCallback hits(from, from + (to - from).normalized() * 10);
         bullet.rayTest(hits.m_rayFromWorld, hits.m_rayToWorld, hits);
         benchmark::DoNotOptimize(hits.m_collisionObjects.size());
@@ -109,20 +98,50 @@ void BM_BareRayAndCorridor(benchmark::State& state) {
         unsigned char flags[3];
         dtPolyRef polys[3];
         const int k = corridor.findCorners(corners, flags, polys, 3, &query, &filter);
-        if (k == 0) {
-            restart();
-            continue;
-        }
+        if (k == 0) return Restart();
         const float* p = corridor.getPos();
         float d[3] = {corners[0] - p[0], corners[1] - p[1], corners[2] - p[2]};
         const float len = std::sqrt(d[0] * d[0] + d[2] * d[2]);
         const float step = std::min(len, 2 * kDt);
         float next[3] = {p[0] + d[0] / std::max(len, 1e-6f) * step, p[1], p[2] + d[2] / std::max(len, 1e-6f) * step};
         corridor.movePosition(next, &query, &filter);
-        if (len < 0.01f && k == 1) restart();
+        if (len < 0.01f && k == 1) Restart();
+    }
+
+    btDiscreteDynamicsWorld& bullet;
+    nav::NavMesh& mesh;
+    dtNavMeshQuery& query;
+    const dtQueryFilter& filter;
+    dtPolyRef a = 0, b = 0, path[256];
+    float pa[3], pb[3];
+    int n = 0;
+    dtPathCorridor corridor;
+    const btVector3 from{7.5f, 1, -1.2f}, to{0, 1, 0};
+};
+
+template <class F>
+void Measure(benchmark::State& state, F& frame) {
+    const long before = bench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
         ++frames;
     }
     state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+}
+
+void BM_GhostFrame(benchmark::State& state) {
+    Lab lab(int(state.range(0)));
+    if (!lab.ok) return state.SkipWithError("GhostLab did not load");
+    GhostFrame frame{lab};
+    Measure(state, frame);
+}
+
+void BM_BareRayAndCorridor(benchmark::State& state) {
+    Lab lab(1);
+    if (!lab.ok) return state.SkipWithError("GhostLab did not load");
+    BareRayAndCorridor frame(lab);
+    Measure(state, frame);
 }
 
 BENCHMARK(BM_GhostFrame)->ArgName("ghosts")->Arg(1)->Arg(8);
@@ -131,7 +150,30 @@ BENCHMARK(BM_BareRayAndCorridor);
 }  // namespace
 }  // namespace ovelka
 
+// With --callgrind (scripts/bench-callgrind): only the instruction counts, one ghost against the bare pair and eight
+// ghosts against one. Otherwise the benchmarks, then one ghost against the bare pair, paired and interleaved.
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatios(argc, argv, {{"BM_GhostFrame", "BM_BareRayAndCorridor",
+    using namespace ovelka;
+    const bool callgrind = argc > 1 && std::string_view(argv[1]) == "--callgrind";
+    if (callgrind) {
+        {
+            Lab lab(1);
+            GhostFrame ghost{lab};
+            BareRayAndCorridor bare(lab);
+            bench::CountInstructions(bench::Side("one ghost", ghost));
+            bench::CountInstructions(bench::Side("bare ray and corridor step", bare));
+        }
+        Lab lab(8);
+        GhostFrame eight{lab};
+        bench::CountInstructions(bench::Side("eight ghosts", eight));
+        return 0;
+    }
+    bench::RunWithRatios(argc, argv, {{"BM_GhostFrame", "BM_BareRayAndCorridor",
                                        "ghost frame / bare ray and corridor step", 1.3}});
+    Lab lab(1);
+    if (!lab.ok) return 1;
+    GhostFrame ghost{lab};
+    BareRayAndCorridor bare(lab);
+    bench::ComparePaired("ghost frame", 1.3, bench::Side("one ghost", ghost), bench::Side("bare ray and corridor step", bare));
+    return 0;
 }

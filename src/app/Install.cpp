@@ -12,6 +12,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Layers.h"
 #include "platform/gltf/ModelLibrary.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/InputTypes.h"
@@ -61,7 +62,12 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
                                : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
     ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
-    if (wanted(service::Physics)) engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    if (wanted(service::Physics)) {
+        // A carried item passes through the world and the player alike.
+        auto& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+        for (int l = 0; l < layer::Count; ++l)
+            if (l != layer::PickedItem) physics.IgnoreLayerCollision(layer::PickedItem, l);
+    }
     if (wanted(service::Tweens)) engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
     if (wanted(service::Nav)) engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless
     if (wanted(service::Animation)) engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
@@ -99,6 +105,7 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
             window->SetOverlay(overlay.get());
             renderer->SetOverlay(std::move(overlay));
             if (ui) renderer->SetUiDrawList(&ui->GetDrawList());
+            renderer->DrawLayersLast(1u << layer::PickedItem);  // the carried item, never inside a wall
             engine.AddSystem(std::move(renderer));
         } else {
             engine.log().Error("Renderer: " + error);

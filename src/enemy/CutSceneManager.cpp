@@ -1,5 +1,6 @@
 #include "CutSceneManager.h"
 
+#include "interaction/MagicCircle.h"
 #include "platform/core/Engine.h"
 
 namespace ovelka {
@@ -13,6 +14,8 @@ void CutSceneManager::Reflect(TypeBuilder<CutSceneManager>& t) {
         .Field("_cutSceneDuration", &CutSceneManager::_cutSceneDuration)
         .Method("PlayCutScene", &CutSceneManager::PlayCutScene);
 }
+
+void CutSceneManager::Start() { MagicCircle::MagicPerformed.Add(this, [this] { PlayCutScene(); }); }
 
 void CutSceneManager::PlayCutScene() {
     if (_cutScene) _cutScene->SetActive(true);

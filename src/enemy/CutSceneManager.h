@@ -12,6 +12,8 @@ namespace ovelka {
 class CutSceneManager : public Behaviour {
 public:
     static void Reflect(TypeBuilder<CutSceneManager>& t);
+    // Plays the cut scene on every MagicCircle.MagicPerformed from the first frame on.
+    void Start() override;
     // Shows the cut scene at once; _cutSceneDuration × 1000 ms (real time) later the player's camera is back.
     void PlayCutScene();
 

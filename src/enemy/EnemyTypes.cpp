@@ -6,6 +6,7 @@
 #include "DeadBody.h"
 #include "Enemy.h"
 #include "Jumpscare.h"
+#include "MantraChant.h"
 #include "NoiseMaker.h"
 #include "Ovelka.h"
 #include "RandomLocationSpawner.h"
@@ -22,6 +23,7 @@ void RegisterEnemyTypes() {
     types.Register<DeadBody>("DeadBody");
     types.Register<DeadBodyDrop>("DeadBodyDrop");
     types.Register<CutSceneManager>("CutSceneManager");
+    types.Register<MantraChant>("MantraChant");
     types.Register<RandomLocationSpawner>("RandomLocationSpawner");
     types.Register<CeilingFan>("CeilingFan");
     types.Register<RockingChair>("RockingChair");

@@ -9,15 +9,6 @@
 
 namespace ovelka {
 
-namespace {
-// The first component of the object that is an interactable; parents and children are not searched.
-IInteractable* InteractableOn(const GameObject& object) {
-    for (auto& c : object.Components())
-        if (auto* i = dynamic_cast<IInteractable*>(c.get())) return i;
-    return nullptr;
-}
-}  // namespace
-
 void InteractionController::Reflect(TypeBuilder<InteractionController>& t) {
     t.Field("_interactionRange", &InteractionController::_interactionRange)
         .Field("_interactionText", &InteractionController::_interactionText)
@@ -25,6 +16,13 @@ void InteractionController::Reflect(TypeBuilder<InteractionController>& t) {
         .Field("_fadeInTarget", &InteractionController::_fadeInTarget)
         .Method("AttemptInteraction", &InteractionController::AttemptInteraction)
         .Method("Interact", &InteractionController::Interact);
+}
+
+// The first component of the object that is an interactable; parents and children are not searched.
+InteractionController::Target InteractionController::InteractableOn(const GameObject& object) {
+    for (auto& c : object.Components())
+        if (auto* i = dynamic_cast<IInteractable*>(c.get())) return {c.get(), i};
+    return {};
 }
 
 void InteractionController::Start() {
@@ -44,7 +42,7 @@ void InteractionController::Update() {
 
 void InteractionController::AttemptInteraction() {
     // A target destroyed while targeted counts as none: its text goes, and it is never called again.
-    if (_hasTarget && !_currentInteractable) {
+    if (_hasTarget && !_currentInteractable.Get()) {
         FadeText(0);
         _hasTarget = false;
     }
@@ -58,14 +56,18 @@ void InteractionController::AttemptInteraction() {
     engine().debugDraw().AddLine(origin, origin + forward * _interactionRange, Color{0, 0, 1, 1});
     RaycastHit hit;
     if (physics->Raycast(origin, forward, hit, _interactionRange)) {
-        IInteractable* candidate = InteractableOn(hit.gameObject());
+        if (hit.collider != _lookedAt.Get()) {
+            _lookedAt = hit.collider;
+            _lookedAtInteractable = InteractableOn(hit.gameObject());
+        }
+        IInteractable* candidate = _lookedAtInteractable.Get();
         IInteractable* current = _currentInteractable.Get();
         if (candidate == current) return;
         if (current) {
             FadeText(0);
             current->OnHideInteractionHint();
         }
-        _currentInteractable = candidate;
+        _currentInteractable = _lookedAtInteractable;
         _hasTarget = candidate != nullptr;
         if (candidate && candidate->IsInteractable()) {
             if (_interactionText) _interactionText->SetText(candidate->InteractionDescription());
@@ -106,7 +108,7 @@ void InteractionController::FadeText(float to) {
 }
 
 void InteractionController::ClearTarget() {
-    _currentInteractable = nullptr;
+    _currentInteractable = {};
     _hasTarget = false;
 }
 

@@ -5,6 +5,7 @@
 
 #include "IInteractable.h"
 #include "platform/core/TypeBuilder.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 
@@ -27,12 +28,23 @@ public:
     IInteractable* CurrentInteractable() const { return _currentInteractable.Get(); }
 
 private:
+    // An interactable held through its component, whose Ref tells whether it still lives, so that the interface is
+    // looked up once per target rather than at every use.
+    struct Target {
+        Ref<Component> component;
+        IInteractable* interactable = nullptr;
+        IInteractable* Get() const { return component ? interactable : nullptr; }
+    };
+    static Target InteractableOn(const GameObject& object);
+
     void FadeText(float to);
     void ClearTarget();
 
     float _interactionRange = 3;     // [Limit: > 0] [Units: m] the look ray's length
     Ref<render::Camera> _mainCamera;
-    Ref<IInteractable> _currentInteractable;
+    Target _currentInteractable;
+    Ref<Collider> _lookedAt;        // the collider the ray hit last, and the interactable on its object, looked up
+    Target _lookedAtInteractable;   // again only when the ray meets another collider
     bool _hasTarget = false;         // a target was chosen (it may have been destroyed since)
     Ref<Inventory> _inventory;
     Ref<ui::Text> _interactionText;  // the line that shows the target's description

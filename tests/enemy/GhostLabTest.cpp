@@ -1,9 +1,11 @@
 // GhostLab: the scene loads with its baked navigation mesh as fresh, and its three headless playthroughs
-// (scripts/playthrough/ghostlab-*.txt) show the chase and the kill, the investigation of a noise, and what they leave
-// in the log and in the watched state.
+// (scripts/playthrough/ghostlab-*.txt) show the chase, the kill and the respawn, the investigation of a noise, and
+// hiding from her by touch, and what they leave in the log and in the watched state.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -23,13 +25,30 @@ TEST(GhostLab, LoadsWithItsBakedNavigationMeshFreshAndTheGhostOnIt) {
     EXPECT_EQ(world.Get<Ovelka>("Ovelka").CurrentState(), Ovelka::State::Idle);
 }
 
+TEST(GhostLab, WalkingUpToTheLockedDoubleDoorSlamsItAndWakesHer) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/GhostLab.json"));
+    world.Seconds(0.5);
+    EXPECT_EQ(world.Get<Ovelka>("Ovelka").CurrentState(), Ovelka::State::Idle);
+    world.Object("Player").transform().SetPosition(vec3(-1.5f, 0.02f, -5.0f));
+    world.Seconds(0.2);
+    EXPECT_FALSE(world.Exists("Slam Trigger")) << "it fires once and goes";
+    const auto clips = world.PlayedClips();
+    for (const char* clip : {"DoorSlam", "PossessedLaugh"}) {
+        EXPECT_TRUE(std::ranges::any_of(clips, [clip](const std::string& c) { return c.find(clip) != std::string::npos; }))
+            << clip;
+    }
+    world.Seconds(1);
+    EXPECT_EQ(world.Get<Ovelka>("Ovelka").CurrentState(), Ovelka::State::Patrol) << "awake after her second of delay";
+}
+
 struct Line {
     double t;
     std::string text;
 };
 
 // Runs a script through the headless runner and reads its log.
-std::vector<Line> Play(const std::string& script, double seconds) {
+std::vector<Line> Play(const std::string& script, double seconds, const std::vector<std::string>& watches = {}) {
     const std::string dir = ::testing::TempDir() + "ghostlab-" + std::to_string(getpid()) + "-";
     app::Options o;
     o.headless = true;
@@ -40,6 +59,7 @@ std::vector<Line> Play(const std::string& script, double seconds) {
     o.settingsDir = dir + "settings";
     o.probeUrl = "http://127.0.0.1:9/";
     o.watches = {"Ovelka/Ovelka.currentState", "Player/PlayerCameraRoot/JumpScare/GameObject.active"};
+    o.watches.insert(o.watches.end(), watches.begin(), watches.end());
     EXPECT_EQ(app::Run(o), 0);
     std::vector<Line> lines;
     std::ifstream in(o.logFile);
@@ -65,13 +85,27 @@ std::vector<double> TimesOf(const std::vector<Line>& lines, const std::string& p
     return t;
 }
 
+// The values of a watched path in the order they were logged, with their times.
+std::vector<Line> Watched(const std::vector<Line>& lines, const std::string& path) {
+    std::vector<Line> v;
+    const std::string watch = "[watch] " + path + " = ";
+    for (const Line& l : lines)
+        if (l.text.rfind(watch, 0) == 0) v.push_back({l.t, l.text.substr(watch.size())});
+    return v;
+}
+
 // The ghost's states in the order they were watched.
 std::vector<std::string> States(const std::vector<Line>& lines) {
     std::vector<std::string> s;
-    const std::string watch = "[watch] Ovelka/Ovelka.currentState = ";
-    for (const Line& l : lines)
-        if (l.text.rfind(watch, 0) == 0) s.push_back(l.text.substr(watch.size()));
+    for (const Line& l : Watched(lines, "Ovelka/Ovelka.currentState")) s.push_back(l.text);
     return s;
+}
+
+// A watched position, "[x, y, z]".
+vec3 Position(const std::string& text) {
+    vec3 p(NAN);
+    std::sscanf(text.c_str(), "[%f, %f, %f]", &p.x, &p.y, &p.z);
+    return p;
 }
 
 TEST(GhostLab, SeenChasedAndKilledByTheJumpScare) {
@@ -87,6 +121,9 @@ TEST(GhostLab, SeenChasedAndKilledByTheJumpScare) {
     ASSERT_GE(shown.size(), 1u);
     EXPECT_NEAR(shown[0], scream[0], 0.02) << "the scare and the scream at once";
     EXPECT_FALSE(TimesOf(lines, "Audio play audio/music/ChaseMusic.ogg").empty()) << "the chase music";
+    const auto mantra = TimesOf(lines, "Audio one-shot audio/effects/ReSpawnMantra.ogg");
+    ASSERT_EQ(mantra.size(), 1u) << "the game manager respawned the player";
+    EXPECT_NEAR(mantra[0] - scream[0], 0.9, 0.02) << "with the black panel";
 }
 
 TEST(GhostLab, ANoiseIsInvestigatedLookedAroundOnceAndLeftForTheRing) {
@@ -104,6 +141,47 @@ TEST(GhostLab, ANoiseIsInvestigatedLookedAroundOnceAndLeftForTheRing) {
     const auto patrol = TimesOf(lines, "[watch] Ovelka/Ovelka.currentState = Patrol");
     ASSERT_EQ(patrol.size(), 1u);
     EXPECT_NEAR(patrol[0] - looking[0], 3.0, 0.03) << "three seconds of looking around";
+}
+
+TEST(GhostLab, HiddenInTheWardrobeSheWalksPastThenMeetingHerIsTheDeathAllByTouch) {
+    const auto lines = Play("ghostlab-hide.txt", 34,
+                            {"Player/MovementController._playerState", "Ovelka/Transform.position",
+                             "Player/Transform.position"});
+    const auto hiding = Watched(lines, "Player/MovementController._playerState");
+    ASSERT_EQ(hiding.size(), 3u);
+    EXPECT_EQ(hiding[1].text, "Hidden");
+    EXPECT_EQ(hiding[2].text, "Visible");
+    const double hidden = hiding[1].t, out = hiding[2].t;
+
+    const auto states = Watched(lines, "Ovelka/Ovelka.currentState");
+    std::vector<std::string> whileHidden;
+    for (const Line& s : states)
+        if (s.t < out) whileHidden.push_back(s.text);
+    EXPECT_EQ(whileHidden, (std::vector<std::string>{"Idle", "Investigate", "Patrol"})) << "never a chase";
+    ASSERT_EQ(TimesOf(lines, "looking around").size(), 1u);
+
+    // She walks her ring past the wardrobe in full view of it while the player hides there.
+    const vec3 wardrobe(0, 0.02f, 5.6f);
+    float nearest = 1e9f;
+    for (const Line& p : Watched(lines, "Ovelka/Transform.position"))
+        if (p.t > hidden && p.t < out) nearest = std::min(nearest, glm::distance(Position(p.text), wardrobe));
+    EXPECT_LT(nearest, 3.0f) << "she passed by";
+
+    const auto scream = TimesOf(lines, "Audio one-shot audio/effects/TesmiScream.ogg");
+    ASSERT_EQ(scream.size(), 1u) << "one death, after coming out";
+    EXPECT_GT(scream[0], out);
+    std::vector<std::string> afterOut;
+    for (const Line& s : states)
+        if (s.t >= out && s.t < scream[0]) afterOut.push_back(s.text);
+    EXPECT_EQ(afterOut, (std::vector<std::string>{"Chase", "Attack"}));
+    const auto mantra = TimesOf(lines, "Audio one-shot audio/effects/ReSpawnMantra.ogg");
+    ASSERT_EQ(mantra.size(), 1u);
+    EXPECT_NEAR(mantra[0] - scream[0], 0.9, 0.02);
+    const auto at = Watched(lines, "Player/Transform.position");
+    ASSERT_FALSE(at.empty());
+    const vec3 last = Position(at.back().text);
+    EXPECT_NEAR(last.x, -2.2f, 0.05f) << "back at the respawn point in the hall";
+    EXPECT_NEAR(last.z, -2.0f, 0.05f);
 }
 
 }  // namespace

@@ -58,6 +58,25 @@ TEST(RockingChair, AChairAtFiveDegreesSwingsTo20ThenToMinus20AndBack) {
     EXPECT_NEAR(Yaw(chair), 40, 0.5) << "the yaw is kept";
 }
 
+// The game manager clears every tween on its first frame; props listed before it in the scene still keep turning.
+TEST(AmbientProps, KeepMovingWhenTheGameManagerComesAfterThemInTheScene) {
+    WorldOptions o;
+    o.fps = 100;
+    World world(o);
+    ASSERT_TRUE(world.Load(R"(
+        {"name": "Fan", "components": [{"type": "CeilingFan", "_fanSpeed": 1}]},
+        {"name": "Chair", "components": [{"type": "RockingChair"}]},
+        {"name": "GameManager", "components": [{"type": "GameManager"}]})"));
+    const Transform& fan = world.Object("Fan").transform();
+    const Transform& chair = world.Object("Chair").transform();
+    world.Frames(1);
+    const float yaw = Yaw(fan);
+    world.Seconds(0.25);
+    EXPECT_NEAR(std::fmod(Yaw(fan) - yaw + 720.0f, 360.0f), 90, 2) << "the fan turns";
+    world.Seconds(0.75);
+    EXPECT_GT(glm::degrees(std::asin(-chair.Forward().y)), 5) << "the chair rocks";
+}
+
 TEST(Enemy, WalksTowardTheRigAndTurnsItsLocalXAxisToIt) {
     World world;
     ASSERT_TRUE(world.Load(R"(

@@ -1,9 +1,11 @@
 // Scripted scares: the bodies that rise and drop, once each and for the player only; the cut scene's time and what
-// it leaves on; the random spawner.
+// it leaves on, and its start by the magic circle; the mantra once per respawn; the random spawner.
 #include "enemy/CutSceneManager.h"
 #include "enemy/DeadBody.h"
 #include "enemy/RandomLocationSpawner.h"
+#include "game/GameManager.h"
 #include "GhostRoom.h"
+#include "interaction/MagicCircle.h"
 
 namespace ovelka::test {
 namespace {
@@ -112,6 +114,56 @@ TEST(CutSceneManager, PlaysForItsDurationAndGivesBackOnlyTheCamera) {
     EXPECT_FALSE(active("CutScene"));
     EXPECT_TRUE(active("Camera"));
     for (const char* off : {"Canvas", "Torch", "Ghost"}) EXPECT_FALSE(active(off)) << off << " stays off";
+}
+
+TEST(CutSceneManager, StartsOnTheFifthPlacementOnTheMagicCircleAndOnEveryLaterOne) {
+    World world;
+    ASSERT_TRUE(world.Load(R"(
+        {"name": "Camera"}, {"name": "Canvas"}, {"name": "Torch"}, {"name": "Ghost"},
+        {"name": "CutScene", "active": false}, {"name": "Circle", "components": [{"type": "MagicCircle"}]},
+        {"name": "Director", "components": [{"type": "CutSceneManager", "_playerCamera": {"ref": "Camera"},
+            "_playerCanvas": {"ref": "Canvas"}, "_torch": {"ref": "Torch"}, "_ovelka": {"ref": "Ghost"},
+            "_cutScene": {"ref": "CutScene"}, "_cutSceneDuration": 1}]})"));
+    world.Frames(1);
+    auto& circle = world.Get<MagicCircle>("Circle");
+    GameObject& cutScene = world.AnyObject("CutScene");
+    for (int placed = 1; placed <= 4; ++placed) circle.ItemPlaced();
+    EXPECT_FALSE(cutScene.ActiveSelf()) << "four items are not the ritual";
+    circle.ItemPlaced();
+    EXPECT_TRUE(cutScene.ActiveSelf()) << "inside the fifth placement";
+    world.Seconds(1.1);
+    ASSERT_FALSE(cutScene.ActiveSelf());
+    circle.ItemPlaced();
+    EXPECT_TRUE(cutScene.ActiveSelf()) << "a sixth placement plays it again";
+    EXPECT_FALSE(world.AnyObject("Camera").ActiveSelf());
+}
+
+TEST_F(Scares, TheMantraPlaysOnceAfterEachRespawnWithTheBlackPanelAndNotAfterTheLastDeath) {
+    ASSERT_TRUE(world.Load(std::string(kSound) + R"(
+        {"name": "Respawn", "id": "respawn", "position": [-12, 0, 0]},
+        {"name": "BlackPanel", "id": "black", "active": false},
+        {"name": "GameOverPanel", "id": "gameover", "active": false},
+        {"name": "GameManager", "components": [{"type": "GameManager", "_playerTransform": {"ref": "Player"},
+            "_playerRespawnPoint": {"ref": "respawn"}, "_blackPanel": {"ref": "black"},
+            "_gameOverPanel": {"ref": "gameover"}, "_blackPanelDeactivationDelay": 500}]},
+        {"name": "Mantra", "components": [{"type": "MantraChant"}]})"));
+    world.Frames(1);
+    std::vector<double> deaths;
+    for (int death = 1; death <= 3; ++death) {
+        deaths.push_back(world.clock().NowSeconds());
+        Jumpscare::JumpScareOccured.Raise();
+        world.Seconds(0.89);
+        EXPECT_TRUE(TimesOf(world, "ReSpawnMantra").size() < size_t(death)) << "not before the black panel";
+        world.Seconds(0.02);
+        if (death < 3) {
+            EXPECT_TRUE(world.AnyObject("BlackPanel").ActiveSelf());
+        }
+        world.Seconds(1);
+    }
+    EXPECT_TRUE(world.AnyObject("GameOverPanel").ActiveSelf());
+    const auto mantra = TimesOf(world, "ReSpawnMantra");
+    ASSERT_EQ(mantra.size(), 2u) << "two respawns, then the last death";
+    for (size_t i = 0; i < mantra.size(); ++i) EXPECT_NEAR(mantra[i] - deaths[i], 0.9, 0.02) << i;
 }
 
 TEST(RandomLocationSpawner, PutsItsObjectAtOneSpotAndMovesWithIt) {

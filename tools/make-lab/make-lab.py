@@ -8,7 +8,10 @@ open a secret door. The player rig, the torch, the sound manager and the HUD are
 centre line and turns by touch drags whose lengths follow from the geometry here: run it again after a change.
 Run: tools/make-lab/make-lab.py
 """
-import json, math, os
+import json, math, os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+import hud_parts  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SANDBOX = json.load(open(os.path.join(ROOT, "assets/scenes/Sandbox.json")))
@@ -246,23 +249,10 @@ player["components"] += [{"type": "Inventory"},
 objects += [player, rig("Torch"), rig("InputManager"), rig("SoundManager")]
 objects[-3]["position"] = [0.15, 1.3, -0.28]
 hud = rig("HUD")
-def rect(anchor, pos, size, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "anchorMin": list(anchor), "anchorMax": list(anchor), "pivot": list(pivot),
-            "anchoredPosition": list(pos), "sizeDelta": list(size)}
 hud["children"] += [
-    {"name": "UseButton", "components": [rect((1, 0), (-440, 260), (160, 160)),
-        {"type": "Image", "shape": "Circle", "color": [1, 1, 1, 0.14]},
-        {"type": "TouchButton", "onPress": [{"target": "input", "component": "InputManager",
-                                             "method": "SetInteractInputValue", "arg": True}]}],
-     "children": [{"name": "Label", "components": [
-         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
-          "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-         {"type": "Text", "text": "USE", "fontSize": 40, "alignment": "MiddleCenter", "color": [0.85, 0.8, 0.7, 0.9]}]}]},
-    {"name": "Hint", "id": "hint", "components": [rect((0.5, 0), (0, 150), (1200, 70)),
-        {"type": "Text", "text": "", "fontSize": 44, "alignment": "MiddleCenter", "color": [0.92, 0.88, 0.8, 0]}]},
-    {"name": "Mission", "id": "mission", "active": False, "components": [rect((0.5, 1), (0, -140), (1400, 70)),
-        {"type": "Text", "text": "Something woke up. Find a way out", "fontSize": 48, "alignment": "MiddleCenter",
-         "color": [0.9, 0.3, 0.25, 0]}]}]
+    hud_parts.use_button(),
+    hud_parts.hint(),
+    hud_parts.mission("Something woke up. Find a way out")]
 objects.append(hud)
 
 scene = {"name": "InteractionLab", "objects": objects}

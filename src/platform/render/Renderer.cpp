@@ -395,8 +395,8 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
     const Frustum frustum(viewProj);
     Surface bound = Surface::None;
     glBindTexture(GL_TEXTURE_2D, _surfaces[0]);
-    for (const DrawItem& item : _items) {
-        if (!frustum.Intersects(item.bounds)) continue;
+    const auto draw = [&](const DrawItem& item) {
+        if (!frustum.Intersects(item.bounds)) return;
         const Material& m = item.renderer->Material();
         if (m.surface != bound) {
             bound = m.surface;
@@ -423,6 +423,27 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
         ++_stats.drawCalls;
         ++_stats.meshes;
         _stats.triangles += item.mesh->Triangles();
+    };
+    // Carried by the camera (hung under it) and on a layer drawn last, itself or through an object between.
+    const Transform* eyeTransform = &camera.transform();
+    const auto last = [this, eyeTransform](const DrawItem& item) {
+        bool onLastLayer = false;
+        for (const Transform* t = &item.renderer->transform(); t; t = t->Parent()) {
+            if (t == eyeTransform) return onLastLayer;
+            const int l = t->gameObject().GetLayer();
+            onLastLayer |= l >= 0 && l < layer::Count && ((_lastLayers >> l) & 1u);
+        }
+        return false;
+    };
+    bool anyLast = false;
+    for (const DrawItem& item : _items) {
+        if (_lastLayers && last(item)) anyLast = true;
+        else draw(item);
+    }
+    if (anyLast) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+        for (const DrawItem& item : _items)
+            if (last(item)) draw(item);
     }
     glDisable(GL_CULL_FACE);
     if (_engine.debugDraw().Enabled()) _debug.Draw(_engine.debugDraw(), viewProj, _stats);

@@ -1,6 +1,7 @@
 // Renderer.h: the OpenGL renderer, a service that draws each frame in frame step 8 (Present).
 //
-// A frame: the shadowed spot light's shadow map; the 3D view (lit, textured, fogged meshes and debug drawing) at the
+// A frame: the shadowed spot light's shadow map; the 3D view (lit, textured, fogged meshes, those on the layers drawn
+// last, and debug drawing) at the
 // configuration's resolution scale and multisampling; the outline mask; the post pass onto the target (outlines,
 // vignette, grain); the UI's draw list; the overlay. Headless there is no renderer at all.
 #pragma once
@@ -20,6 +21,7 @@
 #include "RenderSurface.h"
 #include "RenderTargets.h"
 #include "UiPass.h"
+#include "platform/core/Layers.h"
 #include "platform/core/System.h"
 #include "platform/ui/DrawList.h"
 
@@ -45,6 +47,10 @@ public:
 
     // The UI's draw list, drawn over the 3D view each frame (null: none).
     void SetUiDrawList(const ui::DrawList* list) { _uiList = list; }
+    // Objects on these layers that the camera carries (under its transform, the layer on them or on an object
+    // between) are drawn after the rest of the 3D view and over it, the depth cleared between, so that nothing of the
+    // world hides them: a carried item never sinks into a wall. Elsewhere they are drawn as usual.
+    void DrawLayersLast(LayerMask layers) { _lastLayers = layers; }
     // Drawn last, each frame; the renderer owns it (it is released while the context still exists).
     void SetOverlay(std::unique_ptr<RenderOverlay> overlay) { _overlay = std::move(overlay); }
 
@@ -101,6 +107,7 @@ private:
     RenderConfigRef _config;
     RenderStats _stats;
     const ui::DrawList* _uiList = nullptr;
+    LayerMask _lastLayers = 0;
     bool _warnedNoCamera = false;
     bool _failed = false;  // a target the driver refused: reported once, then nothing is drawn
 

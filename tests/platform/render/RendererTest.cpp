@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GlSupport.h"
+#include "platform/core/Layers.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
@@ -212,6 +213,44 @@ TEST_F(Rendering, OutlineTakesNewChildrenAtItsRefresh) {
     outline->SetNeedsRefresh(true);
     EXPECT_GE(GreenAlong(Frame(), lidRow), 4);
     EXPECT_FALSE(outline->NeedsRefresh());
+}
+
+// The eye carries a red box that reaches into the white wall and one wholly behind the wall's face; a third red box
+// behind the face stands on its own.
+TEST_F(Rendering, ALayerDrawnLastShowsWhatTheCameraCarriesOverTheWorld) {
+    const std::string red = R"("material": {"color": "#000000", "emission": [1, 0, 0]})";
+    ASSERT_EQ(Load(R"({"objects": [
+        {"name": "Environment", "components": [{"type": "Environment", "ambientIntensity": 0.5, "fogDensity": 0}]},
+        {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}], "children": [
+            {"name": "Item", "position": [0.25, 0, 3.9], "scale": [0.3, 0.3, 0.6], "children": [
+                {"name": "Part", "components": [{"type": "MeshRenderer", )" + red + R"(}]}]},
+            {"name": "Sunk", "position": [-0.25, 0, 4.3], "scale": [0.3, 0.3, 0.2],
+             "components": [{"type": "MeshRenderer", )" + red + R"(}]}]},
+        {"name": "Placed", "position": [0, 0.5, 4.3], "scale": [0.3, 0.4, 0.2],
+         "components": [{"type": "MeshRenderer", )" + red + R"(}]},
+        {"name": "Wall", "position": [0, 0, 4], "scale": [20, 20, 0.2],
+         "components": [{"type": "MeshRenderer", "material": {"color": "#ffffff", "roughness": 1}}]}]})"),
+              "");
+    const auto redAt = [](const Pixels& p, int x, int y) {
+        const vec3 c = p.At(x, y);
+        return c.r > 120 && c.g < 60;
+    };
+    const int item = Width / 2 + 4, sunk = Width / 2 - 4, y = Height / 2;
+    const auto placedShows = [&](const Pixels& p) {  // above or below the centre, whichever way rows run
+        return redAt(p, Width / 2, y - 6) || redAt(p, Width / 2, y + 6);
+    };
+    Pixels p = Frame();
+    EXPECT_TRUE(redAt(p, item, y)) << "its front pokes out of the wall";
+    EXPECT_FALSE(redAt(p, sunk, y)) << "wholly behind the wall's face";
+    EXPECT_FALSE(placedShows(p));
+    for (auto& o : engine.scene().Objects())
+        if (o->Name() == "Item" || o->Name() == "Sunk" || o->Name() == "Placed") o->SetLayer(layer::PickedItem);
+    renderer->DrawLayersLast(1u << layer::PickedItem);
+    p = Frame();
+    EXPECT_TRUE(redAt(p, item, y));
+    EXPECT_TRUE(redAt(p, sunk, y)) << "carried, drawn after the world, over the wall";
+    EXPECT_FALSE(placedShows(p)) << "not carried: hidden by the wall as before";
+    EXPECT_FALSE(redAt(p, 4, y)) << "the wall elsewhere";
 }
 
 TEST_F(Rendering, CullsWhatTheCameraCannotSee) {
