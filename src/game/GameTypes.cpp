@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "EndingSequence.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
 #include "MissionUITrigger.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes() {
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
+    r.Register<EndingSequence>("EndingSequence");
 }
 
 }  // namespace ovelka

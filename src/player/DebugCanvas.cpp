@@ -5,6 +5,7 @@
 #include "InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ovelka {
@@ -42,7 +43,9 @@ private:
 
 }  // namespace
 
-void DebugCanvas::Reflect(TypeBuilder<DebugCanvas>& t) { t.Field("_rb", &DebugCanvas::_rb); }
+void DebugCanvas::Reflect(TypeBuilder<DebugCanvas>& t) {
+    t.Field("_rb", &DebugCanvas::_rb).Field("_onlyWithDeveloperOverlay", &DebugCanvas::_onlyWithDeveloperOverlay);
+}
 
 ui::Text* DebugCanvas::CreateTextMeshObject(const std::string& labelText, Transform& parent) {
     GameObject& line = engine().scene().CreateObject(labelText, &parent);
@@ -72,6 +75,8 @@ void DebugCanvas::Start() {
 }
 
 void DebugCanvas::Update() {
+    if (_onlyWithDeveloperOverlay)
+        if (auto* canvas = GetComponent<ui::Canvas>()) canvas->SetEnabled(engine().debugDraw().OverlayShown());
     _currentVelocityValue = BodySpeed();
     _maxVelocityValue = std::max(_currentVelocityValue, _maxVelocityValue);
     UpdateTexts();

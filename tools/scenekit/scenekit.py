@@ -92,16 +92,18 @@ def ghost_figure():
             part("Foot R", "Box", [0.09, 0.03, 0.02], [0.08, 0.05, 0.22], "#8a8c88")]
     return [node("Body", [0, 1.0, 0], body)] + feet
 
-def ghost(position, yaw, waypoints, respawn_points, activation_delay, speed=2):
-    """Ovelka with her bells, murmurs and chase music; waypoints and respawn points are ids."""
-    return {
+def ghost(position, yaw, waypoints, respawn_points, activation_delay, speed=2, model=None,
+          controller="anim/Ovelka.json"):
+    """Ovelka with her bells, murmurs and chase music; waypoints and respawn points are ids. Her figure is a model
+    of assets/models/ (its controller moves the model's nodes) or else built of primitives."""
+    o = {
         "name": "Ovelka", "id": "ovelka", "position": position, "rotation": [0, yaw, 0],
         "components": [
             {"type": "AudioSource", "clip": "audio/ghost/AnkletBells.ogg", "loop": True, "playOnAwake": False,
              "spatialBlend": 1, "minDistance": 1.5, "maxDistance": 18, "volume": 0.6},
             {"type": "NavMeshAgent", "_speed": speed, "_angularSpeed": 540, "_acceleration": 30, "_radius": 0.3,
              "_height": 2.1},
-            {"type": "Animator", "controller": "anim/Ovelka.json"},
+            {"type": "Animator", "controller": controller},
             {"type": "Jumpscare", "_jumpScare": ref("scare")},
             {"type": "Ovelka", "_activationDelay": activation_delay,
              "_respawnPoints": [ref(r) for r in respawn_points],
@@ -120,6 +122,17 @@ def ghost(position, yaw, waypoints, respawn_points, activation_delay, speed=2):
                  "spatialBlend": 0.3, "volume": 0.55}]},
         ],
     }
+    if model:
+        o["components"].insert(0, {"type": "Model", "model": model})
+        o["children"] = o["children"][len(ghost_figure()):]
+    return o
+
+def hanging_body(name, oid, position):
+    """A shrouded body on a rope, for the drop from the ceiling."""
+    return {"name": name, "id": oid, "position": position, "children": [
+        part("Shroud", "Capsule", [0, 0.0, 0], [0.36, 0.8, 0.3], "#8d8878"),
+        part("Head", "Sphere", [0, 0.95, 0], [0.22, 0.26, 0.24], "#7d7a70"),
+        part("Rope", "Cylinder", [0, 1.4, 0], [0.03, 0.5, 0.03], "#5a4a30")]}
 
 def scare_face():
     """Her face filling the view, 0.45 m in front of the camera; the animator shakes it (anim/JumpScare.json)."""
