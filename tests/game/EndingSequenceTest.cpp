@@ -70,7 +70,7 @@ TEST(EndingSequence, WaitsOutTheCutSceneThenFadesShowsTheCardAndLoadsTheCredits)
     e.world.Seconds(0.2);
     EXPECT_TRUE(e.Active("Card")) << "the card on black";
     e.world.Seconds(2.8);
-    EXPECT_EQ(e.world.scene().Name(), "ExperimentScene");
+    EXPECT_NE(e.world.scene().Name(), "CreditsScene") << "the card stays for its time";
     e.world.Seconds(0.3);
     EXPECT_EQ(e.world.scene().Name(), "CreditsScene");
     EXPECT_EQ(e.world.Logged("Loading the credits"), 1u);

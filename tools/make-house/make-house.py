@@ -153,37 +153,54 @@ def porch_and_hallway():
 # ---- the living room: the key in the drawers, the wardrobe, the noise makers -------------------------------------
 CHEST = (-8.55, 4.0)       # the chest of drawers against the west wall, facing east
 KEY_DRAWER = 1             # the middle drawer holds the study key
-WARDROBE = (-5.0, 9.55)    # facing south
+DRAWER_PULL = 0.35         # how far a drawer opens
+WARDROBE = (-5.0, 9.55)    # facing south, its back to the north wall
 
 def drawers(name, x, z, yaw, key_in):
-    """A chest of three drawers facing yaw; the drawer key_in holds the study key."""
-    out = [box(name + " Carcass", [x, 0.48, z], [0.5, 0.96, 1.0], DARK, "Wood", roughness=0.7, rotation=[0, yaw - 90, 0]),
-           box(name + " Top", [x, 0.98, z], [0.54, 0.04, 1.06], WOOD, "Wood", collider=False, rotation=[0, yaw - 90, 0])]
-    fx, fz = rotated(0, 0.27, yaw)
+    """A chest of three drawers facing yaw; the drawer key_in holds the study key. A drawer slides along its
+    parent's X: the chest's X is its front."""
+    parts = [box("Carcass", [0, 0.48, 0], [0.5, 0.96, 1.0], DARK, "Wood", roughness=0.7),
+             box("Top", [0, 0.98, 0], [0.54, 0.04, 1.06], WOOD, "Wood", collider=False)]
     for i in range(3):
         children = []
         if i == key_in:
-            children.append(model("Study Key", "Key", [0.1, -0.07, 0.2], 30, oid="study-key", comps=[
-                {"type": "BoxCollider", "size": [0.12, 0.04, 0.06], "center": [0.05, 0, 0]},
+            children.append(model("Study Key", "Key", [0, -0.07, -0.2], 30, oid="study-key", comps=[
+                {"type": "BoxCollider", "size": [0.24, 0.08, 0.2], "center": [0.04, 0, 0]},
                 {"type": "Rigidbody", "isKinematic": True}, {"type": "Outline"},
                 {"type": "PickupItem", "_isInteractable": True, "_isConsumable": True,
                  "_interactionDescription": "Take the study key"}]))
-        out.append(model("%s Drawer %d" % (name, i), "Drawer", [x + fx, 0.2 + 0.26 * i, z + fz], yaw,
-                         oid="%s-drawer-%d" % (name.lower().replace(" ", "-"), i), children=children, comps=[
+        parts.append(model("Drawer %d" % i, "Drawer", [0.27, 0.2 + 0.26 * i, 0], 90,
+                           oid="%s-drawer-%d" % (name.lower().replace(" ", "-"), i), children=children, comps=[
             {"type": "BoxCollider", "size": [0.92, 0.22, 0.06]},
             {"type": "AudioSource", "spatialBlend": 1, "playOnAwake": False}, {"type": "Outline"},
-            {"type": "Drawer", "_isInteractable": True, "_openPosition": [0, 0, 0.35], "_animationDuration": 0.3,
-             "_openSound": "audio/effects/AlmirahMetalOpen_0.ogg", "_closeSound": "audio/effects/AlmirahMetalClose.ogg",
-             "_interactionDescription": "Open the drawer"}]))
-    return out
+            {"type": "Drawer", "_isInteractable": True, "_openPosition": [0.27 + DRAWER_PULL, 0, 0],
+             "_animationDuration": 0.3, "_openSound": "audio/effects/AlmirahMetalOpen_0.ogg",
+             "_closeSound": "audio/effects/AlmirahMetalClose.ogg", "_interactionDescription": "Open the drawer"}]))
+    return [node(name, [x, 0, z], parts, rotation=[0, yaw - 90, 0])]
 
-def hiding_spot(name, oid, path, pos, yaw, point, player_yaw, crouch, description, unhide=1.0):
-    return [model(name, path, pos, yaw, oid=oid, comps=[
+def hiding_spot(name, oid, path, pos, facing, panel, walls, crouch, description, unhide):
+    """A model the player hides in, facing +Z (facing 0) or -Z (180), whose own collider nodes are left out: its
+    collider is the panel (centre, size) that the hidden player looks at to come out, walls (centre, size) are the
+    rest of its shape. The player hides at its centre facing out and comes out unhide metres in front, along world
+    Z, as the hiding spot moves the player."""
+    o = model(name, path, pos, facing, oid=oid, comps=[
+        {"type": "BoxCollider", "center": panel[0], "size": panel[1]},
         {"type": "Outline"},
         {"type": "HidingSpot", "_isInteractable": True, "_hidingTransform": ref(oid + "-point"),
-         "_playerRotation": player_yaw, "_crouch": crouch, "_unhidePosition": unhide, "_directionFactor": 1,
-         "_interactionDescription": description}]),
-        {"name": name + " Point", "id": oid + "-point", "position": point}]
+         "_playerRotation": facing, "_crouch": crouch, "_unhidePosition": unhide,
+         "_directionFactor": 1 if facing == 0 else -1, "_interactionDescription": description}],
+        children=[{"name": "Point", "id": oid + "-point", "position": [0, 0.05, 0]}] +
+                 [{"name": "Wall %d" % i, "position": c, "components": [{"type": "BoxCollider", "size": size}]}
+                  for i, (c, size) in enumerate(walls)])
+    o["components"][0]["colliders"] = False
+    return [o]
+
+def wardrobe(name, oid, x, z, facing):
+    """A wardrobe to hide in: back, sides and top collide; the doors are the panel."""
+    return hiding_spot(name, oid, "Wardrobe", [x, 0, z], facing, ([0, 1.05, 0.31], [1.1, 2.0, 0.04]),
+                       [([0, 1.05, -0.31], [1.1, 2.1, 0.04]), ([-0.56, 1.05, 0], [0.04, 2.1, 0.6]),
+                        ([0.56, 1.05, 0], [0.04, 2.1, 0.6]), ([0, 2.1, 0], [1.1, 0.06, 0.6])],
+                       False, "Hide in the wardrobe", 1.0)
 
 def noise_maker(name, path, pos, sound):
     return trigger(name, pos, [0.3, 0.35, 0.3], [{"type": "NoiseMaker", "_sound": sound}], layer="NotObstacle") | {
@@ -195,8 +212,7 @@ def living_room():
     objs += wall("Living North", -9, -1.5, 10, "x", color=WALLPAPER)
     objs += wall("Living West", 2, 10, -9, "z", color=WALLPAPER)
     objs += drawers("Chest", CHEST[0], CHEST[1], 90, KEY_DRAWER)
-    objs += hiding_spot("Wardrobe", "living-wardrobe", "Wardrobe", [WARDROBE[0], 0, WARDROBE[1] - 0.05], 180,
-                        [WARDROBE[0], 0.05, WARDROBE[1] - 0.1], 180, False, "Hide in the wardrobe")
+    objs += wardrobe("Wardrobe", "living-wardrobe", WARDROBE[0], WARDROBE[1], 180)
     objs += [model("Living Table", "Table", [-5.5, 0, 4.5], 90),
              model("Living Chair", "Chair", [-4.6, 0, 4.2], -80),
              model("Sofa Table", "Table", [-3.0, 0, 8.8], 0),
@@ -314,21 +330,27 @@ DOUBLE_DOOR_Z = 20.0
 def back_hall():
     objs = room("Back Hall", -1.5, 1.5, 12, 20)
     objs += wall("Back Hall West", 12, 20, -1.5, "z", color=WALLPAPER)
-    def wing(name, x, cx):
+    def wing(name, x, cx, extra=()):
         return node(name, [x, 0, 0], [box("Panel", [cx, 1.1, 0], [0.88, 2.2, 0.05], DARK, "Wood", collider=False,
                                           tiling=1.3),
                                       part("Ring", "Cylinder", [cx * 0.15, 1.05, -0.04], [0.1, 0.02, 0.1], BRASS,
-                                           rotation=[90, 0, 0])],
+                                           rotation=[90, 0, 0])] + list(extra),
                     id=name.lower(), components=[{"type": "BoxCollider", "size": [0.88, 2.2, 0.05],
                                                   "center": [cx, 1.1, 0]}])
-    objs.append(node("Double Door", [0, 0, DOUBLE_DOOR_Z], [wing("Left Wing", -0.9, 0.44),
+    # The planks the game manager copies on each respawn ride on the left wing's far face: swung aside while the
+    # door is open, across the doorway (with no turn, as the copies are made) once it has slammed shut.
+    barricade = node("BarricadingPlanks", [0.9, 0, 0.1], [
+        model("Plank %d" % i, "Plank", [0, y, 0], 0, rotation=[0, 0, r]) | {"scale": [1.5, 1, 1]}
+        for i, (y, r) in enumerate([(1.5, 7), (1.0, -5)])], id="barricade",
+        components=[{"type": "BoxCollider", "size": [1.8, 1.0, 0.06], "center": [0, 1.25, 0]}])
+    objs.append(node("Double Door", [0, 0, DOUBLE_DOOR_Z], [wing("Left Wing", -0.9, 0.44, [barricade]),
                                                             wing("Right Wing", 0.9, -0.44)], id="double-door",
                      components=[{"type": "BoxCollider", "isTrigger": True, "size": [1.8, 2.2, 0.3],
                                   "center": [0, 1.1, 0]},
                                  {"type": "Outline", "outlineWidth": 0},
                                  {"type": "DoubleDoor", "_isInteractable": True, "_leftDoor": ref("left wing"),
                                   "_rightDoor": ref("right wing"), "_openSound": "DoorHorrorOpen",
-                                  "_leftDoorOpenAngles": [0, -100, 0], "_rightDoorOpenAngles": [0, 100, 0],
+                                  "_leftDoorOpenAngles": [0, 100, 0], "_rightDoorOpenAngles": [0, -100, 0],
                                   "_outline": ref("double-door"),
                                   "_interactionDescription": "Open the double door"}]))
     objs.append(trigger("Slam Trigger", [0, 1, DOUBLE_DOOR_Z + 1.6], [2.0, 2, 0.6], [
@@ -338,14 +360,15 @@ def back_hall():
     return objs
 
 # ---- the back wing: the ghost's ring, the hiding spots, the ritual room --------------------------------------------
-RESPAWN = [0, 0.05, 21.6]
+BEDROOM_WARDROBE = (-6.3, 24.45)  # against the gallery wall, facing north
+RESPAWN = [0, 0.05, 22.6]   # clear of the slam trigger behind the double door
 RING = [("wp0", [5.0, 0, 22.0]), ("wp1", [-5.0, 0, 22.0]), ("wp2", [-5.0, 0, 28.0]), ("wp3", [-5.0, 0, 34.0]),
         ("wp4", [5.0, 0, 34.0]), ("wp5", [5.0, 0, 28.0])]
 GHOST_START = [5.0, 0, 29.0]
 RITUAL_DOOR_X = 0.0        # the ritual room's way in, from the north corridor (z = 32)
 CIRCLE = (0.0, 27.0)       # the magic circle's centre
 RELICS = [  # item, where it lies, the bearing of its spot on the circle seen from the circle's centre
-    ("Skull", (-6.4, 0.56, 30.6), -144),
+    ("Skull", (-6.5, 0.56, 31.2), -144),
     ("Bell", (-2.3, 0.95, 34.6), -72),
     ("Dagger", (0.0, 0.95, 30.9), 0),
     ("Bowl", (2.3, 0.95, 34.6), 72),
@@ -373,16 +396,12 @@ def back_wing():
     objs += wall("Corridor South W", -7, -3, 32, "x", gaps=[-5], color="#5e564c")
     objs += wall("Corridor South E", 3, 7, 32, "x", gaps=[5], color="#5e564c")
     objs += wall("Ritual North", -3, 3, 32, "x", gaps=[RITUAL_DOOR_X], color=STONE, surface="Stone")
-    # the planks the game manager copies behind the respawn point, across the double door
-    objs.append(node("BarricadingPlanks", [0, 0, DOUBLE_DOOR_Z + 0.2], [
-        model("Plank %d" % i, "Plank", [0, y, 0], 0, rotation=[0, 0, r]) | {"scale": [1.5, 1, 1]}
-        for i, (y, r) in enumerate([(1.5, 7), (1.0, -5)])], id="barricade",
-        components=[{"type": "BoxCollider", "size": [1.8, 1.0, 0.06], "center": [0, 1.25, 0]}]))
     # hiding spots: the bedroom's wardrobe and under its bed
-    objs += hiding_spot("Bedroom Wardrobe", "bedroom-wardrobe", "Wardrobe", [-6.6, 0, 26.0], 90,
-                        [-6.55, 0.05, 26.0], 90, False, "Hide in the wardrobe")
-    objs += hiding_spot("Bed", "bed", "Bed", [-5.6, 0, 29.6], 0, [-5.6, 0.05, 29.6], 90, True, "Hide under the bed",
-                        unhide=1.2)
+    objs += wardrobe("Bedroom Wardrobe", "bedroom-wardrobe", BEDROOM_WARDROBE[0], BEDROOM_WARDROBE[1], 0)
+    # under the bed: the hidden player faces the foot board, and comes out past it
+    objs += hiding_spot("Bed", "bed", "Bed", [-5.6, 0, 29.6], 0, ([0, 0.6, 1.02], [1.04, 1.2, 0.06]),
+                        [([0, 0.5, 0], [1.04, 0.4, 1.96]), ([0, 0.55, -1.0], [1.04, 1.1, 0.06])], True,
+                        "Hide under the bed", 1.6)
     objs += [model("Nightstand", "ChestOfDrawers", [-6.5, 0, 31.2], 90) | {"scale": [0.5, 0.55, 0.5]},
              model("Bedroom Painting", "Painting", [-6.88, 1.7, 28.0], 90),
              model("Servants Table", "Table", [6.4, 0, 25.0], 90),
@@ -589,7 +608,124 @@ def scene():
     ] + porch_and_hallway() + living_room() + study() + library() + kitchen() + back_hall() + back_wing()
       + lights_and_sound() + player_rig() + interface() + services()}
 
+# ---- the playthroughs ---------------------------------------------------------------------------------------------
+CROUCH_SPEED = 0.8           # the rig's crouched speed, m/s
+
+class Walker(kit.Script):
+    """A script that keeps the player's place and heading, so that steps can say where to go."""
+
+    def __init__(self, header):
+        super().__init__(header)
+        self.x, self.z, self.heading = START[0], START[2], 0.0
+
+    def face(self, heading):
+        d = (heading - self.heading + 180) % 360 - 180
+        if abs(d) > 0.01:
+            self.turn(d)
+        self.heading = heading
+
+    def face_point(self, x, z):
+        self.face(math.degrees(math.atan2(x - self.x, z - self.z)))
+
+    def go(self, x, z, speed=None):
+        """Turns toward (x, z) and walks there."""
+        self.face_point(x, z)
+        self.walk(math.hypot(x - self.x, z - self.z), speed=speed)
+        self.x, self.z = x, z
+
+    def look_at(self, x, y, z):
+        """Turns and pitches toward a point; returns the pitch to undo."""
+        self.face_point(x, z)
+        down = math.degrees(math.atan2(EYE - y, math.hypot(x - self.x, z - self.z)))
+        self.pitch(down)
+        return down
+
+    def crouch(self):
+        self.at("key down leftCtrl", 0.05)
+        self.at("key up leftCtrl", 0.3)
+
+def front_of_house(w):
+    """From the porch through every puzzle of the front of the house, to just past the double door."""
+    w.note("the porch: walk to the front door and open it")
+    w.go(0, -1.0)
+    w.use(1.2)
+    w.note("crouch under the fallen beam, stand up, walk on: the body drops beside the way")
+    w.go(0, HALL_BEAM_Z - 1.0)
+    w.crouch()
+    w.go(0, HALL_BEAM_Z + 1.0, speed=CROUCH_SPEED)
+    w.crouch()
+    w.go(0, LIVING_DOOR_Z)
+    w.note("the living room: the middle drawer of the chest holds the study key")
+    w.go(-7.2, LIVING_DOOR_Z)
+    w.go(-7.2, CHEST[1])
+    front = CHEST[0] + 0.27
+    down = w.look_at(front, 0.2 + 0.26 * KEY_DRAWER, CHEST[1])
+    w.use(0.6)
+    w.pitch(-down)
+    down = w.look_at(front + DRAWER_PULL - 0.2, 0.2 + 0.26 * KEY_DRAWER - 0.07, CHEST[1])
+    w.use(0.5)
+    w.pitch(-down)
+    w.note("the wardrobe: in, and out again")
+    w.go(-7.2, 7.5)
+    w.go(WARDROBE[0], 7.5)
+    w.face(0)
+    w.use(2.0)
+    w.use(1.0)
+    w.z, w.heading = WARDROBE[1] - 1.0, 180.0
+    w.note("back to the hallway, and the locked study door opens with the key")
+    w.go(WARDROBE[0], LIVING_DOOR_Z)
+    w.go(0, LIVING_DOOR_Z)
+    w.go(0, STUDY_DOOR_Z)
+    w.face(90)
+    w.use(1.4)
+    w.note("the study: eight presses turn each wheel home; the secret door opens")
+    w.go(STUDY_STAND[0], STUDY_DOOR_Z)
+    w.go(STUDY_STAND[0], STUDY_STAND[1])
+    w.face(90)
+    for dz in WHEEL_DZ:
+        w.face(90 - math.degrees(math.atan2(dz, WHEEL_X - STUDY_STAND[0])))
+        for _ in range(8):
+            w.use(1.15)
+    w.note("the old book from the desk")
+    w.go(STUDY_STAND[0], 3.6)
+    down = w.look_at(BOOK[0], 0.81, BOOK[1])
+    w.use(0.5)
+    w.pitch(-down)
+    w.note("through the secret door to the lectern: the book on it moves the bookshelf")
+    w.go(SECRET_X, LECTERN[1])
+    down = w.look_at(LECTERN[0], 1.0, LECTERN[1])
+    w.use(2.0)
+    w.pitch(-down)
+    w.note("behind the bookshelf, the kitchen: the crowbar")
+    w.go(SHELF_DOOR_X, 15.0)
+    w.go(*KITCHEN_STAND)
+    spot = CROWBAR_SPOTS[CROWBAR_SEEDED]
+    down = w.look_at(spot[0], spot[1], spot[2])
+    w.use(0.5)
+    w.pitch(-down)
+    w.note("the crowbar pries the planks off; through the back hall to the double door")
+    w.go(2.6, PLANKS_Z)
+    w.use(1.0)
+    w.go(0, PLANKS_Z)
+    w.go(0, DOUBLE_DOOR_Z - 1.0)
+    w.use(1.2)
+    w.note("through the double door: it slams shut behind, and she wakes")
+    w.go(0, RESPAWN[2])
+
+SEED = 7
+CROWBAR_SEEDED = 1           # the spot that the random spawner picks with SEED (the table)
+
+def playthroughs():
+    w = Walker(["The house from the porch to the credits: every puzzle, caught once, hidden from a patrol, the ritual.",
+                "Written by tools/make-house/make-house.py from the house's geometry. Run: build/ovelka --headless",
+                "  --scene ExperimentScene --script scripts/playthrough/house.txt --seed %d --seconds 300" % SEED,
+                "  --log run.txt --probe-url http://127.0.0.1:PORT/ (a local server that answers)"])
+    front_of_house(w)
+    w.write(os.path.join(ROOT, "scripts/playthrough/house.txt"))
+    print("wrote scripts/playthrough/house.txt, %.1f s" % w.t)
+
 if __name__ == "__main__":
     out = os.path.join(ROOT, "assets/scenes/ExperimentScene.json")
     kit.write_scene(out, scene())
     print("wrote", out)
+    playthroughs()

@@ -15,7 +15,8 @@ namespace ovelka::model {
 void Model::Reflect(TypeBuilder<Model>& t) {
     t.Field("model", &Model::_modelPath)
         .Field("castShadows", &Model::_castShadows)
-        .Field("meshColliders", &Model::_meshColliders);
+        .Field("meshColliders", &Model::_meshColliders)
+        .Field("colliders", &Model::_colliders);
 }
 
 void RegisterModelTypes() { TypeRegistry::Get().Register<Model>("Model"); }
@@ -76,7 +77,7 @@ void Model::Build() {
         object.transform().SetLocalScale(node.scale);
         if (node.mesh < 0) continue;
         if (!ColliderKind(node.name).empty()) {
-            if (!existing) AddColliders(index, object);
+            if (!existing && _colliders) AddColliders(index, object);
             continue;
         }
         // A copy's renderers have their reflected fields only: they are given their parts again.

@@ -77,7 +77,19 @@ TEST_F(ModelWorld, NamedNodesBecomeCollidersAndAreNotDrawn) {
     ASSERT_TRUE(c);
     EXPECT_NEAR(c->Size().x, 1, 1e-6);
     EXPECT_NEAR(c->Size().y, 1, 1e-6);
-    EXPECT_NEAR(c->Center().x, -0.5f, 1e-6);
+    EXPECT_NEAR(c->Center().x, -0.5f, 1e-6);}
+
+TEST_F(ModelWorld, ASceneMayLeaveTheColliderNodesOut) {
+    for (const bool colliders : {true, false}) {
+        SCOPED_TRACE(colliders);
+        test::World w;
+        ASSERT_TRUE(w.Load(R"({"name": "Wardrobe", "components": [{"type": "Model", "model": "models/Wardrobe.glb",
+                               "colliders": )" + std::string(colliders ? "true" : "false") + "}]}"));
+        Transform* node = w.Get<Model>("Wardrobe").transform().Find("ColliderBox");
+        ASSERT_TRUE(node) << "the node is placed either way";
+        EXPECT_EQ(node->gameObject().GetComponent<BoxCollider>() != nullptr, colliders);
+        EXPECT_TRUE(w.Get<Model>("Wardrobe").transform().Find("Body")) << "and the drawn nodes";
+    }
 }
 
 TEST_F(ModelWorld, OnABodyTheColliderNodesShapeIsTheBodysOwnAndFallsWithIt) {
