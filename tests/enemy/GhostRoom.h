@@ -31,19 +31,6 @@ struct GhostSetup {
     std::string objects;    // more objects, each starting with a comma
 };
 
-// An object by name, active or not (the world's look-ups see active objects only).
-inline GameObject& AnyObject(World& world, std::string_view name) {
-    std::vector<GameObject*> open = world.scene().Roots();
-    while (!open.empty()) {
-        GameObject* o = open.back();
-        open.pop_back();
-        if (o->Name() == name) return *o;
-        for (Transform* child : o->transform().Children()) open.push_back(&child->gameObject());
-    }
-    ADD_FAILURE() << "no object " << name;
-    throw MissingInWorld(std::string(name));
-}
-
 class GhostRoom : public testing::Test {
 protected:
     void Load(const GhostSetup& s = {}) {
@@ -90,7 +77,7 @@ protected:
     AudioSource& ChaseMusic() { return world.Get<AudioSource>("ChaseMusic"); }
     AudioSource& Anklet() { return world.Get<AudioSource>("Ghost"); }
     // The scare object, inactive but for the scare.
-    GameObject& ScareObject() { return AnyObject(world, "Scare"); }
+    GameObject& ScareObject() { return world.AnyObject("Scare"); }
     // Puts the player's body at a point of the floor (x, z), standing.
     void PlacePlayer(float x, float z) {
         PlayerBody().SetPosition(vec3(x, PlayerBody().Position().y, z));

@@ -29,7 +29,7 @@ TEST_P(Scare, ScreamsAndRaisesAtOnceShowsTheScareForItsTimeAndReleasesAfterTheFr
                            std::to_string(c.frozenMs) + "}]}"));
     world.Frames(1);
     auto& scare = world.Get<Jumpscare>("Ghost");
-    GameObject& face = AnyObject(world, "Face");
+    GameObject& face = world.AnyObject("Face");
     int raised = 0;
     Jumpscare::JumpScareOccured.Add(&face, [&] {
         ++raised;

@@ -69,7 +69,7 @@ TEST_F(Scares, AHiddenBodyDropsOnceToItsHeightAndTheTriggerGoesAfterAMinute) {
             "size": [3, 3, 3]}, {"type": "DeadBodyDrop", "_deadBody": {"ref": "Hanging"}, "_dropDuration": 0.5,
             "_dropHeightValue": 0.2}]})"));
     world.Frames(1);
-    GameObject& body = AnyObject(world, "Hanging");
+    GameObject& body = world.AnyObject("Hanging");
     EXPECT_FALSE(body.ActiveSelf()) << "hidden from the first frame";
     world.Seconds(1);
     EXPECT_FALSE(world.Get<DeadBodyDrop>("Trap").Dropped());
@@ -102,7 +102,7 @@ TEST(CutSceneManager, PlaysForItsDurationAndGivesBackOnlyTheCamera) {
             "_playerCanvas": {"ref": "Canvas"}, "_torch": {"ref": "Torch"}, "_ovelka": {"ref": "Ghost"},
             "_cutScene": {"ref": "CutScene"}, "_cutSceneDuration": 3}]})"));
     world.Frames(1);
-    auto active = [&](const char* name) { return AnyObject(world, name).ActiveSelf(); };
+    auto active = [&](const char* name) { return world.AnyObject(name).ActiveSelf(); };
     world.Get<CutSceneManager>("Director").PlayCutScene();
     EXPECT_TRUE(active("CutScene"));
     for (const char* off : {"Camera", "Canvas", "Torch", "Ghost"}) EXPECT_FALSE(active(off)) << off;

@@ -7,7 +7,6 @@
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "services/AdMobAdsManager.h"
-#include "SceneLookup.h"
 #include "support/World.h"
 
 using namespace ovelka;
@@ -45,7 +44,7 @@ struct Flow {
     }
     // A kill: the jump scare's event.
     void Die() { Jumpscare::JumpScareOccured.Raise(); }
-    GameObject& Any(std::string_view name) { return FindAnyObject(world.scene(), name); }
+    GameObject& Any(std::string_view name) { return world.AnyObject(name); }
     bool Active(std::string_view name) { return Any(name).ActiveSelf(); }
     int Planks() {
         int n = 0;

@@ -2,7 +2,6 @@
 // pointer.
 #include <gtest/gtest.h>
 
-#include "SceneLookup.h"
 #include "game/MissionUITrigger.h"
 #include "game/ScaleUpOnHover.h"
 #include "platform/ui/Text.h"
@@ -33,10 +32,10 @@ struct Hint {
         EXPECT_TRUE(world.Load(HintScene(fields)));
         world.Frames(1);
     }
-    GameObject& Text() { return FindAnyObject(world.scene(), "Hint"); }
+    GameObject& Text() { return world.AnyObject("Hint"); }
     float Opacity() { return Text().GetComponent<ui::Text>()->Opacity(); }
     void Move(const char* name, vec3 to) {
-        FindAnyObject(world.scene(), name).transform().SetPosition(to);
+        world.AnyObject(name).transform().SetPosition(to);
         world.Frames(2);
     }
     World world;

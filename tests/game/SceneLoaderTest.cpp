@@ -2,7 +2,6 @@
 // later scene's controls reaching it.
 #include <gtest/gtest.h>
 
-#include "SceneLookup.h"
 #include "game/SceneLoader.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"

@@ -51,7 +51,7 @@ TEST(SoundManager, PlaysTheLastEntryOfATypeOnceAtItsVolumeThroughItsSource) {
     ASSERT_NE(SoundManager::Instance(), nullptr);
 
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
-    w.Run(0.5);
+    w.Seconds(0.5);
 
     const auto& plays = w.audio().PlayLog();
     ASSERT_EQ(plays.size(), 1u);
@@ -74,7 +74,7 @@ TEST(SoundManager, PlaysInOneFrameOverlapAndScaleWithTheEntrysVolume) {
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
     SoundManager::PlaySound(SoundEffectType::DoorClose);
     SoundManager::PlaySound(SoundEffectType::DoorSlam);
-    w.Run(0.5);
+    w.Seconds(0.5);
 
     ASSERT_EQ(w.audio().PlayLog().size(), 3u);
     const double once = w.ToneOver(300, 0.05, 0.45);
@@ -102,10 +102,11 @@ TEST(SoundManager, AMissingEffectWarnsWithItsNameOrNumberAndPlaysNothing) {
         SCOPED_TRACE(c.line);
         w.log().Clear();
         SoundManager::PlaySound(c.type);
-        w.Run(1 / 60.0);
+        w.Seconds(1 / 60.0);
         EXPECT_EQ(w.Warnings(), std::vector<std::string>{c.line});
         EXPECT_TRUE(w.audio().PlayLog().empty());
     }
+    w.ExpectLog(LogLevel::Warning, "Sound effect not found: -3");  // the last case's, still in the log
 }
 
 TEST(SoundManager, TheFirstManagerServesAndASecondRemovesItsWholeObject) {
@@ -115,14 +116,14 @@ TEST(SoundManager, TheFirstManagerServesAndASecondRemovesItsWholeObject) {
     const std::string scene =
         SceneOf({ManagerObject("First", Quoted("a.json")), ManagerObject("Second", Quoted("b.json"))});
     ASSERT_EQ(w.LoadScene(scene), "");
-    GameObject* second = w.engine().scene().Find("Second");
+    GameObject* second = w.scene().Find("Second");
     ASSERT_NE(second, nullptr);
     const Ref<GameObject> secondObject = second;
     const Ref<AudioSource> secondSource = second->GetComponent<AudioSource>();
     ASSERT_NE(SoundManager::Instance(), nullptr);
     EXPECT_EQ(SoundManager::Instance()->gameObject().Name(), "First");
 
-    w.Run(1 / 60.0);
+    w.Seconds(1 / 60.0);
     EXPECT_EQ(secondObject, nullptr);
     EXPECT_EQ(secondSource, nullptr);
     EXPECT_EQ(SoundManager::Instance()->gameObject().Name(), "First");
@@ -141,7 +142,7 @@ TEST(SoundManager, AfterASceneLoadTheNewScenesManagerAndCatalogueServe) {
     w.Write("Quiet.json", SceneOf({R"({"name": "Nobody"})"}));
     auto load = [&](const std::string& file) {
         w.engine().scenes().LoadSceneFile(w.AssetDir() + "/" + file);
-        w.Run(1 / 60.0);
+        w.Seconds(1 / 60.0);
     };
 
     load("A.json");
@@ -166,6 +167,7 @@ TEST(SoundManager, AfterASceneLoadTheNewScenesManagerAndCatalogueServe) {
     SoundManager::ChangePosition(vec3(1, 2, 3));
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
     EXPECT_EQ(w.Warnings(), std::vector<std::string>{"Sound effect not found: DoorOpen"});
+    w.ExpectLog(LogLevel::Warning, "Sound effect not found: DoorOpen");
     EXPECT_EQ(plays.size(), 2u);
 }
 
@@ -180,14 +182,14 @@ TEST(SoundManager, ChangePositionMovesWhereEffectsComeFromEvenWhileTheySound) {
     Transform* rig = manager.Parent();
     ASSERT_NE(rig, nullptr);
     const quat rotation = manager.LocalRotation();
-    w.Run(1 / 60.0);  // the listener's pose is taken in the frame's audio step
+    w.Seconds(1 / 60.0);  // the listener's pose is taken in the frame's audio step
 
     const double start = w.engine().time().RealTime();
     SoundManager::ChangePosition(vec3(-3, 0, 0));
     SoundManager::PlaySound(SoundEffectType::RockDrag);
-    w.Run(0.4);
+    w.Seconds(0.4);
     SoundManager::ChangePosition(vec3(3, 0, 0));
-    w.Run(0.4);
+    w.Seconds(0.4);
 
     ASSERT_EQ(w.audio().PlayLog().size(), 1u);
     EXPECT_LT(glm::distance(w.audio().PlayLog()[0].position, vec3(-3, 0, 0)), 1e-5f);
@@ -238,11 +240,11 @@ TEST(SoundManager, ABrokenCatalogueFailsTheSceneLoadNamingFileObjectAndField) {
         SoundWorld w;
         w.Tone("tone", 440, 0.1);
         w.Write("bad.json", c.catalogue);
-        const size_t before = w.engine().scene().Objects().size();
+        const size_t before = w.scene().Objects().size();
         const std::string error = w.LoadScene(SceneOf({ManagerObject("Sounds", c.field)}), "house.json");
         EXPECT_EQ(error.rfind("house.json: object 'Sounds': field 'SoundManager.soundEffectData': ", 0), 0u) << error;
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
-        EXPECT_EQ(w.engine().scene().Objects().size(), before);
+        EXPECT_EQ(w.scene().Objects().size(), before);
         EXPECT_EQ(SoundManager::Instance(), nullptr);
     }
 }
@@ -255,12 +257,12 @@ TEST(SoundManager, AManagerWithoutSourceGetsOneAndOneWithoutCatalogueIsReported)
               "");
     ASSERT_NE(SoundManager::Instance()->GetComponent<AudioSource>(), nullptr) << "added with the manager";
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
-    w.Run(0.1);
+    w.Seconds(0.1);
     ASSERT_EQ(w.audio().PlayLog().size(), 1u);
     EXPECT_EQ(w.audio().PlayLog()[0].objectName, "Mute");
     EXPECT_TRUE(w.Warnings().empty());
-    w.engine().scene().Destroy(&SoundManager::Instance()->gameObject());
-    w.Run(1 / 60.0);
+    w.scene().Destroy(&SoundManager::Instance()->gameObject());
+    w.Seconds(1 / 60.0);
 
     ASSERT_EQ(w.LoadScene(SceneOf({ManagerObject("Empty", "null")})), "");
     EXPECT_TRUE(w.log().Contains(LogLevel::Error, "SoundManager on 'Empty' has no soundEffectData catalogue"));
@@ -268,5 +270,6 @@ TEST(SoundManager, AManagerWithoutSourceGetsOneAndOneWithoutCatalogueIsReported)
     w.log().Clear();
     SoundManager::PlaySound(SoundEffectType::DoorOpen);
     EXPECT_EQ(w.Warnings(), std::vector<std::string>{"Sound effect not found: DoorOpen"});
+    w.ExpectLog(LogLevel::Warning, "Sound effect not found: DoorOpen");
     EXPECT_EQ(w.audio().PlayLog().size(), 1u) << "nothing more sounded";
 }

@@ -2,15 +2,11 @@
 
 #include <fstream>
 
-#include "game/GameTypes.h"
 #include "platform/core/SceneFile.h"
 
 namespace ovelka::test {
 
-SoundWorld::SoundWorld() {
-    RegisterGameTypes();
-    Listener();
-}
+SoundWorld::SoundWorld() { Listener(); }
 
 std::string SoundWorld::Write(const std::string& path, const std::string& text) {
     std::ofstream(AssetDir() + "/" + path) << text;

@@ -27,25 +27,25 @@ protected:
 TEST_F(Look, AFingerThatGoesDownOnAControlDoesNotTurnTheViewAFreeOneDoes) {
     Load();
     Touch(Type::TouchDown, 0, {200, 200});  // on the joystick
-    Frame();
+    world.Frames();
     Touch(Type::TouchMove, 0, {260, 200});
-    Frame();
-    EXPECT_GT(engine.scene().Find("Canvas/Joystick")->GetComponent<controls::Joystick>()->Horizontal(), 0);
+    world.Frames();
+    EXPECT_GT(world.scene().Find("Canvas/Joystick")->GetComponent<controls::Joystick>()->Horizontal(), 0);
     EXPECT_EQ(Yaw(), 0);
     EXPECT_TRUE(look->AvailableTouchesId().empty());
 
     Down(1);
-    Frame();
+    world.Frames();
     EXPECT_THAT(look->AvailableTouchesId(), ElementsAre("1"));
     Move(1, {60, 120});
     Touch(Type::TouchMove, 0, {300, 200});
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Yaw(), 1, 1e-4f) << "a finger moving right turns the body right";
     EXPECT_NEAR(Pitch(), 2, 1e-4f) << "a finger moving up pitches the view down";
     EXPECT_NEAR(look->VerticalRotation(), 2, 1e-4f);
     EXPECT_EQ(look->delta, vec2(0)) << "applied and cleared";
     Up(1);
-    Frame();
+    world.Frames();
     EXPECT_TRUE(look->AvailableTouchesId().empty()) << "a lifted finger leaves the list";
 }
 
@@ -65,26 +65,26 @@ TEST_F(Look, TheDetectionModePicksTheFingersThatSteer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.mode << " " << c.first.x << ", " << c.second.x);
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         _at.clear();
         Load({.look = std::string(R"(, "m_TouchDetectMode": ")") + c.mode + "\""});
         Down(0);
-        Frame();
+        world.Frames();
         Down(1);
-        Frame();
+        world.Frames();
         EXPECT_THAT(look->AvailableTouchesId(), ElementsAre("0", "1"));
         Move(0, c.first);
         Move(1, c.second);
-        Frame();
+        world.Frames();
         EXPECT_NEAR(Yaw(), c.yaw, 1e-4f);
         Up(0);
-        Frame();
+        world.Frames();
         Move(1, {60, 0});
-        Frame();
+        world.Frames();
         EXPECT_NEAR(Yaw(), c.yaw + c.yawAfterFirstLifted, 1e-4f);
         EXPECT_THAT(look->AvailableTouchesId(), ElementsAre("1"));
         Up(1);
-        Frame();
+        world.Frames();
     }
 }
 
@@ -107,41 +107,41 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.look + " " + std::to_string(c.step.x) + ", " + std::to_string(c.step.y));
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         _at.clear();
         Load({.look = c.look});
         Down(0);
-        Frame();
+        world.Frames();
         for (int i = 0; i < c.frames; ++i) {
             Move(0, c.step);
-            Frame();
+            world.Frames();
         }
         EXPECT_NEAR(Yaw(), c.yaw, 1e-3f);
         EXPECT_NEAR(Pitch(), c.pitch, 1e-3f);
         Up(0);
-        Frame();
+        world.Frames();
     }
 }
 
 TEST_F(Look, DraggingWhileHiddenTurnsNothingUntilTheFirstVisibleFrame) {
     Load();
     Down(0);
-    Frame();
+    world.Frames();
     Move(0, {0, 300});
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Pitch(), 5, 1e-4f);
     player->TogglePlayerState(body->Position(), false, 0);
-    Frame(7);
+    world.Frames(7);
     EXPECT_NEAR(Pitch(), 0, 1e-3f) << "the hiding tween looks straight ahead";
     for (int i = 0; i < 3; ++i) {
         Move(0, {60, 60});
-        Frame();
+        world.Frames();
     }
     EXPECT_EQ(Yaw(), 0);
     EXPECT_NEAR(Pitch(), 0, 1e-3f);
     EXPECT_EQ(look->delta, vec2(180, 180)) << "the drag adds up while hidden";
     player->TogglePlayerState(body->Position(), false, 0);
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Yaw(), 3, 1e-4f) << "all of it at once";
     EXPECT_NEAR(Pitch(), 8, 1e-4f) << "back to its own pitch, plus the gathered drag";
     EXPECT_EQ(look->delta, vec2(0));
@@ -154,22 +154,22 @@ TEST_F(Look, SetModeMapsTheSettingsIndexAndTheRuleFollowsOnChangeSettings) {
                                                     {-1, TouchDetectMode::FirstTouch},
                                                     {0, TouchDetectMode::All}};
     Load();
-    Frame();  // the first frame takes the rule of the configured mode
+    world.Frames();  // the first frame takes the rule of the configured mode
     for (auto [value, mode] : modes) {
         look->SetMode(value);
         EXPECT_EQ(look->GetTouchDetectMode(), mode) << value;
     }
     Down(0);
     Down(1);
-    Frame();
+    world.Frames();
     Move(0, {60, 0});
     Move(1, {60, 0});
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Yaw(), 1, 1e-4f) << "still the first finger's rule";
     look->OnChangeSettings();
     Move(0, {60, 0});
     Move(1, {60, 0});
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Yaw(), 3, 1e-4f) << "both fingers now";
 }
 
@@ -178,15 +178,15 @@ TEST_F(Look, AFingerIsRegisteredWhileAtMostTheLimitAre) {
         {"", 11}, {R"(, "m_TouchLimit": 2)", 3}, {R"(, "m_TouchLimit": 0)", 1}};
     for (const auto& [fields, registered] : cases) {
         SCOPED_TRACE(fields);
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         Load({.look = fields});
         for (int finger = 0; finger < 12; ++finger) {
             Down(finger);
-            Frame();
+            world.Frames();
         }
         EXPECT_EQ(look->AvailableTouchesId().size(), registered);
         for (int finger = 0; finger < 12; ++finger) Up(finger);
-        Frame();
+        world.Frames();
         EXPECT_TRUE(look->AvailableTouchesId().empty());
     }
 }
@@ -194,14 +194,14 @@ TEST_F(Look, AFingerIsRegisteredWhileAtMostTheLimitAre) {
 TEST_F(Look, ACancelledFingerLeavesTheListLikeALiftedOne) {
     Load();
     Down(0);
-    Frame();
+    world.Frames();
     Touch(Type::TouchCancel, 0);
-    Frame();
+    world.Frames();
     EXPECT_TRUE(look->AvailableTouchesId().empty());
     Down(1);
-    Frame();
+    world.Frames();
     Move(1, {60, 0});
-    Frame();
+    world.Frames();
     EXPECT_NEAR(Yaw(), 1, 1e-4f) << "the next finger steers";
 }
 
@@ -215,24 +215,24 @@ TEST_F(Look, WithoutAMainCameraOrAnEventSystemItSaysSo) {
         {false, true, "Can't find any main camera in scene!\n(Set your camera tag as MainCamera)", 1},
         {true, false, "Scene has no Event System!", 0},
     };
-    cleanLog = false;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
-        engine.scene().UnloadAllButSurvivors();
-        log->Clear();
+        world.scene().UnloadAllButSurvivors();
+        world.log().Clear();
         _at.clear();
         Load({.camera = c.camera, .eventSystem = c.eventSystem});
         Down(0);
-        Frame();
+        world.Frames();
         Move(0, {60, 0});
-        Frame();
+        world.Frames();
         EXPECT_NEAR(Yaw(), c.yaw, 1e-4f);
-        ASSERT_EQ(log->Lines().size(), 1u);
-        EXPECT_EQ(log->Lines()[0].level, LogLevel::Error);
-        EXPECT_EQ(log->Lines()[0].text, c.error);
+        ASSERT_EQ(world.log().Lines().size(), 1u);
+        EXPECT_EQ(world.log().Lines()[0].level, LogLevel::Error);
+        EXPECT_EQ(world.log().Lines()[0].text, c.error);
         Up(0);
-        Frame();
+        world.Frames();
     }
+    world.log().Clear();  // every line was checked above, one case at a time
 }
 
 }  // namespace

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "AidsWorld.h"
+#include "platform/tween/TweenSystem.h"
 #include "player/CameraShake.h"
+#include "support/World.h"
 
 using namespace ovelka;
 using namespace ovelka::test;
@@ -17,11 +18,11 @@ constexpr double kDt = 1.0 / 60;
 
 // A camera holder with a shake, under a rig so that the shake works in local coordinates.
 std::string ShakeScene(float shakeDuration, float shakeMagnitude, float dampingSpeed) {
-    return R"({"objects": [{"name": "Rig", "position": [4, 0, 4], "rotation": [0, 90, 0], "children": [
+    return R"({"name": "Rig", "position": [4, 0, 4], "rotation": [0, 90, 0], "children": [
         {"name": "Holder", "position": [0, 1.6, 0.2], "components": [{"type": "CameraShake",
             "_shakeDuration": )" +
            std::to_string(shakeDuration) + R"(, "_shakeMagnitude": )" + std::to_string(shakeMagnitude) +
-           R"(, "_dampingSpeed": )" + std::to_string(dampingSpeed) + "}]}]}]}";
+           R"(, "_dampingSpeed": )" + std::to_string(dampingSpeed) + "}]}]}";
 }
 
 }  // namespace
@@ -43,21 +44,21 @@ TEST(CameraShake, TheMagnitudeFadesOverTheLastShakeDurationSeconds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AidsWorld w;
+        World w;
         w.Load(ShakeScene(c.shakeDuration, c.shakeMagnitude, c.dampingSpeed));
         Transform& holder = w.scene().Find("Rig/Holder")->transform();
         const vec3 centre = holder.LocalPosition();
-        w.Run(0.5);  // idle first
+        w.Seconds(0.5);  // idle first
         CameraShake* shake = CameraShake::Instance();
         ASSERT_NE(shake, nullptr);
         shake->TriggerShake(c.duration, c.magnitude);
 
         const float m = c.magnitude.value_or(c.shakeMagnitude);
-        const double start = w.engine.time().GameTime();
+        const double start = w.engine().time().GameTime();
         int shaking = 0;
         for (int frame = 0; frame < int(c.endsAt / kDt) + 30; ++frame) {
-            w.Step(kDt);
-            const double t = w.engine.time().GameTime();
+            w.Frames();
+            const double t = w.engine().time().GameTime();
             const vec3 offset = holder.LocalPosition() - centre;
             if (offset == vec3(0)) continue;
             ++shaking;
@@ -80,40 +81,40 @@ TEST(CameraShake, TheMagnitudeFadesOverTheLastShakeDurationSeconds) {
 
         // The idle step restored the starting magnitude: a trigger without arguments starts with it.
         shake->TriggerShake();
-        w.Step(kDt);
-        const float nx = PerlinNoise(10 * float(w.engine.time().GameTime()), 0);
+        w.Frames();
+        const float nx = PerlinNoise(10 * float(w.engine().time().GameTime()), 0);
         EXPECT_NEAR(holder.LocalPosition().x - centre.x, m * nx, 1e-5);
     }
 }
 
 TEST(CameraShake, IdleItHoldsTheLocalPositionTakenWhenEnabled) {
-    AidsWorld w;
+    World w;
     w.Load(ShakeScene(0.5f, 0.2f, 1));
     GameObject& holder = *w.scene().Find("Rig/Holder");
     const vec3 centre = holder.transform().LocalPosition();
-    w.Step();
+    w.Frames();
     holder.transform().SetLocalPosition(vec3(9, 9, 9));  // pushed by something else while idle
-    w.Step();
+    w.Frames();
     EXPECT_EQ(holder.transform().LocalPosition(), centre);
 
     holder.SetActive(false);
     holder.transform().SetLocalPosition(vec3(0, 1, 0));
     holder.SetActive(true);  // a new centre
     holder.transform().SetLocalPosition(vec3(5, 5, 5));
-    w.Step();
+    w.Frames();
     EXPECT_EQ(holder.transform().LocalPosition(), vec3(0, 1, 0));
 
     CameraShake::Instance()->TriggerShake(0.2f, 0.1f);
-    w.Run(0.1);
+    w.Seconds(0.1);
     const vec3 offset = holder.transform().LocalPosition() - vec3(0, 1, 0);
     EXPECT_GT(offset.x, 0);
     EXPECT_GT(offset.y, 0);
-    w.Run(0.2);
+    w.Seconds(0.2);
     EXPECT_EQ(holder.transform().LocalPosition(), vec3(0, 1, 0));
 }
 
 TEST(CameraShake, TheFirstServesAndASecondDestroysItsOwnObject) {
-    AidsWorld w;
+    World w;
     GameObject& first = w.scene().CreateObject("First");
     first.AddComponent<CameraShake>();
     GameObject& second = w.scene().CreateObject("Second");
@@ -122,7 +123,7 @@ TEST(CameraShake, TheFirstServesAndASecondDestroysItsOwnObject) {
     const Ref<CameraShake> secondShake = second.AddComponent<CameraShake>();
     ASSERT_NE(CameraShake::Instance(), nullptr);
     EXPECT_EQ(&CameraShake::Instance()->gameObject(), &first);
-    w.Step();
+    w.Frames();
     EXPECT_EQ(secondRef, nullptr);
     EXPECT_EQ(secondShake, nullptr);
     EXPECT_EQ(&CameraShake::Instance()->gameObject(), &first);

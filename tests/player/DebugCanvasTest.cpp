@@ -16,7 +16,7 @@ struct OverlayWorld : PlayerWorld {
             {"name": "Body", "position": [0, 2, 0],
              "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
             {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "DebugCanvas", "_rb": {"ref": "Body"})" + fields + "}]}") {
-        Frame();
+        Frames();
     }
     Transform& Canvas() { return Object("Canvas").transform(); }
     const std::string& Line(size_t i) { return Canvas().GetChild(i).GetComponent<ui::Text>()->GetText(); }
@@ -66,7 +66,7 @@ TEST(DebugCanvas, ShowsTheSpeedAndKeepsTheHighestAfterStopping) {
     OverlayWorld w;
     for (const Case& c : cases) {
         w.body().SetVelocity(c.velocity);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(0), c.speed);
         EXPECT_EQ(w.Line(1), c.highest);
     }
@@ -87,7 +87,7 @@ TEST(DebugCanvas, ShowsTheLookValueWithTwoDecimals) {
     OverlayWorld w;
     for (const Case& c : cases) {
         w.Manager().SetLookInputValue(c.look);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(4), c.line);
     }
 }
@@ -113,7 +113,7 @@ TEST(DebugCanvas, ShowsTheFirstActiveTouchAndKeepsItsLastMovementWhenLifted) {
     int i = 0;
     for (const Step& s : steps) {
         for (const InputEvent& e : s.events) w.input.Queue(e);
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(w.Line(5), s.line) << "step " << i++;
     }
 }
@@ -121,7 +121,7 @@ TEST(DebugCanvas, ShowsTheFirstActiveTouchAndKeepsItsLastMovementWhenLifted) {
 TEST(DebugCanvas, JumpLinesAreWrittenOnlyWhenAsked) {
     OverlayWorld w;
     w.Object("Body").transform().SetPosition({0, 3.5f, 0});
-    w.Frame(3);
+    w.Frames(3);
     EXPECT_EQ(w.Line(2), "Jump Height: ");
     EXPECT_EQ(w.Line(3), "Max Jump Height: ");
     w.Get<DebugCanvas>("Canvas").UpdateJumpTexts();
@@ -134,14 +134,14 @@ TEST(DebugCanvas, ADeveloperOnlyCanvasIsDrawnOnlyWhileTheOverlayIsOn) {
         SCOPED_TRACE(developerOnly);
         OverlayWorld w(developerOnly ? R"(, "_onlyWithDeveloperOverlay": true)" : "");
         const auto& canvas = w.Get<ui::Canvas>("Canvas");
-        w.Frame();
+        w.Frames();
         EXPECT_EQ(canvas.IsActiveAndEnabled(), !developerOnly);
-        w.engine.debugDraw().SetOverlayShown(true);  // F1
-        w.Frame();
+        w.engine().debugDraw().SetOverlayShown(true);  // F1
+        w.Frames();
         EXPECT_TRUE(canvas.IsActiveAndEnabled());
         EXPECT_EQ(w.Line(0), "Player Velocity: 0") << "its lines are kept up to date";
-        w.engine.debugDraw().SetOverlayShown(false);
-        w.Frame();
+        w.engine().debugDraw().SetOverlayShown(false);
+        w.Frames();
         EXPECT_EQ(canvas.IsActiveAndEnabled(), !developerOnly);
     }
 }

@@ -11,14 +11,14 @@ class Hiding : public PlayerTest {};
 
 TEST_F(Hiding, HiddenFramesFreezeMovementStaminaAndTheCameraButNotTheBob) {
     Load({.movement = R"(, "m_FootStepSounds": ["audio/player/Footstep_0.ogg"])"});
-    Frame(3);
+    world.Frames(3);
     Press(Key::W, true);
     player->SetInput_Sprint(true);
-    Seconds(0.5);
+    world.Seconds(0.5);
     const vec3 hidePoint(2, 3, 1);  // in the air: a hidden body does not fall
     player->TogglePlayerState(hidePoint, false, 0);
     EXPECT_TRUE(player->IsPlayerHidden());
-    Frame(7);
+    world.Frames(7);
     EXPECT_NEAR(glm::distance(body->Position(), hidePoint), 0, 1e-4f) << "the tween brought it there";
     EXPECT_NEAR(AngleBetween(camera->LocalRotation(), Identity()), 0, 1e-3f) << "looking straight ahead";
 
@@ -26,9 +26,9 @@ TEST_F(Hiding, HiddenFramesFreezeMovementStaminaAndTheCameraButNotTheBob) {
     const vec3 cameraAt = camera->LocalPosition();
     const size_t footsteps = audio->PlayLog().size();
     const int bobSteps = player->WalkBob().StepCount();
-    Seconds(0.5);
+    world.Seconds(0.5);
     player->SetInput_Sprint(false);  // no regeneration either
-    Seconds(0.5);
+    world.Seconds(0.5);
     EXPECT_EQ(body->Position(), hidePoint) << "no walking, running or falling";
     EXPECT_EQ(player->CurrentSprintTime(), stamina);
     EXPECT_EQ(camera->LocalPosition(), cameraAt) << "the camera does not bob";
@@ -36,22 +36,22 @@ TEST_F(Hiding, HiddenFramesFreezeMovementStaminaAndTheCameraButNotTheBob) {
     EXPECT_GT(player->WalkBob().StepCount(), bobSteps) << "the bob itself goes on";
 
     player->TogglePlayerState(hidePoint, false, 0);
-    Frame();
+    world.Frames();
     EXPECT_FALSE(player->IsPlayerHidden());
     const vec3 bob = player->WalkBob().Offset() + player->IdleBob().Offset();
     EXPECT_NEAR(glm::distance(camera->LocalPosition(), vec3(0, 0.6f, 0) + bob), 0, 1e-5f)
         << "the first visible frame jumps to the bob's offset";
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_LT(body->Position().y, 2) << "falling again";
 }
 
 TEST_F(Hiding, TwoTogglesWithCrouchLeaveThePlayerVisibleStandingAtTheSecondPlace) {
     Load({.movement = R"(, "m_CrouchHeight": 0.5)"});
-    Frame(3);
+    world.Frames(3);
     player->TogglePlayerState({4, kStandY, 4}, true, 90);
     EXPECT_TRUE(player->IsPlayerHidden());
     EXPECT_TRUE(player->IsCrouching());
-    Seconds(0.25);
+    world.Seconds(0.25);
     EXPECT_EQ(body->LocalScale().y, 0.5f);
     EXPECT_NEAR(glm::distance(body->Position(), vec3(4, kStandY, 4)), 0, 1e-4f);
     EXPECT_NEAR(Yaw(), 90, 1e-3f);
@@ -59,10 +59,10 @@ TEST_F(Hiding, TwoTogglesWithCrouchLeaveThePlayerVisibleStandingAtTheSecondPlace
     player->TogglePlayerState({-3, kStandY, 2}, true, -135);
     EXPECT_FALSE(player->IsPlayerHidden());
     EXPECT_FALSE(player->IsCrouching());
-    Frame(3);
+    world.Frames(3);
     EXPECT_GT(body->EulerAngles().y, 90) << "turning the short way, through 180";
     EXPECT_LT(body->EulerAngles().y, 225);
-    Seconds(0.3);
+    world.Seconds(0.3);
     EXPECT_EQ(body->LocalScale().y, 1);
     EXPECT_NEAR(body->Position().x, -3, 1e-3f);
     EXPECT_NEAR(body->Position().z, 2, 1e-3f);
@@ -84,23 +84,23 @@ class Respawn : public PlayerTest, public testing::WithParamInterface<RespawnCas
 TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {
     const RespawnCase& c = GetParam();
     Load();
-    Frame(3);
+    world.Frames(3);
     const vec3 start = body->Position();
     if (c.hidden) player->TogglePlayerState(start, false, 30);
-    Frame(10);
+    world.Frames(10);
     Press(Key::W, true);  // walking does not take the body off the target
     player->RespawnPlayer(c.target);
     EXPECT_TRUE(player->IsRespawning()) << "inside the call";
-    Frame();
+    world.Frames();
     EXPECT_NEAR(glm::distance(body->Position(), c.afterFirstFrame), 0, 1e-3f);
     if (c.second != vec3(0)) {
-        Seconds(0.5);
+        world.Seconds(0.5);
         player->RespawnPlayer(c.second);
-        Frame();
+        world.Frames();
         EXPECT_NEAR(glm::distance(body->Position(), c.second), 0, 1e-3f) << "toward the second target";
-        Seconds(0.43);
+        world.Seconds(0.43);
     } else {
-        Seconds(0.93);
+        world.Seconds(0.93);
     }
     EXPECT_TRUE(player->IsRespawning()) << "0.95 s after the first call";
     EXPECT_EQ(player->IsPlayerHidden(), c.hidden);
@@ -108,7 +108,7 @@ TEST_P(Respawn, MovesTheBodyInVisibleFramesAndEndsVisible1000msAfterTheCall) {
     if (!c.hidden && glm::distance(start, c.target) < 16) {
         EXPECT_EQ(body->Position(), last) << "put back each frame";
     }
-    Frame(5);
+    world.Frames(5);
     EXPECT_FALSE(player->IsRespawning()) << "1.03 s after the first call";
     EXPECT_FALSE(player->IsPlayerHidden());
     EXPECT_EQ(player->IsCrouching(), false);

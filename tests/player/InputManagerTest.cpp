@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
 #include "player/InputManager.h"
-#include "player/PlayerTypes.h"
+#include "support/World.h"
 
 namespace ovelka {
 namespace {
@@ -13,33 +10,16 @@ namespace {
 // A scene with the player-input component and the input manager on one object, driven by the input script.
 class InputManagerTest : public ::testing::Test {
 protected:
-    InputManagerTest() {
-        input::RegisterInputTypes();
-        RegisterPlayerTypes();
-        engine.log().AddSink(log);
-    }
     InputManager& Load(const std::string& extra = "") {
-        const std::string text =
-            R"({"objects": [{"name": "Input", "components": [
+        world.Load(R"({"name": "Input", "components": [
                 {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
                 {"type": "InputManager"}, {"type": "MobileDisableAutoSwitchControls", "playerInput": {"ref": "Input"}}]})" +
-            extra + "]}";
-        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()).Error(), "");
-        engine.scene().CommitBatch();
-        return *engine.scene().Find("Input")->GetComponent<InputManager>();
+                   extra);
+        return world.Get<InputManager>("Input");
     }
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            clock.Advance(1.0 / 60);
-            engine.Frame();
-        }
-    }
-    void Script(const std::string& text) { ASSERT_EQ(input.LoadScriptText(text, "test.script"), ""); }
 
-    ManualClock clock;
-    Engine engine{clock, {.settingsDir = ::testing::TempDir(), .headless = true}};
-    input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    test::World world{{.services = app::service::Input}};
+    input::InputSystem& input = world.Service<input::InputSystem>();
 };
 
 TEST_F(InputManagerTest, StartsWithTheDocumentedValuesAndIsTheInstance) {
@@ -48,31 +28,31 @@ TEST_F(InputManagerTest, StartsWithTheDocumentedValuesAndIsTheInstance) {
     EXPECT_EQ(m.GetLookInput(), vec2(1, 1)) << "look starts at (1, 1) until the first notification";
     EXPECT_EQ(m.GetMoveInput(), vec2(0, 0));
     EXPECT_FALSE(m.GetSprintInput());
-    Frame();
+    world.Frames();
     EXPECT_TRUE(m.PlayerInputComponent()->NeverAutoSwitchControlSchemes());
     EXPECT_TRUE(m.PlayerInputComponent()->CurrentControlScheme().empty()) << "the map defines no control schemes";
 }
 
 TEST_F(InputManagerTest, KeysGiveUnnormalisedMoveValuesAndSprintFollowsTheKey) {
     InputManager& m = Load();
-    Script("0.05 key down w\n0.05 key down d\n"
+    world.Script("0.05 key down w\n0.05 key down d\n"
            "0.2 key up d\n0.2 key down s\n"
            "0.3 key down leftShift\n");
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(m.GetMoveInput(), vec2(1, 1));
-    Frame(8);
+    world.Frames(8);
     EXPECT_EQ(m.GetMoveInput(), vec2(0, 0)) << "W and S cancel out";
-    Frame(6);
+    world.Frames(6);
     EXPECT_TRUE(m.GetSprintInput());
 }
 
 TEST_F(InputManagerTest, WhateverWasWrittenLastWinsBetweenPushesAndNotifications) {
     InputManager& m = Load();
-    Frame();
+    world.Frames();
     m.SetMoveInputValue({0.3f, 0.8f});
     EXPECT_EQ(m.GetMoveInput(), vec2(0.3f, 0.8f));
-    Script("0.1 key down a\n");
-    Frame(10);
+    world.Script("0.1 key down a\n");
+    world.Frames(10);
     EXPECT_EQ(m.GetMoveInput(), vec2(-1, 0)) << "the next notification replaces a pushed value";
     m.SetMoveInputValue({0.5f, 0});
     EXPECT_EQ(m.GetMoveInput(), vec2(0.5f, 0)) << "and a later push replaces a notified one";
@@ -82,11 +62,11 @@ TEST_F(InputManagerTest, WhateverWasWrittenLastWinsBetweenPushesAndNotifications
 
 TEST_F(InputManagerTest, CrouchAndInteractAreTrueInExactlyOneFramePerPress) {
     InputManager& m = Load();
-    Script("0.1 key down leftCtrl\n0.6 key up leftCtrl\n0.7 key down leftCtrl\n0.75 key up leftCtrl\n"
+    world.Script("0.1 key down leftCtrl\n0.6 key up leftCtrl\n0.7 key down leftCtrl\n0.75 key up leftCtrl\n"
            "0.8 key down e\n");
     int crouchFrames = 0, interactFrames = 0;
     for (int i = 0; i < 60; ++i) {
-        Frame();
+        world.Frames();
         crouchFrames += m.GetCrouchInput();
         interactFrames += m.GetInteractInput();
     }
@@ -97,27 +77,25 @@ TEST_F(InputManagerTest, CrouchAndInteractAreTrueInExactlyOneFramePerPress) {
 
 TEST_F(InputManagerTest, TheRightButtonFlipsThePointerLockOncePerPress) {
     Load();
-    Script("0.1 mouse down right\n0.5 mouse up right\n0.6 mouse down right\n+0.0 mouse up right\n");
-    Frame(20);
+    world.Script("0.1 mouse down right\n0.5 mouse up right\n0.6 mouse down right\n+0.0 mouse up right\n");
+    world.Frames(20);
     EXPECT_EQ(input.GetPointerLock(), input::PointerLock::Locked) << "a press held for many frames flips it once";
-    Frame(20);
+    world.Frames(20);
     EXPECT_EQ(input.GetPointerLock(), input::PointerLock::None) << "a click within one frame flips it back";
 }
 
 TEST_F(InputManagerTest, ASecondManagerDestroysItsOwnObject) {
     InputManager& first = Load(R"(, {"name": "Second", "components": [
         {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"}, {"type": "InputManager"}]})");
-    Frame();
+    world.Frames();
     EXPECT_EQ(InputManager::Instance(), &first);
-    EXPECT_EQ(engine.scene().Find("Second"), nullptr);
+    EXPECT_EQ(world.scene().Find("Second"), nullptr);
 }
 
 TEST_F(InputManagerTest, CursorLockLocksThePointerOnCreation) {
-    const std::string text = R"({"objects": [{"name": "Input", "components": [
+    ASSERT_TRUE(world.Load(R"({"name": "Input", "components": [
         {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
-        {"type": "InputManager", "_cursorLock": true}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), text, "test.json", engine.AssetDir()).Error(), "");
-    engine.scene().CommitBatch();
+        {"type": "InputManager", "_cursorLock": true}]})"));
     EXPECT_EQ(input.GetPointerLock(), input::PointerLock::Locked);
 }
 

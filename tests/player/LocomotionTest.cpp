@@ -26,13 +26,13 @@ TEST_P(Speeds, FollowTheJoystickSprintAndCrouchAlongTheBodysAxes) {
     const SpeedCase& c = GetParam();
     Load({.joystick = c.joystick});
     body->SetEulerAngles({0, c.yaw, 0});
-    Frame(3);  // settle on the floor
+    world.Frames(3);  // settle on the floor
     if (c.crouch) Crouch();
     for (Key k : c.keys) Press(k, true);
     player->SetInput_Sprint(c.sprint);
-    Frame(3);
+    world.Frames(3);
     const vec3 start = body->Position();
-    Frame(30);
+    world.Frames(30);
     const vec3 velocity = (body->Position() - start) / (30 * kDt);
     EXPECT_NEAR(velocity.x, c.velocity.x, 1e-3f);
     EXPECT_NEAR(velocity.y, 0, 1e-3f) << "stays on the floor";
@@ -63,7 +63,7 @@ class Locomotion : public PlayerTest {};
 
 TEST_F(Locomotion, TheJoystickStartsAndStopsTheBodyInTheSameFrame) {
     Load();
-    Frame(3);
+    world.Frames(3);
     Press(Key::W, true);
     EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f) << "full speed in the frame of the push";
     EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f);
@@ -77,7 +77,7 @@ TEST_F(Locomotion, FallsAtTheGravitySpeedAndTouchesDownWithoutALanding) {
     int fallingFrames = 0;
     for (int i = 0; i < 60; ++i) {
         const vec3 before = body->Position();
-        Frame();
+        world.Frames();
         const vec3 moved = body->Position() - before;
         if (!controller->IsGrounded()) {
             ++fallingFrames;
@@ -90,7 +90,7 @@ TEST_F(Locomotion, FallsAtTheGravitySpeedAndTouchesDownWithoutALanding) {
     EXPECT_NEAR(body->Position().y, kStandY, 0.01f);
     EXPECT_FALSE(player->m_OnLanded());
     EXPECT_EQ(player->Land_Momentum(), 2) << "the ramp did not start";
-    EXPECT_THAT(PlayedClips(), testing::Not(testing::Contains("audio/player/Land.ogg")));
+    EXPECT_THAT(world.PlayedClips(), testing::Not(testing::Contains("audio/player/Land.ogg")));
     EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f) << "full speed right after the touchdown";
 }
 
@@ -102,62 +102,62 @@ TEST_F(Locomotion, ALandingRampBringsTheSpeedBackOverTheOriginalMomentum) {
     const Sample samples[] = {{1, kDt / 2}, {30, 0.25f}, {60, 0.5f}, {90, 0.75f}, {119, 119 * kDt / 2}};
     const float diagonal = std::sqrt(2.0f);
     Load();
-    Frame(3);
+    world.Frames(3);
     Press(Key::W, true);
     Press(Key::D, true);
-    Frame(3);
+    world.Frames(3);
     player->SetLand_Momentum(0);
     int frame = 0;
     for (const Sample& s : samples) {
         while (frame < s.frame - 1) {
-            Frame();
+            world.Frames();
             ++frame;
         }
         EXPECT_NEAR(HorizontalSpeedOfFrame(), s.speed * diagonal, 1e-4f) << "frame " << s.frame;
         ++frame;
     }
-    Frame(2);
+    world.Frames(2);
     EXPECT_EQ(player->Land_Momentum(), 2) << "back at its value of the first frame, and no further";
     EXPECT_NEAR(HorizontalSpeedOfFrame(), diagonal, 1e-4f);
     const vec3 before = body->Position();
-    Frame();
+    world.Frames();
     EXPECT_NEAR(body->Position().x - before.x, kDt, 1e-5f) << "both horizontal axes ramp";
 }
 
 TEST_F(Locomotion, CrouchTogglesAtOnceAndTweensTheVerticalScale) {
     Load({.movement = R"(, "m_CrouchHeight": 0.5)"});
     body->SetLocalScale({2, 1, 2});
-    Frame(3);
+    world.Frames(3);
     Crouch();
     EXPECT_TRUE(player->IsCrouching()) << "in the frame of the press";
-    Frame(5);
+    world.Frames(5);
     const float halfWay = body->LocalScale().y;
     EXPECT_GT(halfWay, 0.5f);
     EXPECT_LT(halfWay, 1.0f);
-    Frame(7);
+    world.Frames(7);
     EXPECT_EQ(body->LocalScale(), vec3(2, 0.5f, 2)) << "0.2 s later, and only the vertical scale";
     Crouch();
     EXPECT_FALSE(player->IsCrouching());
-    Frame(13);
+    world.Frames(13);
     EXPECT_EQ(body->LocalScale(), vec3(2, 1, 2)) << "back to the scale of the first frame";
 
     // Twice within 0.2 s: two tweens, and the crouch ends where it began.
     Crouch();
-    Frame(3);
+    world.Frames(3);
     Crouch();
     EXPECT_FALSE(player->IsCrouching());
-    Frame(15);
+    world.Frames(15);
     EXPECT_EQ(body->LocalScale().y, 1);
     Press(Key::W, true);
-    Frame(2);
+    world.Frames(2);
     EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f) << "walking speed again";
 }
 
 TEST_F(Locomotion, CrouchSpeedAppliesFromTheFrameAfterThePress) {
     Load();
-    Frame(3);
+    world.Frames(3);
     Press(Key::W, true);
-    Frame(2);
+    world.Frames(2);
     Press(Key::LeftCtrl, true);
     EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f) << "the frame of the press still walks";
     EXPECT_TRUE(player->IsCrouching());
@@ -175,14 +175,14 @@ TEST_F(Locomotion, TheCameraCarriesBothBobsWhileWalkingAndStanding) {
     float idleMax = 0, walkMax = 0;
     Press(Key::W, true);
     for (int i = 0; i < 90; ++i) {
-        Frame();
+        world.Frames();
         expectOffsets(i);
         walkMax = std::max(walkMax, glm::length(player->WalkBob().Offset()));
     }
     EXPECT_EQ(player->WalkBob().StepCount(), 2) << "1.5 s at 1 unit per second: out, back and half way out again";
     Press(Key::W, false);
     for (int i = 90; i < 240; ++i) {
-        Frame();
+        world.Frames();
         expectOffsets(i);
         idleMax = std::max(idleMax, glm::length(player->IdleBob().Offset()));
     }
@@ -209,12 +209,12 @@ TEST_P(Footsteps, PlayOneClipOfTheListOnEveryCompletedStep) {
     std::string list;
     for (const std::string& clip : c.clips) list += (list.empty() ? "\"" : ", \"") + clip + "\"";
     Load({.movement = ", \"m_WalkSpeed\": " + std::to_string(c.walkSpeed) + ", \"m_FootStepSounds\": [" + list + "]"});
-    Seconds(2);
+    world.Seconds(2);
     EXPECT_TRUE(audio->PlayLog().empty()) << "standing: the idle bob completes steps, but makes no footsteps";
     Press(Key::W, true);
     int completed = 0;
     for (int i = 0; i < int(c.seconds * 60); ++i) {
-        Frame();
+        world.Frames();
         completed += player->WalkBob().StepCompleted();
     }
     EXPECT_EQ(completed, c.steps);

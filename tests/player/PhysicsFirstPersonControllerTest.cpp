@@ -26,7 +26,7 @@ std::string PlayerJson(const std::string& rigFields = "") {
 struct RigWorld : PlayerWorld {
     explicit RigWorld(const std::string& rigFields = "", bool still = true) : PlayerWorld(PlayerJson(rigFields)) {
         if (still) Manager().SetLookInputValue({0, 0});
-        Frame();
+        Frames();
     }
     Rig& rig() { return Get<Rig>("Player"); }
     Rigidbody& body() { return Get<Rigidbody>("Player"); }
@@ -70,7 +70,7 @@ TEST(PhysicsFirstPersonController, SpeedFollowsTheDirectionOfTheInputNotItsLengt
 TEST(PhysicsFirstPersonController, ForwardIsTheBodysForwardAfterItTurned) {
     RigWorld w;
     w.Manager().SetLookInputValue({90 * 60, 0});  // one frame of 1/60 s: 90 degrees of yaw
-    w.Frame();
+    w.Frames();
     w.Manager().SetLookInputValue({0, 0});
     w.Manager().SetMoveInputValue({0, 1});
     w.Steps(2);
@@ -78,10 +78,10 @@ TEST(PhysicsFirstPersonController, ForwardIsTheBodysForwardAfterItTurned) {
     ExpectVec(w.body().Velocity(), {4, 0, 0}, 1e-3f, "forward after a quarter turn to the right is +X");
 
     // The debug ray: red, from the body, one unit along its forward axis.
-    w.engine.debugDraw().SetEnabled(true);
-    w.Frame();
+    w.engine().debugDraw().SetEnabled(true);
+    w.Frames();
     const vec3 from = w.Object("Player").transform().Position();
-    const auto& lines = w.engine.debugDraw().Lines();
+    const auto& lines = w.engine().debugDraw().Lines();
     const auto ray = std::find_if(lines.begin(), lines.end(), [](auto& l) { return l.color == Color{1, 0, 0, 1}; });
     ASSERT_NE(ray, lines.end());
     ExpectVec(ray->a, from, 1e-4f, "the ray starts at the body");
@@ -162,7 +162,7 @@ TEST(PhysicsFirstPersonController, PitchNeverLeavesTheClamps) {
         RigWorld w(c.fields);
         w.Manager().SetLookInputValue({0, c.lookY});  // 100 degrees a frame
         for (int i = 0; i < 5; ++i) {
-            w.Frame();
+            w.Frames();
             const float pitch = PitchOf(w.target().LocalRotation());
             EXPECT_LE(std::abs(pitch), std::abs(c.limit) + 1e-3f) << c.name << ", frame " << i;
         }
@@ -176,8 +176,8 @@ TEST(PhysicsFirstPersonController, TheInitialLookTurnsByRotationSpeedTimesUnscal
     // Off Android the look is the input manager's, (1, 1) until its first notification.
     for (float timeScale : {1.0f, 0.5f}) {
         RigWorld w(R"(, "_rotationSpeed": 3)", false);
-        w.engine.time().SetTimeScale(timeScale);
-        w.Frame(59);  // with the first frame: one second of real time
+        w.engine().time().SetTimeScale(timeScale);
+        w.Frames(59);  // with the first frame: one second of real time
         const float expected = 60 * (1 / 60.0f) * 3;
         EXPECT_NEAR(PitchOf(w.target().LocalRotation()), expected, 1e-3f) << "time scale " << timeScale;
         w.Manager().SetLookInputValue({0, 0});
@@ -196,7 +196,7 @@ TEST(PhysicsFirstPersonController, LookInputsBelowTheThresholdDoNotTurn) {
     for (const Case& c : cases) {
         RigWorld w(R"(, "_rotationSpeed": 600)");  // 10 degrees per unit of look and frame
         w.Manager().SetLookInputValue(c.look);
-        w.Frame();
+        w.Frames();
         w.Steps(1);
         const float yaw = YawOf(w.Object("Player").transform().Rotation());
         const float pitch = PitchOf(w.target().LocalRotation());
@@ -243,11 +243,11 @@ TEST(PhysicsFirstPersonController, CrouchSquashesTheBodyToTheCrouchScaleAndBack)
     RigWorld w(R"(, "_crouchScale": 0.4)");
     Transform& body = w.Object("Player").transform();
     w.Tap(input::Key::LeftCtrl);
-    w.Frame(12);  // the tween takes 0.2 seconds
+    w.Frames(12);  // the tween takes 0.2 seconds
     EXPECT_FLOAT_EQ(body.LocalScale().y, 0.4f) << "the crouch scale is absolute, not a fraction of 1.2";
     EXPECT_EQ(vec2(body.LocalScale().x, body.LocalScale().z), vec2(1, 1));
     w.Tap(input::Key::LeftCtrl);
-    w.Frame(12);
+    w.Frames(12);
     EXPECT_FLOAT_EQ(body.LocalScale().y, 1.2f) << "back to the first frame's height";
 }
 
@@ -255,7 +255,7 @@ TEST(PhysicsFirstPersonController, HidingFreezesTheRigAndBringsItIntoPlace) {
     RigWorld w;
     Transform& body = w.Object("Player").transform();
     w.Manager().SetLookInputValue({0, 1800});  // 30 degrees down in one frame
-    w.Frame();
+    w.Frames();
     w.Manager().SetLookInputValue({0, 0});
     ASSERT_NEAR(PitchOf(w.target().LocalRotation()), 30, 1e-3f);
 
@@ -265,7 +265,7 @@ TEST(PhysicsFirstPersonController, HidingFreezesTheRigAndBringsItIntoPlace) {
     w.Manager().SetMoveInputValue({1, 0});
     w.Manager().SetLookInputValue({600, 600});
     w.Tap(input::Key::LeftCtrl);
-    w.Frame(20);
+    w.Frames(20);
     ExpectVec(body.Position(), {3, 1, 4}, 1e-4f, "hidden at the spot");
     EXPECT_NEAR(YawOf(body.Rotation()), 90, 1e-3f);
     EXPECT_NEAR(PitchOf(w.target().LocalRotation()), 0, 1e-3f) << "the view is levelled";
@@ -276,13 +276,13 @@ TEST(PhysicsFirstPersonController, HidingFreezesTheRigAndBringsItIntoPlace) {
     w.Manager().SetLookInputValue({0, 0});
     w.Manager().SetMoveInputValue({0, 0});
     w.rig().TogglePlayerState({1, 1, 1}, true, 180);
-    w.Frame(20);
+    w.Frames(20);
     EXPECT_FALSE(w.rig().IsPlayerHidden());
     ExpectVec(body.Position(), {1, 1, 1}, 1e-4f, "out at the second spot");
     EXPECT_FLOAT_EQ(body.LocalScale().y, 1.2f) << "standing again";
     // The look and the move go on from the new yaw.
     w.Manager().SetLookInputValue({60, 0});
-    w.Frame();
+    w.Frames();
     w.Manager().SetLookInputValue({0, 0});
     w.Manager().SetMoveInputValue({0, 1});
     w.Steps(2);
@@ -322,17 +322,17 @@ TEST(PhysicsFirstPersonController, TouchLookTakesOneFingerOrTheSecondOfTwoOnTheR
         RigWorld w;
         w.input.SetScreenSize(c.screenWidth, 1080);
         for (const Finger& f : c.fingers) w.input.Queue({InputEvent::Type::TouchDown, 0, f.id, f.down});
-        w.Frame();
+        w.Frames();
         for (const Finger& f : c.fingers) w.input.Queue({InputEvent::Type::TouchMove, 0, f.id, f.moveTo});
-        w.Frame();
-        w.log->Clear();
+        w.Frames();
+        w.log().Clear();
         EXPECT_EQ(w.rig().TouchLookInput(), c.look) << c.name;
         if (c.logged) {
-            ASSERT_EQ(w.log->Lines().size(), 1u) << c.name;
-            EXPECT_EQ(w.log->Lines()[0].level, LogLevel::Info) << c.name;
-            EXPECT_EQ(w.log->Lines()[0].text, c.logged) << c.name;
+            ASSERT_EQ(w.log().Lines().size(), 1u) << c.name;
+            EXPECT_EQ(w.log().Lines()[0].level, LogLevel::Info) << c.name;
+            EXPECT_EQ(w.log().Lines()[0].text, c.logged) << c.name;
         } else {
-            EXPECT_TRUE(w.log->Lines().empty()) << c.name;
+            EXPECT_TRUE(w.log().Lines().empty()) << c.name;
         }
     }
 }
@@ -345,9 +345,7 @@ TEST(PhysicsFirstPersonController, SceneFilesNameTheStateInLowerCase) {
     EXPECT_EQ(hidden.body().Velocity(), vec3(0)) << "a rig that starts hidden does not move";
 
     PlayerWorld w("");
-    const std::string error = scenefile::ReadText(w.engine.scene(), R"({"objects": [)" +
-                                                  PlayerJson(R"(, "_playerState": "Hidden")") + "]}",
-                                                  "bad.json", w.engine.AssetDir()).Error();
+    const std::string error = w.LoadError(PlayerJson(R"(, "_playerState": "Hidden")"), "bad.json");
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("_playerState"), std::string::npos) << error;
     EXPECT_NE(error.find("visible, hidden"), std::string::npos) << error;
@@ -372,7 +370,7 @@ TEST(PlayerSpawner, PutsItsObjectAtTheStartPositionInTheWorld) {
     };
     for (const Case& c : cases) {
         PlayerWorld w(c.objects);
-        w.Frame();
+        w.Frames();
         ExpectVec(w.Object(c.path).transform().Position(), c.world, 1e-5f, c.name);
     }
 }

@@ -1,5 +1,4 @@
-// PlayerFixture.h: an engine on a manual clock at 60 frames per second with input, UI, physics, tweens and the
-// loopback audio, and the player's scene: a floor, the input manager, the on-screen controls (a joystick at the
+// PlayerFixture.h: a test world with every service, and the player's scene: a floor, the input manager, the on-screen controls (a joystick at the
 // bottom left, a sprint button at the bottom right, the stamina bar) and the body with its camera.
 #pragma once
 
@@ -9,23 +8,14 @@
 #include <vector>
 
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/controls/ControlsTypes.h"
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/Controls.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderTypes.h"
-#include "platform/tween/TweenSystem.h"
+#include "platform/physics/CharacterController.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "player/CameraLook.h"
 #include "player/MovementController.h"
-#include "player/PlayerTypes.h"
+#include "support/World.h"
 
 namespace ovelka::test {
 
@@ -46,35 +36,6 @@ struct PlayerScene {
 
 class PlayerTest : public testing::Test {
 protected:
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.settingsDir = testing::TempDir();
-        o.headless = true;
-        return o;
-    }
-    PlayerTest() : engine(clock, Options()) {
-        input::RegisterInputTypes();
-        ui::RegisterUiTypes();
-        controls::RegisterControlsTypes();
-        RegisterPhysicsTypes();
-        RegisterAudioTypes();
-        render::RegisterRenderTypes();
-        RegisterPlayerTypes();
-        input = &engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-        ui = &engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-        engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-        engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-        audio = &engine.AddSystem(std::make_unique<AudioSystem>(engine, AudioOptions{}));
-        engine.log().AddSink(log);
-    }
-
-    // Warnings and errors are faults, unless a test expects them.
-    void TearDown() override {
-        if (!cleanLog) return;
-        for (const LogLine& line : log->Lines())
-            EXPECT_EQ(line.level, LogLevel::Info) << LevelName(line.level) << ": " << line.text;
-    }
-
     void Load(const PlayerScene& s = {}) {
         std::string objects = R"({"name": "Input", "components": [
                 {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"}, {"type": "InputManager"}]})";
@@ -102,24 +63,13 @@ protected:
             objects += R"(, "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
                                            "components": [{"type": "Camera"}, {"type": "AudioListener"}]}])";
         objects += "}" + s.objects;
-        ASSERT_EQ(scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "player.json",
-                                      engine.AssetDir()).Error(),
-                  "");
-        engine.scene().CommitBatch();
-        body = &engine.scene().Find("Player")->transform();
+        ASSERT_TRUE(world.Load(objects, "player.json"));
+        body = &world.Object("Player").transform();
         player = body->gameObject().GetComponent<MovementController>();
         look = body->gameObject().GetComponent<CameraLook>();
         controller = body->gameObject().GetComponent<CharacterController>();
-        if (s.camera) camera = &engine.scene().Find("Player/Camera")->transform();
+        if (s.camera) camera = &world.Object("Player/Camera").transform();
     }
-
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            clock.Advance(1.0 / 60);
-            engine.Frame();
-        }
-    }
-    void Seconds(double seconds) { Frame(int(seconds * 60 + 0.5)); }
 
     void Press(input::Key key, bool down) {
         input->Queue({down ? input::InputEvent::Type::KeyDown : input::InputEvent::Type::KeyUp, uint8_t(key)});
@@ -127,7 +77,7 @@ protected:
     // Presses and releases the crouch key; the crouch toggles in the frame of the press.
     void Crouch() {
         Press(input::Key::LeftCtrl, true);
-        Frame();
+        world.Frames();
         Press(input::Key::LeftCtrl, false);
     }
     void Touch(input::InputEvent::Type type, int finger, vec2 position = vec2(0)) {
@@ -137,30 +87,22 @@ protected:
     // The body's horizontal speed over the last frame, measured from its positions.
     float HorizontalSpeedOfFrame() {
         const vec3 before = body->Position();
-        Frame();
+        world.Frames();
         const vec3 moved = body->Position() - before;
         return glm::length(vec2(moved.x, moved.z)) / kDt;
     }
     float Yaw() const { return WrapAngle(body->EulerAngles().y); }
-    GameObject& StaminaBar() { return engine.scene().FindObjectOfType<ui::Slider>(true)->gameObject(); }
-    std::vector<std::string> PlayedClips() const {
-        std::vector<std::string> clips;
-        for (const PlayRecord& r : audio->PlayLog()) clips.push_back(r.clip);
-        return clips;
-    }
+    GameObject& StaminaBar() { return world.scene().FindObjectOfType<ui::Slider>(true)->gameObject(); }
 
     static std::string Rect(const std::string& anchor, const std::string& position, const std::string& size) {
         return R"({"type": "RectTransform", "anchorMin": )" + anchor + R"(, "anchorMax": )" + anchor +
                R"(, "pivot": [0.5, 0.5], "anchoredPosition": )" + position + R"(, "sizeDelta": )" + size + "}";
     }
 
-    ManualClock clock;
-    Engine engine;
-    input::InputSystem* input = nullptr;
-    ui::UiSystem* ui = nullptr;
-    AudioSystem* audio = nullptr;
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-    bool cleanLog = true;
+    World world;
+    input::InputSystem* input = &world.Service<input::InputSystem>();
+    ui::UiSystem* ui = &world.Service<ui::UiSystem>();
+    AudioSystem* audio = &world.Service<AudioSystem>();
     Transform* body = nullptr;
     Transform* camera = nullptr;
     MovementController* player = nullptr;

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "PlayerFixture.h"
+#include "platform/core/SceneFile.h"
 
 namespace ovelka::test {
 namespace {
@@ -10,9 +11,9 @@ using testing::HasSubstr;
 class PlayerScene : public PlayerTest {
 protected:
     std::string Read(const std::string& components) {
-        return scenefile::ReadText(engine.scene(),
+        return scenefile::ReadText(world.scene(),
                                    R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}",
-                                   "scene.json", engine.AssetDir()).Error();
+                                   "scene.json", world.engine().AssetDir()).Error();
     }
 };
 
@@ -26,15 +27,15 @@ TEST_F(PlayerScene, TheRequiredCompanionsAreAddedOnceWhereTheSceneLeftThemOut) {
     };
     for (const auto& [name, components] : cases) {
         SCOPED_TRACE(name);
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         ASSERT_EQ(Read(components), "");
-        engine.scene().CommitBatch();
-        const GameObject& go = *engine.scene().Find("Player");
+        world.scene().CommitBatch();
+        const GameObject& go = *world.scene().Find("Player");
         EXPECT_EQ(go.GetComponents<CharacterController>().size(), 1u);
         EXPECT_EQ(go.GetComponents<AudioSource>().size(), 1u);
         EXPECT_EQ(go.GetComponents<CameraLook>().size(), 1u);
     }
-    GameObject& made = engine.scene().CreateObject("Made");
+    GameObject& made = world.scene().CreateObject("Made");
     made.AddComponent<MovementController>();
     EXPECT_TRUE(made.GetComponent<CharacterController>() && made.GetComponent<AudioSource>() &&
                 made.GetComponent<CameraLook>())
@@ -62,7 +63,7 @@ TEST_F(PlayerScene, ConfiguredFieldsAndEnumerationsLoadByName) {
                                             "m_LandMomentum", "m_FootStepSounds", "m_JumpSound", "m_LandSound",
                                             "m_WalkBob", "m_IdleBob", "_playerState", "External_Input_Movement",
                                             "_staminaBar"));
-    Frame(3);
+    world.Frames(3);
     EXPECT_EQ(body->Position(), vec3(0, kStandY, 0)) << "hidden from the start: no fall, no move";
 }
 
@@ -89,7 +90,7 @@ TEST_F(PlayerScene, BadFieldsFailTheLoadNamingTheFileTheObjectAndTheField) {
         const std::string error = Read(component);
         EXPECT_THAT(error, HasSubstr("scene.json: object 'Player': field '" + field + "': "));
         EXPECT_THAT(error, HasSubstr(c.message));
-        EXPECT_TRUE(engine.scene().Objects().empty()) << "nothing of a failed file remains";
+        EXPECT_TRUE(world.scene().Objects().empty()) << "nothing of a failed file remains";
     }
 }
 

@@ -18,9 +18,9 @@ class Stamina : public PlayerTest {
 protected:
     void Walk() {
         Load();
-        Frame(3);
+        world.Frames(3);
         Press(Key::W, true);
-        Frame();
+        world.Frames();
     }
     float BarValue() { return StaminaBar().GetComponent<ui::Slider>()->Value(); }
 };
@@ -53,8 +53,8 @@ TEST_F(Stamina, TheSprintButtonRunsTwoSecondsAndTheBarGoesASecondAfterTheRefill)
     EXPECT_NEAR(running, 120, 2) << "2 s of running";
     EXPECT_NEAR(fullFrame - releaseFrame, 240, 2) << "full again 4 s after the release";
     EXPECT_NEAR(hiddenFrame - fullFrame, 60, 1) << "the bar goes 1 s after the refill";
-    Seconds(1);
-    EXPECT_EQ(engine.realtimeSequences().Waiting(), 0u) << "a full stamina starts no further waits";
+    world.Seconds(1);
+    EXPECT_EQ(world.engine().realtimeSequences().Waiting(), 0u) << "a full stamina starts no further waits";
 }
 
 struct RepressCase {
@@ -66,23 +66,23 @@ TEST_F(Stamina, RunningNeedsHalfTheStaminaToStartButNotToGoOn) {
     const RepressCase cases[] = {{1.1, false}, {0.8, true}};
     for (const RepressCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "held " << c.held << " s");
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         Walk();
         player->SetInput_Sprint(true);
-        Seconds(c.held);
+        world.Seconds(c.held);
         player->SetInput_Sprint(false);
-        Frame();
+        world.Frames();
         EXPECT_FALSE(player->CanSprint()) << "every release clears it";
         player->SetInput_Sprint(true);
-        Frame();  // the speed of a frame is taken before its bookkeeping
+        world.Frames();  // the speed of a frame is taken before its bookkeeping
         EXPECT_NEAR(HorizontalSpeedOfFrame(), c.runs ? 3 : 1, 1e-4f);
-        Seconds(1.5);
+        world.Seconds(1.5);
         EXPECT_LE(player->CurrentSprintTime(), 0) << "drains while held, whether running or not";
         EXPECT_GE(player->CurrentSprintTime(), -kDt);
         EXPECT_NEAR(HorizontalSpeedOfFrame(), 1, 1e-4f) << "walks once the stamina is used up";
         Press(Key::W, false);
         player->SetInput_Sprint(false);
-        Frame();
+        world.Frames();
     }
 }
 
@@ -90,21 +90,21 @@ TEST_F(Stamina, TheBarIsHiddenASecondAfterTheRefillEvenWhenSprintIsHeldAgain) {
     Walk();
     auto* visibility = StaminaBar().AddComponent<Visibility>();
     player->SetInput_Sprint(true);
-    Seconds(0.2);
+    world.Seconds(0.2);
     player->SetInput_Sprint(false);
     int toFull = 0;
     while (player->CurrentSprintTime() < 2 && toFull < 60) {
-        Frame();
+        world.Frames();
         ++toFull;
     }
     EXPECT_NEAR(toFull, 24, 1) << "0.2 s drained, back at half speed";
-    Seconds(0.5);
+    world.Seconds(0.5);
     EXPECT_EQ(visibility->hidden, 0);
     EXPECT_EQ(visibility->shown, 1) << "by the first sprint";
     player->SetInput_Sprint(true);
-    Seconds(0.4);
+    world.Seconds(0.4);
     EXPECT_EQ(visibility->hidden, 0) << "0.9 s after the refill";
-    Seconds(0.15);
+    world.Seconds(0.15);
     EXPECT_EQ(visibility->hidden, 1) << "the wait of the refill ended and hid the bar";
     EXPECT_EQ(visibility->shown, 2) << "and the held sprint showed it again";
     EXPECT_TRUE(StaminaBar().ActiveSelf());
@@ -127,27 +127,27 @@ TEST_F(Stamina, DurationAndCooldownSetTheBarAndTheRefill) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "duration " << c.duration << ", cooldown " << c.cooldown);
-        engine.scene().UnloadAllButSurvivors();
+        world.scene().UnloadAllButSurvivors();
         Load({.movement = ", \"_sprintDuration\": " + std::to_string(c.duration) + ", \"_sprintCooldown\": " +
                           std::to_string(c.cooldown)});
-        Frame(3);
+        world.Frames(3);
         EXPECT_EQ(player->CurrentSprintTime(), c.full);
         Press(Key::W, true);
         player->SetInput_Sprint(true);
-        Frame(2);
+        world.Frames(2);
         EXPECT_NEAR(HorizontalSpeedOfFrame(), c.runs ? 3 : 1, 1e-4f);
-        Frame(57);
+        world.Frames(57);
         EXPECT_NEAR(BarValue(), c.bar, 1e-3f);
         player->SetInput_Sprint(false);
         int frames = 0;
         while (player->CurrentSprintTime() != c.full && frames < 600) {
-            Frame();
+            world.Frames();
             ++frames;
         }
         EXPECT_NEAR(frames, c.refill * 60, 1.5);
         EXPECT_NEAR(BarValue(), c.duration > 0 ? 1 : 0, 1e-6f);
         Press(Key::W, false);
-        Frame();
+        world.Frames();
     }
 }
 

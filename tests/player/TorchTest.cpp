@@ -3,8 +3,9 @@
 
 #include <cmath>
 
-#include "AidsWorld.h"
+#include "platform/tween/TweenSystem.h"
 #include "player/Torch.h"
+#include "support/World.h"
 
 using namespace ovelka;
 using namespace ovelka::test;
@@ -13,10 +14,10 @@ namespace {
 
 // A camera rig with the anchor as its child, and the torch following the anchor.
 std::string TorchScene(float speed) {
-    return R"({"objects": [
+    return R"(
         {"name": "Camera", "position": [1, 1.6, 2], "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
         {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}, "_speed": )" +
-           std::to_string(speed) + "}]}]}";
+           std::to_string(speed) + "}]}";
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ TEST(Torch, EachFrameClosesSpeedTimesFrameTimeOfTheRemainingTurn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "speed " << c.speed << " at " << c.fps << " fps");
-        AidsWorld w;
+        World w;
         w.Load(TorchScene(c.speed));
         Transform& camera = w.scene().Find("Camera")->transform();
         Transform& anchor = *camera.Find("Anchor");
@@ -54,12 +55,12 @@ TEST(Torch, EachFrameClosesSpeedTimesFrameTimeOfTheRemainingTurn) {
 }
 
 TEST(Torch, FollowsTheAnchorsPositionAtOnceAndItsTurnsWithALag) {
-    AidsWorld w;
+    World w;
     w.Load(TorchScene(5));
     Transform& camera = w.scene().Find("Camera")->transform();
     Transform& anchor = *camera.Find("Anchor");
     Transform& torch = w.scene().Find("Torch")->transform();
-    w.Step();
+    w.Frames();
     EXPECT_LT(glm::distance(torch.Position(), anchor.Position()), 1e-5f);  // the first frame puts it there
     EXPECT_LT(AngleBetween(torch.Rotation(), anchor.Rotation()), 0.01f);
 
@@ -68,14 +69,14 @@ TEST(Torch, FollowsTheAnchorsPositionAtOnceAndItsTurnsWithALag) {
     for (int frame = 0; frame < 60; ++frame) {
         camera.SetPosition(camera.Position() + vec3(0.05f, 0, 0.02f));
         camera.SetEulerAngles(vec3(0, 1.5f * float(frame), 0));
-        w.Step();
+        w.Frames();
         EXPECT_LT(glm::distance(torch.Position(), anchor.Position()), 1e-5f) << "frame " << frame;
     }
     const float lag = AngleBetween(torch.Rotation(), anchor.Rotation());
     EXPECT_GT(lag, 5);  // turning 90 degrees a second, about 18 degrees behind
     EXPECT_LT(lag, 25);
     for (int frame = 0; frame < 120; ++frame) {
-        w.Step();
+        w.Frames();
         const float now = AngleBetween(torch.Rotation(), anchor.Rotation());
         EXPECT_LE(now, previous + 0.05f);  // the angle of nearly equal rotations is only this precise
         previous = now;

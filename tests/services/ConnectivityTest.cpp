@@ -6,7 +6,6 @@
 #include <thread>
 
 #include "LocalServer.h"
-#include "SceneLookup.h"
 #include "platform/core/Engine.h"
 #include "platform/net/Net.h"
 #include "platform/ui/Button.h"
@@ -48,7 +47,7 @@ struct Connectivity {
     net::Net& Net() { return world.Service<net::Net>(); }
     CheckOnline& Check() { return world.Get<CheckOnline>("Connectivity"); }
     NoConnectionPopUpControl& Control() { return world.Get<NoConnectionPopUpControl>("Connectivity"); }
-    GameObject& PopUp() { return FindAnyObject(world.scene(), "PopUp"); }
+    GameObject& PopUp() { return world.AnyObject("PopUp"); }
     bool PopUpOpen() { return PopUp().ActiveSelf(); }
     // Frames until pred holds, giving the server real time: at most five seconds of it.
     template <class Pred>
@@ -161,8 +160,8 @@ TEST(NoConnectionPopUpControl, RetryChecksAgainAndClosesThePopUpOnceOnline) {
     Connectivity c(R::NotReachable);
     c.world.Frames(2);
     ASSERT_TRUE(c.PopUpOpen());
-    ui::Button& retry = *FindAnyObject(c.world.scene(), "Retry").GetComponent<ui::Button>();
-    ui::Text& label = *FindAnyObject(c.world.scene(), "Label").GetComponent<ui::Text>();
+    ui::Button& retry = *c.world.AnyObject("Retry").GetComponent<ui::Button>();
+    ui::Text& label = *c.world.AnyObject("Label").GetComponent<ui::Text>();
 
     // Still no network: the test runs again, says so, and the popup stays.
     retry.Click();
@@ -197,7 +196,7 @@ TEST(NoConnectionPopUpControl, ARetryWhoseProbeSucceedsClosesThePopUp) {
     EXPECT_EQ(c.world.Logged(":\n Can Transfer Data"), 1u);
     EXPECT_EQ(c.world.Logged("Retry Buton Clicked"), 1u);
     EXPECT_FALSE(c.PopUpOpen());
-    EXPECT_EQ(FindAnyObject(c.world.scene(), "Label").GetComponent<ui::Text>()->GetText(), "RETRY");
+    EXPECT_EQ(c.world.AnyObject("Label").GetComponent<ui::Text>()->GetText(), "RETRY");
     const size_t opened = c.world.Logged("Opening PopUp");
     c.world.Frames(5);
     EXPECT_EQ(c.world.Logged("Opening PopUp"), opened);

@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "LocalServer.h"
-#include "SceneLookup.h"
 #include "enemy/Jumpscare.h"
 #include "game/GameManager.h"
 #include "platform/ads/HouseAds.h"
@@ -31,7 +30,7 @@ struct Playthrough {
     }
     ads::HouseAds& Ads() { return static_cast<ads::HouseAds&>(world.Service<ads::AdNetwork>()); }
     GameManager& Manager() { return *world.scene().FindObjectOfType<GameManager>(); }
-    bool Active(const char* name) { return FindAnyObject(world.scene(), name).ActiveSelf(); }
+    bool Active(const char* name) { return world.AnyObject(name).ActiveSelf(); }
     // Closes a shown house ad with its close button, once the countdown has let it show.
     void CloseAdIfShown() {
         if (!Ads().Showing()) return;

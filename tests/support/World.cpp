@@ -47,6 +47,10 @@ World::World(WorldOptions options) : _options(std::move(options)) {
     eo.logSinks = {_log};  // from the start: what the engine says while it starts is checked too
     _engine = std::make_unique<Engine>(_clock, eo);
     unsigned services = _options.services;
+    if (_options.windowInput && (services & app::service::Input)) {
+        _engine->AddSystem(std::make_unique<input::InputSystem>(*_engine, input::InputBackend::Sdl));
+        services &= ~app::service::Input;
+    }
     if (_options.audio) services &= ~app::service::Audio;
     app::InstallServices(*_engine, o, nullptr, services);
     // Headless, audio is the last service: one of the test's own takes the same place.
@@ -77,6 +81,12 @@ void World::CheckLog() {
 size_t World::Logged(LogLevel level, std::string_view text) const {
     size_t n = 0;
     for (const LogLine& line : _log->Lines()) n += line.level == level && line.text.find(text) != std::string::npos;
+    return n;
+}
+
+size_t World::WarningsAndErrors() const {
+    size_t n = 0;
+    for (const LogLine& line : _log->Lines()) n += line.level != LogLevel::Info;
     return n;
 }
 
@@ -139,6 +149,12 @@ void World::Script(std::string_view lines) {
 GameObject& World::Object(std::string_view path) {
     if (GameObject* go = scene().Find(path)) return *go;
     throw Missing("no object " + std::string(path));
+}
+
+GameObject& World::AnyObject(std::string_view name) {
+    for (auto& o : scene().Objects())
+        if (o->Name() == name) return *o;
+    throw Missing("no object named " + std::string(name));
 }
 
 MissingInWorld World::Missing(const std::string& what) {

@@ -43,6 +43,7 @@ struct WorldOptions {
     uint64_t seed = 1;
     std::string assetDir = OVELKA_ASSET_DIR;
     unsigned services = app::service::All;   // bits of app::service: the ones to install, as the app does
+    bool windowInput = false;                // input on the window's (SDL's) backend, as the app has it in a window
     // Loopback audio with these options in place of the app's (to keep the render, or four channels).
     std::optional<AudioOptions> audio = std::nullopt;
     bool strictLog = true;                   // fail on unexpected warnings and errors at the end
@@ -98,6 +99,8 @@ public:
         throw Missing(std::string(path) + " has no " + typeid(T).name());
     }
     bool Exists(std::string_view path) { return scene().Find(path) != nullptr; }
+    // An object by name, active or not (Object, like Scene::Find, sees active objects only).
+    GameObject& AnyObject(std::string_view name);
 
     // What has sounded, and the clips of it in order.
     const std::vector<PlayRecord>& Plays();
@@ -107,6 +110,7 @@ public:
     const std::vector<LogLine>& LogLines() const { return _log->Lines(); }
     size_t Logged(std::string_view text) const { return _log->Count(text); }
     size_t Logged(LogLevel level, std::string_view text) const;
+    size_t WarningsAndErrors() const;
     MemoryLogSink& log() { return *_log; }
 
     // A warning or error containing text is expected exactly times times before the end.

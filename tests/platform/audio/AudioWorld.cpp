@@ -10,7 +10,6 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/audio/AudioTypes.h"
 #include "platform/audio/WavWriter.h"
 
 namespace ovelka::test {
@@ -26,13 +25,8 @@ std::string FreshDir() {
 }
 }  // namespace
 
-AudioWorld::AudioWorld(AudioOptions options) : _assetDir(FreshDir()), _log(std::make_shared<MemoryLogSink>()) {
-    RegisterAudioTypes();
-    _engine = std::make_unique<Engine>(_clock, EngineOptions{.assetDir = _assetDir, .settingsDir = _assetDir,
-                                                             .probeUrl = "", .headless = true});
-    _engine->log().AddSink(_log);
-    _audio = &_engine->AddSystem(std::make_unique<AudioSystem>(*_engine, std::move(options)));
-}
+AudioWorld::AudioWorld(AudioOptions options)
+    : World({.assetDir = FreshDir(), .services = app::service::Audio, .audio = std::move(options)}) {}
 
 std::string AudioWorld::Tone(const std::string& name, double hz, double seconds, double amplitude, int channels) {
     const int64_t frames = int64_t(seconds * Rate);
@@ -42,20 +36,20 @@ std::string AudioWorld::Tone(const std::string& name, double hz, double seconds,
             samples[size_t(i * channels + c)] = float(amplitude * std::sin(2 * std::numbers::pi * hz * i / Rate));
     WavWriter wav;
     const std::string path = name + ".wav";
-    EXPECT_EQ(wav.Open(_assetDir + "/" + path, channels, Rate), "");
+    EXPECT_EQ(wav.Open(AssetDir() + "/" + path, channels, Rate), "");
     wav.Write(samples.data(), frames);
     return path;
 }
 
 GameObject& AudioWorld::Listener() {
-    GameObject& go = _engine->scene().CreateObject("Main Camera");
+    GameObject& go = scene().CreateObject("Main Camera");
     go.SetTag("MainCamera");
     go.AddComponent<AudioListener>();
     return go;
 }
 
 AudioSource& AudioWorld::Source(const std::string& name, const std::string& clip, vec3 position, float blend) {
-    GameObject& go = _engine->scene().CreateObject(name);
+    GameObject& go = scene().CreateObject(name);
     go.transform().SetPosition(position);
     auto* s = go.AddComponent<AudioSource>();
     s->SetPlayOnAwake(false);
@@ -64,17 +58,9 @@ AudioSource& AudioWorld::Source(const std::string& name, const std::string& clip
     return *s;
 }
 
-void AudioWorld::Run(double seconds, double fps) {
-    const double end = _engine->time().RealTime() + seconds - 1e-9;
-    while (_engine->time().RealTime() < end) {
-        _clock.Advance(1 / fps);
-        _engine->Frame();
-    }
-}
-
-double AudioWorld::Rms(int channel, double from, double to) const {
-    const auto render = _audio->Render();
-    const int channels = _audio->Channels();
+double AudioWorld::Rms(int channel, double from, double to) {
+    const auto render = audio().Render();
+    const int channels = audio().Channels();
     const int64_t a = FrameAt(from), b = std::min<int64_t>(FrameAt(to), int64_t(render.size()) / channels);
     if (b <= a) return 0;
     double sum = 0;
@@ -85,9 +71,9 @@ double AudioWorld::Rms(int channel, double from, double to) const {
     return std::sqrt(sum / double(b - a));
 }
 
-double AudioWorld::ToneOver(double hz, double from, double to) const {
-    const auto render = _audio->Render();
-    const int channels = _audio->Channels();
+double AudioWorld::ToneOver(double hz, double from, double to) {
+    const auto render = audio().Render();
+    const int channels = audio().Channels();
     const int64_t a = FrameAt(from), b = std::min<int64_t>(FrameAt(to), int64_t(render.size()) / channels);
     if (b <= a) return 0;
     // Goertzel: the amplitude of one frequency in the mono mix.

@@ -1,5 +1,5 @@
-// AudioWorld.h: an engine on a manual clock with the audio system on the loopback device, a scratch asset folder
-// for tone fixtures, and measurements of the rendered stereo samples.
+// AudioWorld.h: a test world with the audio service alone on the loopback device, a scratch asset folder for tone
+// fixtures, and measurements of the rendered stereo samples.
 #pragma once
 
 #include <memory>
@@ -8,7 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/core/Engine.h"
+#include "support/World.h"
 
 namespace ovelka::test {
 
@@ -17,7 +17,7 @@ struct Level {
     double Both() const { return (left + right) / 2; }
 };
 
-class AudioWorld {
+class AudioWorld : public World {
 public:
     static constexpr int Rate = 48000;
     AudioWorld() : AudioWorld(Loopback()) {}
@@ -29,10 +29,8 @@ public:
         return o;
     }
 
-    Engine& engine() { return *_engine; }
-    AudioSystem& audio() { return *_audio; }
-    MemoryLogSink& log() { return *_log; }
-    const std::string& AssetDir() const { return _assetDir; }
+    AudioSystem& audio() { return Service<AudioSystem>(); }
+    const std::string& AssetDir() { return engine().AssetDir(); }
 
     // Writes a sine tone as a mono (or stereo: the same tone in both) WAV under the asset folder; returns its path.
     std::string Tone(const std::string& name, double hz, double seconds, double amplitude = 0.5, int channels = 1);
@@ -42,23 +40,14 @@ public:
     AudioSource& Source(const std::string& name, const std::string& clip = "", vec3 position = vec3(0),
                         float spatialBlend = 1);
 
-    // Runs frames of 1/fps seconds until seconds of real time have passed.
-    void Run(double seconds, double fps = 60);
     // Rendered sample frame at a time measured from the start.
     int64_t FrameAt(double seconds) const { return int64_t(seconds * Rate); }
 
     // RMS of one channel of the render over [from, to) seconds; the first two channels as a Level; the strength
     // of one frequency in the mix of the first two (Goertzel).
-    double Rms(int channel, double from, double to) const;
-    Level LevelOver(double from, double to) const { return {Rms(0, from, to), Rms(1, from, to)}; }
-    double ToneOver(double hz, double from, double to) const;
-
-private:
-    std::string _assetDir;
-    ManualClock _clock;
-    std::shared_ptr<MemoryLogSink> _log;
-    std::unique_ptr<Engine> _engine;
-    AudioSystem* _audio = nullptr;
+    double Rms(int channel, double from, double to);
+    Level LevelOver(double from, double to) { return {Rms(0, from, to), Rms(1, from, to)}; }
+    double ToneOver(double hz, double from, double to);
 };
 
 }  // namespace ovelka::test

@@ -55,7 +55,7 @@ TEST(Clip, ABadFileGivesOneErrorNamingItAndPlaysNothing) {
         AudioSource& s = w.Source("Speaker", c.name);
         s.Play();
         s.PlayOneShot({c.name});
-        w.Run(0.1);
+        w.Seconds(0.1);
         s.Play();
 
         ASSERT_EQ(w.log().Lines().size(), 1u);
@@ -66,6 +66,7 @@ TEST(Clip, ABadFileGivesOneErrorNamingItAndPlaysNothing) {
         EXPECT_FALSE(s.isPlaying());
         EXPECT_TRUE(w.audio().PlayLog().empty());
         EXPECT_EQ(w.audio().Clips().Loaded(), 0u);
+        w.ExpectLog(LogLevel::Error, std::string("Audio clip '") + c.name + "'");
     }
 }
 
@@ -75,6 +76,7 @@ TEST(Clip, MoreThanTwoChannelsIsRefused) {
     EXPECT_EQ(w.audio().Clips().Get(path), nullptr);
     ASSERT_EQ(w.log().Lines().size(), 1u);
     EXPECT_NE(w.log().Lines()[0].text.find("3 channels"), std::string::npos) << w.log().Lines()[0].text;
+    w.ExpectLog(LogLevel::Error, "3 channels");
 }
 
 // The game's own clips (made by tools/make-sounds): every effect of the catalogue is there, and every clip decodes

@@ -18,14 +18,14 @@ TEST(Output, EachFrameRendersItsRealUnscaledTime) {
     const double steps[] = {1 / 60.0, 1 / 30.0, 0.1, 0.5, 1 / 144.0};
     double total = 0;
     for (double dt : steps) {
-        w.Run(dt, 1 / dt);
+        w.Step(dt);
         total += dt;
         EXPECT_EQ(w.audio().RenderedFrames(), std::llround(total * AudioWorld::Rate));
     }
     w.engine().time().SetTimeScale(0);  // paused game time: sound goes on
     AudioSource& s = w.Source("Tv", w.Tone("tone", 440, 1), vec3(0), 0);
     s.Play();
-    w.Run(0.5);
+    w.Seconds(0.5);
     total += 0.5;
     EXPECT_EQ(w.audio().RenderedFrames(), std::llround(total * AudioWorld::Rate));
     EXPECT_EQ(int64_t(w.audio().Render().size()), 2 * w.audio().RenderedFrames());
@@ -39,10 +39,10 @@ TEST(Output, TheRenderIsWrittenToAWavFile) {
         AudioWorld w;
         w.Listener();
         AudioSource& s = w.Source("Right", w.Tone("tone", 440, 0.5), vec3(2, 0, 0));
-        w.Run(0.25);
+        w.Seconds(0.25);
         ASSERT_EQ(w.audio().RecordTo(path), "");
         s.Play();
-        w.Run(0.5);
+        w.Seconds(0.5);
         rendered = w.audio().RenderedFrames();
         EXPECT_NE(w.audio().RecordTo("/no/such/folder/x.wav"), "");
     }
@@ -75,15 +75,16 @@ TEST(Output, NoDeviceGivesOneLogLineAndTheGameGoesOnSilently) {
     EXPECT_EQ(w.log().Lines()[0].level, LogLevel::Error);
     EXPECT_EQ(w.log().Lines()[0].text,
               "No audio device (no output device named 'no such device'): the game goes on without sound");
+    w.ExpectLog(LogLevel::Error, "No audio device (no output device named 'no such device')");
     EXPECT_TRUE(w.audio().Silent());
 
     w.Listener();
     AudioSource& s = w.Source("Ghost", w.Tone("tone", 440, 0.5));
     s.Play();
     s.PlayOneShot({s.Clip()});
-    w.Run(0.4);
+    w.Seconds(0.4);
     EXPECT_TRUE(s.isPlaying());  // sources play, end and report as they would with sound
-    w.Run(0.2);
+    w.Seconds(0.2);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_TRUE(w.audio().Render().empty());
     EXPECT_NE(w.audio().RecordTo(testing::TempDir() + "/silent.wav"), "");

@@ -18,16 +18,16 @@ TEST(Playback, PlayPauseUnPauseStop) {
     AudioSource& s = w.Source("Radio", w.Tone("tone", 440, 3), vec3(0), 0);
     s.Play();
     EXPECT_TRUE(s.isPlaying());
-    w.Run(0.5);
+    w.Seconds(0.5);
     s.Pause();
     EXPECT_FALSE(s.isPlaying());
-    w.Run(0.5);
+    w.Seconds(0.5);
     s.UnPause();
     EXPECT_TRUE(s.isPlaying());
-    w.Run(0.5);
+    w.Seconds(0.5);
     s.Stop();
     EXPECT_FALSE(s.isPlaying());
-    w.Run(0.5);
+    w.Seconds(0.5);
 
     EXPECT_GT(w.LevelOver(0.05, 0.45).Both(), kHeard);
     EXPECT_LT(w.LevelOver(0.55, 0.95).Both(), kSilent);
@@ -41,23 +41,23 @@ TEST(Playback, PlayResumesAPausedClipAndRestartsAPlayingOne) {
     w.Listener();
     AudioSource& s = w.Source("Radio", w.Tone("tone", 440, 1.0), vec3(0), 0);
     s.Play();
-    w.Run(0.5);
+    w.Seconds(0.5);
     s.Pause();
-    w.Run(0.5);
+    w.Seconds(0.5);
     s.Play();  // resumes: half a second of the clip is left
-    w.Run(0.45);
+    w.Seconds(0.45);
     EXPECT_TRUE(s.isPlaying());
-    w.Run(0.1);
+    w.Seconds(0.1);
     EXPECT_FALSE(s.isPlaying());
     EXPECT_GT(w.LevelOver(1.0, 1.45).Both(), kHeard);
     EXPECT_LT(w.LevelOver(1.51, 1.55).Both(), kSilent);
 
     s.Play();
-    w.Run(0.8);
+    w.Seconds(0.8);
     s.Play();  // restarts from the beginning: a full second more
-    w.Run(0.9);
+    w.Seconds(0.9);
     EXPECT_TRUE(s.isPlaying());
-    w.Run(0.2);
+    w.Seconds(0.2);
     EXPECT_FALSE(s.isPlaying());
 
     std::vector<PlayKind> kinds;
@@ -74,14 +74,14 @@ TEST(Playback, AClipEndsUnlessItLoops) {
     looped.SetLoop(true);
     once.Play();
     looped.Play();
-    w.Run(0.5);
+    w.Seconds(0.5);
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looped.isPlaying());
     EXPECT_GT(w.LevelOver(0.4, 0.5).Both(), kHeard);
     EXPECT_EQ(w.audio().BusyVoices(), 1u);
 
     looped.SetLoop(false);
-    w.Run(0.15);
+    w.Seconds(0.15);
     EXPECT_FALSE(looped.isPlaying());
     EXPECT_LT(w.LevelOver(0.62, 0.65).Both(), kSilent);
 }
@@ -92,10 +92,10 @@ TEST(Playback, OneShotsMixWithTheClipAndCountAsPlaying) {
     AudioSource& s = w.Source("Manager", w.Tone("drone", 440, 2), vec3(0), 0);
     const std::string bell = w.Tone("bell", 1500, 0.3);
     s.Play();
-    w.Run(0.2);
+    w.Seconds(0.2);
     s.PlayOneShot({bell});
     s.PlayOneShot({bell}, 0.5);  // overlapping one-shots of one source both sound
-    w.Run(0.6);
+    w.Seconds(0.6);
 
     // Both tones have the same amplitude in their files; the two bells sound in phase, as one of 1.5 times.
     const double droneAlone = w.ToneOver(440, 0.05, 0.15);
@@ -109,7 +109,7 @@ TEST(Playback, OneShotsMixWithTheClipAndCountAsPlaying) {
     AudioSource& quiet = w.Source("Quiet", "", vec3(0), 0);
     quiet.PlayOneShot({bell});
     EXPECT_TRUE(quiet.isPlaying());
-    w.Run(0.35);
+    w.Seconds(0.35);
     EXPECT_FALSE(quiet.isPlaying());
     quiet.PlayOneShot({bell});
     quiet.Stop();
@@ -123,9 +123,9 @@ TEST(Playback, ANewClipStopsTheClipButNotTheOneShots) {
     const std::string step = w.Tone("step", 1500, 1);
     s.Play();
     s.PlayOneShot({step});
-    w.Run(0.2);
+    w.Seconds(0.2);
     s.SetClip({step});
-    w.Run(0.2);
+    w.Seconds(0.2);
     EXPECT_LT(w.ToneOver(440, 0.25, 0.4), 0.01);
     EXPECT_GT(w.ToneOver(1500, 0.25, 0.4), kHeard);
     EXPECT_TRUE(s.isPlaying());
@@ -141,7 +141,7 @@ TEST(Playback, VolumeScalesOneShotsUpToTwice) {
     const std::string clip = w.Tone("tone", 440, 0.2, 0.25);
     AudioSource& s = w.Source("Speaker", "", vec3(0), 0);
     s.PlayOneShot({clip});
-    w.Run(0.25);
+    w.Seconds(0.25);
     const double reference = w.LevelOver(0.02, 0.18).Both();
     ASSERT_GT(reference, kHeard);
     double t = 0.25;
@@ -149,7 +149,7 @@ TEST(Playback, VolumeScalesOneShotsUpToTwice) {
         SCOPED_TRACE(testing::Message() << "volume " << c.sourceVolume << " scale " << c.scale);
         s.SetVolume(c.sourceVolume);
         s.PlayOneShot({clip}, c.scale);
-        w.Run(0.25);
+        w.Seconds(0.25);
         EXPECT_NEAR(w.LevelOver(t + 0.02, t + 0.18).Both(), reference * c.factor, 0.01 * reference);
         EXPECT_FLOAT_EQ(w.audio().PlayLog().back().volume, c.sourceVolume * std::min(c.scale, 2.0f));
         t += 0.25;
@@ -163,7 +163,7 @@ TEST(Playback, ThePlayLogTellsWhatWhenWhereAndHowLoud) {
     w.Listener();
     AudioSource& ghost = w.Source("Ghost", w.Tone("anklet", 440, 0.2), vec3(1, 2, 3));
     const std::string murmur = w.Tone("murmur", 300, 0.2);
-    w.Run(0.5);
+    w.Seconds(0.5);
     ghost.SetVolume(0.5);
     ghost.Play();
     ghost.transform().SetPosition(vec3(-4, 0, 8));
@@ -199,10 +199,10 @@ TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {
             {"type": "AudioSource", "clip": "hum.wav", "volume": 0.5, "pitch": 1.5, "loop": true,
              "spatialBlend": 1, "minDistance": 2, "maxDistance": 20}]},
         {"name": "Idle", "components": [{"type": "AudioSource", "clip": "hum.wav", "playOnAwake": false}]}]})";
-    ASSERT_EQ(scenefile::ReadText(w.engine().scene(), text, "test.json", w.AssetDir()).Error(), "");
-    w.engine().scene().CommitBatch();
-    auto* fan = w.engine().scene().Find("Fan")->GetComponent<AudioSource>();
-    auto* idle = w.engine().scene().Find("Idle")->GetComponent<AudioSource>();
+    ASSERT_EQ(scenefile::ReadText(w.scene(), text, "test.json", w.AssetDir()).Error(), "");
+    w.scene().CommitBatch();
+    auto* fan = w.scene().Find("Fan")->GetComponent<AudioSource>();
+    auto* idle = w.scene().Find("Idle")->GetComponent<AudioSource>();
     EXPECT_EQ(fan->Clip().path, clip);
     EXPECT_FLOAT_EQ(fan->Volume(), 0.5f);
     EXPECT_FLOAT_EQ(fan->Pitch(), 1.5f);
@@ -212,15 +212,15 @@ TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {
     EXPECT_TRUE(fan->isPlaying());
     EXPECT_FALSE(idle->isPlaying());
     // Pitch 1.5 plays the 440 Hz tone at 660 Hz.
-    w.Run(0.3);
+    w.Seconds(0.3);
     EXPECT_GT(w.ToneOver(660, 0.05, 0.25), kHeard);
     EXPECT_LT(w.ToneOver(440, 0.05, 0.25), 0.01);
 
     fan->gameObject().SetActive(false);
     EXPECT_FALSE(fan->isPlaying());
     fan->Play();
-    EXPECT_TRUE(w.log().Contains(LogLevel::Warning, "The AudioSource of 'Fan' is disabled and cannot play"));
-    w.Run(0.2);
+    w.ExpectLog(LogLevel::Warning, "The AudioSource of 'Fan' is disabled and cannot play");
+    w.Seconds(0.2);
     EXPECT_LT(w.LevelOver(0.35, 0.5).Both(), kSilent);
     fan->gameObject().SetActive(true);  // plays on awake again
     EXPECT_TRUE(fan->isPlaying());

@@ -39,9 +39,9 @@ TEST(Space, StereoSidesFollowTheListenersPose) {
         listener.transform().SetPosition(c.listener);
         listener.transform().SetEulerAngles(vec3(0, c.yaw, 0));
         AudioSource& s = w.Source("Source", w.Tone("tone", 440, 1), c.source);
-        w.Run(1 / 60.0);  // the listener's pose is taken in the frame's audio step
+        w.Seconds(1 / 60.0);  // the listener's pose is taken in the frame's audio step
         s.Play();
-        w.Run(0.3);
+        w.Seconds(0.3);
         const Level l = w.LevelOver(0.05, 0.3);
         ASSERT_GT(l.Both(), 0.01);
         EXPECT_EQ(Louder(l), c.side) << "left " << l.left << " right " << l.right;
@@ -63,9 +63,9 @@ TEST(Space, FrontAndBackFollowTheListenersPose) {
         AudioWorld w(AudioWorld::Loopback(4));
         w.Listener().transform().SetEulerAngles(vec3(0, c.yaw, 0));
         AudioSource& s = w.Source("Source", w.Tone("tone", 440, 1), c.source);
-        w.Run(1 / 60.0);
+        w.Seconds(1 / 60.0);
         s.Play();
-        w.Run(0.3);
+        w.Seconds(0.3);
         const double front = w.Rms(0, 0.05, 0.3) + w.Rms(1, 0.05, 0.3);
         const double back = w.Rms(2, 0.05, 0.3) + w.Rms(3, 0.05, 0.3);
         EXPECT_GT(c.front ? front : back, 3 * (c.front ? back : front)) << "front " << front << " back " << back;
@@ -77,11 +77,11 @@ TEST(Space, AOneShotFollowsItsMovingSource) {
     w.Listener();
     AudioSource& manager = w.Source("SoundManager", "", vec3(3, 0, 0));
     manager.PlayOneShot({w.Tone("scream", 440, 1)});
-    w.Run(0.3);
+    w.Seconds(0.3);
     manager.transform().SetPosition(vec3(-3, 0, 0));
-    w.Run(0.3);
+    w.Seconds(0.3);
     manager.transform().SetPosition(vec3(0, 0, 3));
-    w.Run(0.3);
+    w.Seconds(0.3);
     EXPECT_EQ(Louder(w.LevelOver(0.02, 0.28)), Side::Right);
     EXPECT_EQ(Louder(w.LevelOver(0.32, 0.58)), Side::Left);
     EXPECT_EQ(Louder(w.LevelOver(0.62, 0.88)), Side::Centre);
@@ -101,7 +101,7 @@ TEST(Space, VolumeRollsOffInverselyBetweenMinAndMaxDistance) {
     const std::string clip = w.Tone("tone", 440, 0.2);
     AudioSource& s = w.Source("Source", "", vec3(0, 0, 0.5f));
     s.PlayOneShot({clip});
-    w.Run(0.25);
+    w.Seconds(0.25);
     const double reference = w.LevelOver(0.02, 0.18).Both();
     ASSERT_GT(reference, 0.05);
     double t = 0.25;
@@ -112,7 +112,7 @@ TEST(Space, VolumeRollsOffInverselyBetweenMinAndMaxDistance) {
         s.SetMaxDistance(c.maxDistance);
         s.transform().SetPosition(vec3(0, 0, c.distance));
         s.PlayOneShot({clip});
-        w.Run(0.25);
+        w.Seconds(0.25);
         EXPECT_NEAR(w.LevelOver(t + 0.02, t + 0.18).Both(), reference * c.factor, 0.01 * reference);
         t += 0.25;
     }
@@ -125,9 +125,9 @@ TEST(Space, A2DSourceIsHeardInTheMiddleAtFullVolumeWhereverItIs) {
     AudioSource& near = w.Source("Near", "", vec3(0), 0);
     AudioSource& far = w.Source("Far", "", vec3(40, 0, 0), 0);
     near.PlayOneShot({clip});
-    w.Run(0.25);
+    w.Seconds(0.25);
     far.PlayOneShot({clip});
-    w.Run(0.25);
+    w.Seconds(0.25);
     const Level a = w.LevelOver(0.02, 0.18), b = w.LevelOver(0.27, 0.43);
     EXPECT_EQ(Louder(b), Side::Centre);
     EXPECT_NEAR(b.Both(), a.Both(), 0.01 * a.Both());
@@ -135,19 +135,20 @@ TEST(Space, A2DSourceIsHeardInTheMiddleAtFullVolumeWhereverItIs) {
 
 TEST(Space, TheListenerOnTheMainCameraHearsAndWithoutOneNothingIs) {
     AudioWorld w;
-    GameObject& other = w.engine().scene().CreateObject("Other");
+    GameObject& other = w.scene().CreateObject("Other");
     other.transform().SetPosition(vec3(100, 0, 0));
     other.AddComponent<AudioListener>();
     w.Listener();
     AudioSource& s = w.Source("Source", w.Tone("tone", 440, 5), vec3(2, 0, 0));
     s.Play();
-    w.Run(0.3);
+    w.Seconds(0.3);
     EXPECT_EQ(Louder(w.LevelOver(0.05, 0.3)), Side::Right);  // heard from the main camera, not from Other
 
-    for (GameObject* go : {&other, w.engine().scene().FindWithTag("MainCamera")}) go->SetActive(false);
-    w.Run(0.3);
+    for (GameObject* go : {&other, w.scene().FindWithTag("MainCamera")}) go->SetActive(false);
+    w.Seconds(0.3);
     EXPECT_TRUE(s.isPlaying());
     EXPECT_LT(w.LevelOver(0.35, 0.6).Both(), 1e-5);
-    w.Run(0.3);
+    w.Seconds(0.3);
     EXPECT_EQ(w.log().Count("No active AudioListener: sounds play unheard"), 1u);
+    w.ExpectLog(LogLevel::Warning, "No active AudioListener: sounds play unheard");
 }

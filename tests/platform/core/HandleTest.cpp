@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "platform/core/TypeBuilder.h"
+#include "support/World.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -17,21 +16,22 @@ struct Target : Behaviour {
     }
 };
 
-class Handles : public EngineFixture {
+class Handles : public ::testing::Test {
 protected:
+    test::World world{{.services = app::service::None}};
     Handles() { TypeRegistry::Get().Register<Target>("HandleTarget"); }
 };
 
 TEST_F(Handles, DestroyedObjectAndItsComponentsCompareEqualToNone) {
-    auto& go = scene().CreateObject("A");
-    auto& child = scene().CreateObject("B", &go.transform());
+    auto& go = world.scene().CreateObject("A");
+    auto& child = world.scene().CreateObject("B", &go.transform());
     Ref<GameObject> object = &go;
     Ref<Target> component = go.AddComponent<Target>();
     Ref<GameObject> childRef = &child;
     Ref<Transform> transform = &go.transform();
-    scene().Destroy(&go);
+    world.scene().Destroy(&go);
     EXPECT_TRUE(object) << "destruction waits for the end of the frame";
-    Step();
+    world.Frames();
     EXPECT_TRUE(object == nullptr);
     EXPECT_TRUE(component == nullptr);
     EXPECT_TRUE(childRef == nullptr);
@@ -40,10 +40,10 @@ TEST_F(Handles, DestroyedObjectAndItsComponentsCompareEqualToNone) {
 }
 
 TEST_F(Handles, ASlotReusedByANewObjectDoesNotReviveAnOldHandle) {
-    Ref<GameObject> old = &scene().CreateObject("Old");
-    scene().Destroy(old.Get());
-    Step();
-    for (int i = 0; i < 8; ++i) scene().CreateObject("New" + std::to_string(i));
+    Ref<GameObject> old = &world.scene().CreateObject("Old");
+    world.scene().Destroy(old.Get());
+    world.Frames();
+    for (int i = 0; i < 8; ++i) world.scene().CreateObject("New" + std::to_string(i));
     EXPECT_FALSE(old);
 }
 
@@ -52,20 +52,20 @@ TEST_F(Handles, InterfaceHandlesResolveThroughTheObject) {
         virtual ~Face() = default;
     };
     struct Impl : Behaviour, Face {};
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     Impl* impl = go.AddComponent<Impl>();
     Ref<Face> face = static_cast<Face*>(impl);
     EXPECT_EQ(face.Get(), static_cast<Face*>(impl));
-    scene().Destroy(&go);
-    Step();
+    world.scene().Destroy(&go);
+    world.Frames();
     EXPECT_FALSE(face);
 }
 
 TEST_F(Handles, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopies) {
-    auto& outside = scene().CreateObject("Outside");
-    auto& root = scene().CreateObject("Root");
+    auto& outside = world.scene().CreateObject("Outside");
+    auto& root = world.scene().CreateObject("Root");
     root.SetTag("Plank");
-    auto& child = scene().CreateObject("Child", &root.transform());
+    auto& child = world.scene().CreateObject("Child", &root.transform());
     child.transform().SetLocalPosition({0, 1, 0});
     auto* a = root.AddComponent<Target>();
     auto* b = child.AddComponent<Target>();
@@ -74,7 +74,7 @@ TEST_F(Handles, InstantiateCopiesFieldsAndPointsInnerReferencesAtTheCopies) {
     a->speed = 7;
     b->other = &root;
 
-    GameObject& copy = scene().Instantiate(root, vec3(5, 0, 0), Identity());
+    GameObject& copy = world.scene().Instantiate(root, vec3(5, 0, 0), Identity());
     EXPECT_EQ(copy.Name(), "Root(Clone)");
     EXPECT_EQ(copy.Tag(), "Plank");
     EXPECT_EQ(copy.transform().Position(), vec3(5, 0, 0));
@@ -96,35 +96,35 @@ TEST_F(Handles, SurvivorsKeepTheirObjectsAcrossALoad) {
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(R"({"objects": [{"name": "Fresh"}]})", f);
     std::fclose(f);
-    Ref<GameObject> keeper = &scene().CreateObject("Keeper");
-    scene().DontDestroyOnLoad(*keeper);
-    Ref<GameObject> goner = &scene().CreateObject("Goner");
-    engine.scenes().LoadSceneFile(path);
+    Ref<GameObject> keeper = &world.scene().CreateObject("Keeper");
+    world.scene().DontDestroyOnLoad(*keeper);
+    Ref<GameObject> goner = &world.scene().CreateObject("Goner");
+    world.engine().scenes().LoadSceneFile(path);
     EXPECT_TRUE(goner) << "a load takes effect at the next scene switch";
-    Step();
+    world.Frames();
     EXPECT_TRUE(keeper);
     EXPECT_FALSE(goner);
-    EXPECT_NE(scene().Find("Fresh"), nullptr);
-    EXPECT_EQ(scene().Name(), "handles-scene");
+    EXPECT_NE(world.scene().Find("Fresh"), nullptr);
+    EXPECT_EQ(world.scene().Name(), "handles-scene");
 }
 
 TEST_F(Handles, SearchesSeeActiveObjectsOnly) {
-    auto& cam = scene().CreateObject("Camera");
+    auto& cam = world.scene().CreateObject("Camera");
     cam.SetTag("MainCamera");
-    auto& hidden = scene().CreateObject("Hidden");
+    auto& hidden = world.scene().CreateObject("Hidden");
     hidden.AddComponent<Target>();
     hidden.SetActive(false);
-    EXPECT_EQ(scene().MainCamera(), &cam);
-    EXPECT_EQ(scene().FindObjectOfType<Target>(), nullptr);
-    EXPECT_NE(scene().FindObjectOfType<Target>(true), nullptr);
+    EXPECT_EQ(world.scene().MainCamera(), &cam);
+    EXPECT_EQ(world.scene().FindObjectOfType<Target>(), nullptr);
+    EXPECT_NE(world.scene().FindObjectOfType<Target>(true), nullptr);
     cam.SetActive(false);
-    EXPECT_EQ(scene().MainCamera(), nullptr);
-    auto& parent = scene().CreateObject("Parent");
-    auto& kid = scene().CreateObject("Kid", &parent.transform());
+    EXPECT_EQ(world.scene().MainCamera(), nullptr);
+    auto& parent = world.scene().CreateObject("Parent");
+    auto& kid = world.scene().CreateObject("Kid", &parent.transform());
     auto* t = kid.AddComponent<Target>();
     EXPECT_EQ(parent.GetComponentInChildren<Target>(), t);
     EXPECT_EQ(kid.GetComponentInParent<Target>(), t);
-    EXPECT_EQ(scene().Find("Parent/Kid"), &kid);
+    EXPECT_EQ(world.scene().Find("Parent/Kid"), &kid);
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "platform/core/TypeBuilder.h"
+#include "support/World.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -36,8 +35,9 @@ struct StartOnly : Behaviour {
     void Start() override { gCalls.push_back("StartOnly.Start"); }
 };
 
-class Lifecycle : public EngineFixture {
+class Lifecycle : public ::testing::Test {
 protected:
+    test::World world{{.services = app::service::None}};
     Lifecycle() {
         gCalls.clear();
         TypeRegistry::Get().Register<Early>("LifecycleEarly");
@@ -51,13 +51,13 @@ protected:
     }
     std::vector<std::string> Take() { return std::exchange(gCalls, {}); }
     // Short frames: no fixed step falls due in these tests unless they ask for one.
-    void Step(double dt = 0.001) { EngineFixture::Step(dt); }
+    void Step(double dt = 0.001) { world.Step(dt); }
 };
 
 using Calls = std::vector<std::string>;
 
 TEST_F(Lifecycle, HooksRunInFrameOrder) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     Add(go, "p");
     EXPECT_EQ(Take(), (Calls{"p.Awake", "p.OnEnable"}));
     Step(0.02);  // a fixed step is due, but first frames come after the fixed steps
@@ -65,14 +65,14 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
     Step(0.02);
     Step(0.01);  // no fixed step due
     EXPECT_EQ(Take(), (Calls{"p.FixedUpdate", "p.Update", "p.LateUpdate", "p.Update", "p.LateUpdate"}));
-    scene().Destroy(&go);
+    world.scene().Destroy(&go);
     Step(0.005);
     EXPECT_EQ(Take(), (Calls{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
-    EXPECT_EQ(scene().Objects().size(), 0u);
+    EXPECT_EQ(world.scene().Objects().size(), 0u);
 }
 
 TEST_F(Lifecycle, FirstFramesFollowExecutionOrderAcrossTypes) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     Add<Late>(go, "late");
     Add(go, "plain");
     Add<Early>(go, "early");
@@ -83,8 +83,8 @@ TEST_F(Lifecycle, FirstFramesFollowExecutionOrderAcrossTypes) {
 }
 
 TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutASecondAwake) {
-    auto& parent = scene().CreateObject("Parent");
-    auto& child = scene().CreateObject("Child", &parent.transform());
+    auto& parent = world.scene().CreateObject("Parent");
+    auto& child = world.scene().CreateObject("Child", &parent.transform());
     Add(parent, "parent");
     Add(child, "child");
     Step();
@@ -102,7 +102,7 @@ TEST_F(Lifecycle, DeactivationDisablesTheSubtreeAndReactivationEnablesWithoutASe
 }
 
 TEST_F(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     go.SetActive(false);
     Add(go, "p");
     Step();
@@ -113,7 +113,7 @@ TEST_F(Lifecycle, ObjectCreatedInactiveWakesOnFirstActivation) {
 }
 
 TEST_F(Lifecycle, DisabledBehaviourIsAwokenButNotStartedUntilEnabled) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     go.SetActive(false);
     Probe& p = Add(go, "p");
     p.SetEnabled(false);
@@ -128,7 +128,7 @@ TEST_F(Lifecycle, DisabledBehaviourIsAwokenButNotStartedUntilEnabled) {
 }
 
 TEST_F(Lifecycle, OnlyOverriddenFrameHooksAreCalled) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     go.AddComponent<StartOnly>();
     Step();
     Step();
@@ -136,27 +136,27 @@ TEST_F(Lifecycle, OnlyOverriddenFrameHooksAreCalled) {
 }
 
 TEST_F(Lifecycle, DelayedDestructionWaitsForGameTime) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     Ref<GameObject> ref = &go;
-    scene().Destroy(&go, 0.5f);
-    Run(0.45);
+    world.scene().Destroy(&go, 0.5f);
+    world.Seconds(0.45);
     EXPECT_TRUE(ref);
-    Run(0.1);
+    world.Seconds(0.1);
     EXPECT_FALSE(ref);
 }
 
 TEST_F(Lifecycle, DestroyingAComponentLeavesItsObject) {
-    auto& go = scene().CreateObject("A");
+    auto& go = world.scene().CreateObject("A");
     Probe& p = Add(go, "p");
     Ref<Probe> ref = &p;
     Step();
     Take();
-    scene().Destroy(&p);
+    world.scene().Destroy(&p);
     Step();
     EXPECT_EQ(Take(), (Calls{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
     EXPECT_FALSE(ref);
     EXPECT_EQ(go.GetComponent<Probe>(), nullptr);
-    EXPECT_EQ(scene().Objects().size(), 1u);
+    EXPECT_EQ(world.scene().Objects().size(), 1u);
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "platform/core/ConfiguredEvent.h"
 #include "platform/core/SceneFile.h"
 #include "platform/core/TypeBuilder.h"
+#include "support/World.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -50,16 +49,17 @@ struct Configured : Behaviour {
     }
 };
 
-class SceneFiles : public EngineFixture {
+class SceneFiles : public ::testing::Test {
 protected:
+    test::World world{{.services = app::service::None}};
     SceneFiles() {
         TypeRegistry::Get().Register<Configured>("Configured");
         gCalls.clear();
     }
     // Reads text as a scene; commits it when it loads.
     std::string Load(const std::string& text) {
-        std::string error = scenefile::ReadText(scene(), text, "test.json", OVELKA_ASSET_DIR).Error();
-        if (error.empty()) scene().CommitBatch();
+        std::string error = scenefile::ReadText(world.scene(), text, "test.json", OVELKA_ASSET_DIR).Error();
+        if (error.empty()) world.scene().CommitBatch();
         return error;
     }
 };
@@ -79,7 +79,7 @@ TEST_F(SceneFiles, FillsEveryKindOfFieldAndResolvesReferencesAfterAllObjectsExis
       {"name": "Second"}
     ]})");
     ASSERT_EQ(error, "");
-    GameObject* door = scene().Find("Door");
+    GameObject* door = world.scene().Find("Door");
     ASSERT_NE(door, nullptr);
     auto* c = door->GetComponent<Configured>();
     ASSERT_NE(c, nullptr);
@@ -91,23 +91,23 @@ TEST_F(SceneFiles, FillsEveryKindOfFieldAndResolvesReferencesAfterAllObjectsExis
     EXPECT_EQ(c->mood, Mood::Angry);
     EXPECT_NEAR(c->tint.a, 128 / 255.0f, 1e-6);
     ASSERT_EQ(c->waypoints.size(), 2u);
-    EXPECT_TRUE(c->waypoints[0] == scene().Find("First"));
-    EXPECT_TRUE(c->waypoints[1] == scene().Find("Second"));
-    EXPECT_TRUE(c->peer == scene().Find("First")->GetComponent<Configured>());
+    EXPECT_TRUE(c->waypoints[0] == world.scene().Find("First"));
+    EXPECT_TRUE(c->waypoints[1] == world.scene().Find("Second"));
+    EXPECT_TRUE(c->peer == world.scene().Find("First")->GetComponent<Configured>());
     EXPECT_EQ(c->clip.path, "scenes/Empty.json");
     EXPECT_EQ(door->GetLayer(), layer::NotObstacle);
     EXPECT_EQ(door->Tag(), "Interactable");
-    EXPECT_NEAR(scene().Find("Door/Knob")->transform().Position().y, 3.0f, 1e-5);
+    EXPECT_NEAR(world.scene().Find("Door/Knob")->transform().Position().y, 3.0f, 1e-5);
 
     c->onUse.Invoke();
     EXPECT_EQ(gCalls, (std::vector<std::string>{"First.SetSpeed 4", "Door.Open"}));
-    EXPECT_EQ(scene().Find("Second"), nullptr) << "SetActive(false) was called on it";
+    EXPECT_EQ(world.scene().Find("Second"), nullptr) << "SetActive(false) was called on it";
 }
 
 TEST_F(SceneFiles, EventCallWithoutArgumentPassesTheRaisedValue) {
     ASSERT_EQ(Load(R"({"objects": [{"name": "A", "components": [{"type": "Configured",
         "onUse": [{"target": "A", "component": "Configured", "method": "SetSpeed"}]}]}]})"), "");
-    scene().Find("A")->GetComponent<Configured>()->onUse.Invoke(9.0f);
+    world.scene().Find("A")->GetComponent<Configured>()->onUse.Invoke(9.0f);
     EXPECT_EQ(gCalls, (std::vector<std::string>{"A.SetSpeed 9"}));
 }
 
@@ -123,12 +123,12 @@ class SceneFileErrors : public SceneFiles, public ::testing::WithParamInterface<
 
 TEST_P(SceneFileErrors, FailWithOneErrorAndLeaveNothingBehind) {
     const BadCase& c = GetParam();
-    auto& before = scene().CreateObject("Existing");
+    auto& before = world.scene().CreateObject("Existing");
     (void)before;
     const std::string error = Load(c.text);
     EXPECT_EQ(error, c.error);
-    ASSERT_EQ(scene().Objects().size(), 1u) << "nothing of a failed file remains";
-    EXPECT_EQ(scene().Objects()[0]->Name(), "Existing");
+    ASSERT_EQ(world.scene().Objects().size(), 1u) << "nothing of a failed file remains";
+    EXPECT_EQ(world.scene().Objects()[0]->Name(), "Existing");
 }
 
 const BadCase kBadCases[] = {
@@ -200,29 +200,30 @@ TEST_F(SceneFiles, AFailedLoadKeepsTheRunningScene) {
     FILE* f = std::fopen(path.c_str(), "w");
     std::fputs(R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})", f);
     std::fclose(f);
-    Ref<GameObject> existing = &scene().CreateObject("Existing");
-    engine.scenes().LoadSceneFile(path);
-    Step();
+    Ref<GameObject> existing = &world.scene().CreateObject("Existing");
+    world.engine().scenes().LoadSceneFile(path);
+    world.Frames();
     EXPECT_TRUE(existing);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, path + ": object 'A': unknown component type 'Nope'"));
+    world.ExpectLog(LogLevel::Error, path + ": object 'A': unknown component type 'Nope'");
 }
 
 TEST_F(SceneFiles, UnknownSceneNameOrIndexLogsAnErrorAndChangesNothing) {
-    engine.scenes().SetBuildList({{"MenuScene", "scenes/Empty.json"}});
-    Ref<GameObject> existing = &scene().CreateObject("Existing");
-    engine.scenes().LoadScene("Nowhere");
-    engine.scenes().LoadScene(3);
-    EXPECT_FALSE(engine.scenes().LoadPending());
-    Step();
+    world.engine().scenes().SetBuildList({{"MenuScene", "scenes/Empty.json"}});
+    Ref<GameObject> existing = &world.scene().CreateObject("Existing");
+    world.engine().scenes().LoadScene("Nowhere");
+    world.engine().scenes().LoadScene(3);
+    EXPECT_FALSE(world.engine().scenes().LoadPending());
+    world.Frames();
     EXPECT_TRUE(existing);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it is not in the build list"));
-    EXPECT_TRUE(log->Contains(LogLevel::Error,
-                              "Cannot load scene: invalid scene index 3 (the build list has 1 scenes)"));
-    engine.scenes().LoadScene(0);
-    Step();
+    EXPECT_EQ(world.Logged(LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it is not in the build list"), 1u);
+    EXPECT_EQ(world.Logged(LogLevel::Error, "Cannot load scene: invalid scene index 3 (the build list has 1 scenes)"), 1u);
+    world.ExpectLog(LogLevel::Error, "Scene 'Nowhere' couldn't be loaded because it is not in the build list");
+    world.ExpectLog(LogLevel::Error, "Cannot load scene: invalid scene index 3 (the build list has 1 scenes)");
+    world.engine().scenes().LoadScene(0);
+    world.Frames();
     EXPECT_FALSE(existing);
-    EXPECT_EQ(scene().Name(), "MenuScene");
-    EXPECT_EQ(scene().BuildIndex(), 0);
+    EXPECT_EQ(world.scene().Name(), "MenuScene");
+    EXPECT_EQ(world.scene().BuildIndex(), 0);
 }
 
 }  // namespace

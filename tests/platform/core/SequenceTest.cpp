@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "EngineFixture.h"
 #include "platform/core/GlobalEvent.h"
+#include "support/World.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -30,10 +29,11 @@ struct Runner : Behaviour {
     }
 };
 
-class Sequences : public EngineFixture {
+class Sequences : public ::testing::Test {
 protected:
+    test::World world{{.services = app::service::None}};
     Sequences() { gSteps.clear(); }
-    Runner& MakeRunner() { return *scene().CreateObject("R").AddComponent<Runner>(); }
+    Runner& MakeRunner() { return *world.scene().CreateObject("R").AddComponent<Runner>(); }
     std::vector<std::string> Take() { return std::exchange(gSteps, {}); }
 };
 
@@ -51,26 +51,26 @@ TEST_F(Sequences, GameTimeWaitsFollowTheTimeScale) {
     Runner& r = MakeRunner();
     r.Blink("a");
     Take();
-    Run(0.45);
+    world.Seconds(0.45);
     EXPECT_TRUE(Take().empty());
-    Run(0.1);
+    world.Seconds(0.1);
     EXPECT_EQ(Take(), (Steps{"a:0.5"}));
-    engine.time().SetTimeScale(0);
-    Run(5);
+    world.engine().time().SetTimeScale(0);
+    world.Seconds(5);
     EXPECT_TRUE(Take().empty()) << "paused game time holds game-time waits";
-    engine.time().SetTimeScale(1);
-    Run(1.05);
+    world.engine().time().SetTimeScale(1);
+    world.Seconds(1.05);
     EXPECT_EQ(Take(), (Steps{"a:1.5"}));
 }
 
 TEST_F(Sequences, RealTimeWaitsIgnoreTheTimeScale) {
     Runner& r = MakeRunner();
-    engine.time().SetTimeScale(0);
+    world.engine().time().SetTimeScale(0);
     r.Respawn("a");
     Take();
-    Run(0.88);
+    world.Seconds(0.88);
     EXPECT_TRUE(Take().empty());
-    Run(0.05);
+    world.Seconds(0.05);
     EXPECT_EQ(Take(), (Steps{"a:900 alive"}));
 }
 
@@ -80,9 +80,9 @@ TEST_F(Sequences, GameTimeSequenceStopsWhenItsObjectIsDeactivatedAndStaysStopped
     Take();
     r.gameObject().SetActive(false);
     r.gameObject().SetActive(true);
-    Run(2);
+    world.Seconds(2);
     EXPECT_TRUE(Take().empty());
-    EXPECT_EQ(engine.gameSequences().Waiting(), 0u);
+    EXPECT_EQ(world.engine().gameSequences().Waiting(), 0u);
 }
 
 TEST_F(Sequences, RealTimeSequenceRunsToItsEndAfterItsObjectIsDestroyed) {
@@ -90,17 +90,17 @@ TEST_F(Sequences, RealTimeSequenceRunsToItsEndAfterItsObjectIsDestroyed) {
     r.Respawn("a");
     r.Blink("g");
     Take();
-    scene().Destroy(&r.gameObject());
-    Run(1);
+    world.scene().Destroy(&r.gameObject());
+    world.Seconds(1);
     EXPECT_EQ(Take(), (Steps{"a:900 gone"})) << "the real-time step ran, the game-time one did not";
 }
 
 TEST_F(Sequences, SequencesStartedTwiceRunSideBySide) {
     Runner& r = MakeRunner();
     r.Blink("a");
-    Run(0.25);
+    world.Seconds(0.25);
     r.Blink("b");
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_EQ(Take(), (Steps{"a:0", "b:0", "a:0.5", "b:0.5"}));
 }
 
@@ -122,20 +122,20 @@ TEST_F(Sequences, GlobalEventCallsLiveListenersInOrderAndSkipsDestroyedOwnersAcr
     std::fputs(R"({"objects": [{"name": "Nothing"}]})", f);
     std::fclose(f);
 
-    auto& a = scene().CreateObject("A");
+    auto& a = world.scene().CreateObject("A");
     a.AddComponent<Listener>()->name = "first";
-    auto& b = scene().CreateObject("B");
+    auto& b = world.scene().CreateObject("B");
     b.AddComponent<Listener>()->name = "second";
-    Step();
+    world.Frames();
     gAligned.Raise();
     gNoise.Raise(vec3(3, 0, 0));
     EXPECT_EQ(Take(), (Steps{"first heard", "second heard", "first at 3", "second at 3"}));
 
-    engine.scenes().LoadSceneFile(path);
-    Step();
-    auto& c = scene().CreateObject("C");
+    world.engine().scenes().LoadSceneFile(path);
+    world.Frames();
+    auto& c = world.scene().CreateObject("C");
     c.AddComponent<Listener>()->name = "third";
-    Step();
+    world.Frames();
     gAligned.Raise();
     EXPECT_EQ(Take(), (Steps{"third heard"}));
     EXPECT_EQ(gAligned.LiveListenerCount(), 1u);

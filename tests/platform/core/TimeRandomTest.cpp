@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include "support/World.h"
 
-#include "EngineFixture.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -16,32 +15,35 @@ struct StepCounter : Behaviour {
     }
 };
 
-class Clocks : public EngineFixture {};
+class Clocks : public ::testing::Test {
+protected:
+    test::World world{{.services = app::service::None}};
+};
 
 TEST_F(Clocks, FixedStepsFollowScaledGameTime) {
-    auto* counter = scene().CreateObject("C").AddComponent<StepCounter>();
-    Step(0.001);  // its first frame: Start
+    auto* counter = world.scene().CreateObject("C").AddComponent<StepCounter>();
+    world.Step(0.001);  // its first frame: Start
     counter->steps = 0;
-    Run(1.0, 1.0 / 60);
+    world.Seconds(1.0);
     EXPECT_EQ(counter->steps, 50);
     EXPECT_FLOAT_EQ(counter->seenDelta, 0.02f) << "inside a physics step the delta is the fixed step";
-    engine.time().SetTimeScale(0.5f);
+    world.engine().time().SetTimeScale(0.5f);
     counter->steps = 0;
-    Run(1.0, 1.0 / 60);
+    world.Seconds(1.0);
     EXPECT_EQ(counter->steps, 25);
-    engine.time().SetTimeScale(0);
+    world.engine().time().SetTimeScale(0);
     counter->steps = 0;
-    Run(1.0);
+    world.Seconds(1.0);
     EXPECT_EQ(counter->steps, 0);
-    EXPECT_NEAR(engine.time().DeltaTime(), 0.0f, 1e-9);
-    EXPECT_NEAR(engine.time().UnscaledDeltaTime(), 1.0f / 60, 1e-6);
+    EXPECT_NEAR(world.engine().time().DeltaTime(), 0.0f, 1e-9);
+    EXPECT_NEAR(world.engine().time().UnscaledDeltaTime(), 1.0f / 60, 1e-6);
 }
 
 TEST_F(Clocks, ALongFrameCountsAsAtMostAThirdOfASecondOfGameTime) {
-    const double before = engine.time().GameTime();
-    Step(5.0);
-    EXPECT_NEAR(engine.time().GameTime() - before, Time::MaximumDeltaTime, 1e-9);
-    EXPECT_NEAR(engine.time().RealTime(), 5.0, 1e-9);
+    const double before = world.engine().time().GameTime();
+    world.Step(5.0);
+    EXPECT_NEAR(world.engine().time().GameTime() - before, Time::MaximumDeltaTime, 1e-9);
+    EXPECT_NEAR(world.engine().time().RealTime(), 5.0, 1e-9);
 }
 
 TEST(RandomSource, RangesStayInsideTheirBoundsAndSeedsRepeat) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
+#include "support/World.h"
 
-#include "EngineFixture.h"
 
 using namespace ovelka;
-using ovelka::testing::EngineFixture;
 
 namespace {
 
@@ -32,14 +31,17 @@ TEST(EulerConvention, AnglesSurviveARoundTrip) {
     ExpectNear(FromEuler(ToEuler(FromEuler({90, 45, 0}))) * axis::Forward, FromEuler({90, 45, 0}) * axis::Forward);
 }
 
-class Transforms : public EngineFixture {};
+class Transforms : public ::testing::Test {
+protected:
+    test::World world{{.services = app::service::None}};
+};
 
 TEST_F(Transforms, WorldPoseComposesParentsAndSetParentKeepsIt) {
-    auto& parent = scene().CreateObject("P");
+    auto& parent = world.scene().CreateObject("P");
     parent.transform().SetPosition({10, 0, 0});
     parent.transform().SetEulerAngles({0, 90, 0});
     parent.transform().SetLocalScale(vec3(2));
-    auto& child = scene().CreateObject("C", &parent.transform());
+    auto& child = world.scene().CreateObject("C", &parent.transform());
     child.transform().SetLocalPosition({0, 0, 1});
     ExpectNear(child.transform().Position(), {12, 0, 0});
     ExpectNear(child.transform().Forward(), axis::Right);
@@ -53,9 +55,9 @@ TEST_F(Transforms, WorldPoseComposesParentsAndSetParentKeepsIt) {
 }
 
 TEST_F(Transforms, ReparentingUnderAnInactiveObjectDisablesTheChild) {
-    auto& hidden = scene().CreateObject("Hidden");
+    auto& hidden = world.scene().CreateObject("Hidden");
     hidden.SetActive(false);
-    auto& item = scene().CreateObject("Item");
+    auto& item = world.scene().CreateObject("Item");
     item.transform().SetParent(&hidden.transform());
     EXPECT_FALSE(item.ActiveInHierarchy());
     item.transform().SetParent(nullptr);

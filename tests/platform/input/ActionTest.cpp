@@ -40,10 +40,10 @@ TEST_F(GameActions, MoveCompositeReadsEveryPartAsAButtonWithoutNormalising) {
         for (auto& k : c.keys) script += std::to_string(t) + " key down " + k + "\n";
         for (auto& k : c.keys) script += std::to_string(t + 0.1) + " key up " + k + "\n";
         Script(script);
-        while (input.Now() + 1e-9 < t) Frame();
-        Frame();
+        while (input.Now() + 1e-9 < t) world.Frames();
+        world.Frames();
         EXPECT_EQ(Action("Move").ReadValue<vec2>(), c.move) << testing::PrintToString(c.keys);
-        Frame(8);
+        world.Frames(8);
         EXPECT_EQ(Action("Move").ReadValue<vec2>(), vec2(0)) << "released";
         t = input.Now() + 0.1;
     }
@@ -64,11 +64,11 @@ TEST_F(GameActions, RightStickIsInvertedInYThenDeadZonedThenScaledBy300) {
         {{0, -0.525f}, {0, 150}},              // (0.525 - 0.125) / 0.8 = 0.5
     };
     Script("0 pad 0 added\n");
-    Frame();
+    world.Frames();
     for (const StickCase& c : cases) {
         input.Queue({InputEvent::Type::GamepadAxis, uint8_t(GamepadAxis::RightX), 0, vec2(c.stick.x, 0)});
         input.Queue({InputEvent::Type::GamepadAxis, uint8_t(GamepadAxis::RightY), 0, vec2(c.stick.y, 0)});
-        Frame();
+        world.Frames();
         const vec2 look = Action("Look").ReadValue<vec2>();
         EXPECT_NEAR(look.x, c.look.x, 0.01f) << c.stick.x << ", " << c.stick.y;
         EXPECT_NEAR(look.y, c.look.y, 0.01f) << c.stick.x << ", " << c.stick.y;
@@ -79,11 +79,11 @@ TEST_F(GameActions, LeftStickGetsTheDefaultRadialDeadZone) {
     Script("0 pad 3 added\n0 pad 3 axis leftX 0.08\n0 pad 3 axis leftY 0.08\n"
            "0.1 pad 3 axis leftX 0.525\n0.1 pad 3 axis leftY 0\n"
            "0.2 pad 3 removed\n");
-    Frame();
+    world.Frames();
     EXPECT_EQ(Action("Move").ReadValue<vec2>(), vec2(0));
-    Frame(6);
+    world.Frames(6);
     EXPECT_NEAR(Action("Move").ReadValue<vec2>().x, 0.5f, 1e-5f);
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(Action("Move").ReadValue<vec2>(), vec2(0)) << "an unplugged gamepad reads as released";
 }
 
@@ -93,7 +93,7 @@ TEST_F(GameActions, APressIsSeenInExactlyOneFrameHoweverLongItIsHeld) {
     int pressedFrames = 0, heldFrames = 0, releasedFrames = 0;
     std::vector<int> pressFrames;
     for (int i = 0; i < 60; ++i) {
-        Frame();
+        world.Frames();
         if (Action("Crouch").WasPressedThisFrame()) pressFrames.push_back(int(input.Frame()));
         pressedFrames += Action("Crouch").WasPressedThisFrame();
         heldFrames += Action("Crouch").IsPressed();
@@ -107,18 +107,18 @@ TEST_F(GameActions, APressIsSeenInExactlyOneFrameHoweverLongItIsHeld) {
 
 TEST_F(GameActions, PointerDeltaLastsOneFrame) {
     Script("0 mouse move 4 -2\n0 mouse move 1 1\n");
-    Frame();
+    world.Frames();
     EXPECT_EQ(Action("Look").ReadValue<vec2>(), vec2(5, -1));
-    Frame();
+    world.Frames();
     EXPECT_EQ(Action("Look").ReadValue<vec2>(), vec2(0));
 }
 
 TEST_F(GameActions, SprintPassesThroughTheTriggerValue) {
     Script("0 pad 0 added\n0 pad 0 axis leftTrigger 0.3\n0.1 pad 0 axis leftTrigger 0.8\n");
-    Frame();
+    world.Frames();
     EXPECT_FLOAT_EQ(Action("Sprint").ReadValue<float>(), 0.3f);
     EXPECT_FALSE(Action("Sprint").IsPressed()) << "0.3 is short of the press point";
-    Frame(6);
+    world.Frames(6);
     EXPECT_TRUE(Action("Sprint").IsPressed());
 }
 
@@ -156,7 +156,7 @@ TEST_F(ActionCallbacks, PhasesFollowTheActionType) {
         {"PassThrough", {"Performed 0.3", "Performed 0.8", "Performed 0.4", "Performed 0"}},
     };
     Script("0 pad 0 added\n");
-    Frame();
+    world.Frames();
     for (const PhaseCase& c : cases) {
         log.clear();
         auto set = OneAction(c.type, "<Gamepad>/leftTrigger");
@@ -165,7 +165,7 @@ TEST_F(ActionCallbacks, PhasesFollowTheActionType) {
         Record(*set->FindAction("A"));
         for (float v : {0.3f, 0.8f, 0.4f, 0.0f}) {
             input.Queue({InputEvent::Type::GamepadAxis, uint8_t(GamepadAxis::LeftTrigger), 0, vec2(v, 0)});
-            Frame();
+            world.Frames();
         }
         EXPECT_EQ(log, c.calls) << c.type;
     }
@@ -177,14 +177,14 @@ TEST_F(ActionCallbacks, DisablingAnActionInProgressCancelsItAndEnablingAgainSees
     set->Enable();
     Record(*set->FindAction("A"));
     Script("0 key down space\n");
-    Frame();
+    world.Frames();
     set->Disable();
     EXPECT_EQ(log, (std::vector<std::string>{"Started 1", "Performed 1", "Canceled 0"}));
     EXPECT_FALSE(set->FindAction("A")->IsPressed());
-    Frame();
+    world.Frames();
     EXPECT_EQ(log.size(), 3u) << "a disabled action hears nothing";
     set->Enable();
-    Frame();
+    world.Frames();
     EXPECT_TRUE(set->FindAction("A")->IsPressed());
 }
 
@@ -200,7 +200,7 @@ TEST_F(ActionCallbacks, ACallbackMayRemoveItselfAndAddAnother) {
         a.AddPerformed([&](const CallbackContext&) { ++second; });
     });
     Script("0 key down space\n0.1 key up space\n0.2 key down space\n");
-    Frame(15);
+    world.Frames(15);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1) << "added during the first press, heard only the second";
 }

@@ -48,9 +48,9 @@ protected:
     }
     GameObject& Load(const std::string& components) {
         const std::string text = R"({"objects": [{"name": "Player", "components": [)" + components + "]}]}";
-        EXPECT_EQ(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(), "");
-        engine.scene().CommitBatch();
-        return *engine.scene().Find("Player");
+        EXPECT_EQ(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(), "");
+        world.scene().CommitBatch();
+        return *world.scene().Find("Player");
     }
 };
 
@@ -62,7 +62,7 @@ TEST_F(PlayerInputFixture, CallsOnPlusActionNameWithTheArgumentTheMethodTakes) {
            "0.2 key down leftCtrl\n0.5 key up leftCtrl\n"
            "0.6 key down e\n0.6 mouse move 3 4\n"
            "0.7 key down leftShift\n0.8 key up leftShift\n");
-    Frame(60);
+    world.Frames(60);
     EXPECT_EQ(listener->calls,
               (std::vector<std::string>{"Move 0,1", "Move 0,0", "Crouch Performed", "Interact", "Look 3,4", "Look 0,0",
                                         "Sprint held", "Sprint free"}));
@@ -74,10 +74,10 @@ TEST_F(PlayerInputFixture, ADisabledComponentOrListenerHearsNothing) {
     auto* listener = player.GetComponent<Listener>();
     listener->SetEnabled(false);
     Script("0 key down e\n0.1 key up e\n0.2 key down e\n");
-    Frame(3);
+    world.Frames(3);
     listener->SetEnabled(true);
     player.GetComponent<PlayerInput>()->SetEnabled(false);
-    Frame(20);
+    world.Frames(20);
     EXPECT_TRUE(listener->calls.empty());
     EXPECT_FALSE(player.GetComponent<PlayerInput>()->Actions()->Enabled());
 }
@@ -94,7 +94,7 @@ TEST_F(PlayerInputFixture, TheGameMapHasNoControlSchemeSoNoneIsCurrent) {
 TEST_F(PlayerInputFixture, AMissingActionFileIsReportedAtLoad) {
     const std::string text = R"({"objects": [{"name": "P", "components": [
         {"type": "PlayerInput", "_actions": "input/Missing.json"}]}]})";
-    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(),
+    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(),
                 testing::HasSubstr("asset 'input/Missing.json' does not exist"));
 }
 
@@ -106,7 +106,7 @@ TEST_F(PlayerInputFixture, ScenesWireTwoDVectorsButNotTheCallbackContext) {
 
     const std::string text = R"({"objects": [{"name": "P", "components": [{"type": "TestInputListener"},
         {"type": "TestWiring", "fire": [{"target": "P", "component": "TestInputListener", "method": "OnCrouch"}]}]}]})";
-    EXPECT_THAT(scenefile::ReadText(engine.scene(), text, "test.scene", engine.AssetDir()).Error(),
+    EXPECT_THAT(scenefile::ReadText(world.scene(), text, "test.scene", world.engine().AssetDir()).Error(),
                 testing::HasSubstr("method 'OnCrouch' takes an argument only code can pass; a scene cannot wire it"));
 }
 
@@ -126,43 +126,31 @@ protected:
                 "bindings": [
                     {"id": "b1", "action": "Interact", "path": "<Keyboard>/e", "groups": "KeyboardMouse"},
                     {"id": "b2", "action": "Interact", "path": "<Gamepad>/buttonSouth", "groups": "Gamepad"}]}]})";
-        schemeEngine = std::make_unique<Engine>(clock, Headless(dir.string()));
-        schemeInput = &schemeEngine->AddSystem(std::make_unique<InputSystem>(*schemeEngine));
-        const std::string text = R"({"objects": [{"name": "Player", "components": [
-            {"type": "PlayerInput", "_actions": "input/Schemes.json"}, {"type": "TestInputListener"}]}]})";
-        ASSERT_EQ(scenefile::ReadText(schemeEngine->scene(), text, "test.scene", schemeEngine->AssetDir()).Error(), "");
-        schemeEngine->scene().CommitBatch();
-        GameObject& go = *schemeEngine->scene().Find("Player");
-        player = go.GetComponent<PlayerInput>();
-        listener = go.GetComponent<Listener>();
+        schemes = std::make_unique<ovelka::test::World>(
+            ovelka::test::WorldOptions{.assetDir = dir.string(), .services = app::service::Input});
+        ASSERT_TRUE(schemes->Load(R"({"name": "Player", "components": [
+            {"type": "PlayerInput", "_actions": "input/Schemes.json"}, {"type": "TestInputListener"}]})"));
+        player = &schemes->Get<PlayerInput>("Player");
+        listener = &schemes->Get<Listener>("Player");
     }
-    void Step(int frames) {
-        for (int i = 0; i < frames; ++i) {
-            clock.Advance(1 / Fps);
-            schemeEngine->Frame();
-        }
-    }
-    std::unique_ptr<Engine> schemeEngine;
-    InputSystem* schemeInput = nullptr;
+    std::unique_ptr<ovelka::test::World> schemes;  // a world whose assets hold the two-scheme map
     PlayerInput* player = nullptr;
     Listener* listener = nullptr;
 };
 
 TEST_F(ControlSchemes, AGamepadPressSwitchesToTheGamepadSchemeUnlessSwitchingIsForbidden) {
     EXPECT_EQ(player->CurrentControlScheme(), "KeyboardMouse");
-    ASSERT_EQ(schemeInput->LoadScriptText("0 pad 0 added\n0 pad 0 down buttonSouth\n0.1 pad 0 up buttonSouth\n"
-                                          "0.2 key down e\n0.3 key up e\n",
-                                          "schemes.script"),
-              "");
+    schemes->Script("0 pad 0 added\n0 pad 0 down buttonSouth\n0.1 pad 0 up buttonSouth\n"
+                    "0.2 key down e\n0.3 key up e\n");
     player->SetNeverAutoSwitchControlSchemes(true);
-    Step(30);
+    schemes->Frames(30);
     EXPECT_EQ(player->CurrentControlScheme(), "KeyboardMouse");
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"Interact"})) << "only the keyboard's binding is live";
 
     listener->calls.clear();
     player->SetNeverAutoSwitchControlSchemes(false);
-    ASSERT_EQ(schemeInput->LoadScriptText("0.6 pad 1 added\n0.6 pad 1 down buttonSouth\n", "schemes.script"), "");
-    Step(30);
+    schemes->Script("0.6 pad 1 added\n0.6 pad 1 down buttonSouth\n");
+    schemes->Frames(30);
     EXPECT_EQ(player->CurrentControlScheme(), "Gamepad");
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"Interact"})) << "the switching press itself counts";
 }

@@ -43,20 +43,20 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
 TEST_F(InputScripts, AFailedLoadKeepsThePreviousScript) {
     Script("0.05 key down w\n");
     EXPECT_NE(input.LoadScriptText("0 key down nothing\n", "bad.script"), "");
-    Frame(4);
+    world.Frames(4);
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
 }
 
 TEST_F(InputScripts, RelativeTimesCountFromTheLineAbove) {
     Script("0.1 key down w\n+0.1 key up w\n+0 key down s\n");
-    Frame(5);
+    world.Frames(5);
     EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
-    Frame(1);
+    world.Frames(1);
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
-    Frame(5);
+    world.Frames(5);
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::W));
     EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::S));
-    Frame(1);
+    world.Frames(1);
     EXPECT_FALSE(input.GetDevices().keyboard.IsDown(Key::W));
     EXPECT_TRUE(input.GetDevices().keyboard.IsDown(Key::S));
     EXPECT_TRUE(input.ScriptFinished());
@@ -64,17 +64,15 @@ TEST_F(InputScripts, RelativeTimesCountFromTheLineAbove) {
 
 TEST_F(InputScripts, TheScreenStepSetsSizeAndInsets) {
     Script("0 screen 2400 1080 insets 90 0 0 20\n");
-    Frame();
+    world.Frames();
     EXPECT_EQ(input.GetScreen().width, 2400);
     EXPECT_EQ(input.GetScreen().SafeArea(), vec4(90, 0, 2310, 1060));
 }
 
 TEST_F(InputScripts, APressWithoutAControlIsLoggedWithTheLine) {
-    auto sink = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(sink);
     Script("# presses\n0 press Canvas/Nothing\n");
-    Frame(2);
-    EXPECT_TRUE(sink->Contains(LogLevel::Error, "test.script:2: no UI control 'Canvas/Nothing' to press"));
+    world.Frames(2);
+    world.ExpectLog(LogLevel::Error, "test.script:2: no UI control 'Canvas/Nothing' to press");
     EXPECT_TRUE(input.GetTouches().All().empty());
 }
 
@@ -84,15 +82,15 @@ TEST_F(InputScripts, APressPutsAFingerOnTheControlsCentreForItsDuration) {
         return std::nullopt;
     });
     Script("0 touch 0 began 5 5\n0 press Canvas/Sprint for 0.1\n");
-    Frame();
+    world.Frames();
     const Touch* press = input.GetTouches().Find(1);
     ASSERT_TRUE(press) << "finger 0 is taken, so the press gets 1";
     EXPECT_EQ(press->position, vec2(300, 200));
     EXPECT_EQ(press->phase, TouchPhase::Began);
-    Frame(4);
+    world.Frames(4);
     ASSERT_TRUE(input.GetTouches().Find(1));
     EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Stationary);
-    Frame();
+    world.Frames();
     ASSERT_TRUE(input.GetTouches().Find(1));
     EXPECT_EQ(input.GetTouches().Find(1)->phase, TouchPhase::Ended) << "released after 0.1 s";
 }
@@ -101,7 +99,7 @@ TEST_F(InputScripts, APressPutsAFingerOnTheControlsCentreForItsDuration) {
 // a screen line changes the scale but not the size.
 class WindowScripts : public InputFixture {
 protected:
-    WindowScripts() : InputFixture(InputBackend::Sdl) {}
+    WindowScripts() : InputFixture(true) {}
 };
 
 TEST_F(WindowScripts, PositionsAreScaledToTheWindow) {
@@ -110,11 +108,11 @@ TEST_F(WindowScripts, PositionsAreScaledToTheWindow) {
            "0 mouse to 480 270\n"
            "0.05 screen 1280 720 insets 40 0 0 0\n"
            "0.1 touch 0 moved 640 360\n");
-    Frame();
+    world.Frames();
     ASSERT_TRUE(input.GetTouches().Find(0));
     EXPECT_EQ(input.GetTouches().Find(0)->position, vec2(960, 270)) << "of the default 1920 x 1080";
     EXPECT_EQ(input.GetDevices().mouse.position, vec2(240, 135));
-    Frame(6);
+    world.Frames(6);
     EXPECT_EQ(input.GetScreen().width, 960) << "the window keeps its size";
     EXPECT_EQ(input.GetScreen().insets, vec4(0));
     ASSERT_TRUE(input.GetTouches().Find(0));

@@ -22,7 +22,7 @@ TEST_F(SdlEvents, KeysByScancodeAndRepeatsIgnored) {
     Send(Key(SDL_KEYDOWN, SDL_SCANCODE_LCTRL));
     Send(Key(SDL_KEYDOWN, SDL_SCANCODE_7));
     Send(Key(SDL_KEYUP, SDL_SCANCODE_W, true));  // a repeat never releases
-    Frame();
+    world.Frames();
     const KeyboardState& k = input.GetDevices().keyboard;
     EXPECT_TRUE(k.IsDown(Key::W));
     EXPECT_TRUE(k.IsDown(Key::LeftCtrl));
@@ -36,14 +36,14 @@ TEST_F(SdlEvents, MousePositionsTurnToYUpAndLockedMotionIsRelative) {
     e.motion.x = 100;
     e.motion.y = 50;
     Send(e);
-    Frame();
+    world.Frames();
     EXPECT_EQ(input.GetDevices().mouse.position, vec2(100, 550));
 
     input.SetPointerLock(PointerLock::Locked);
     e.motion.xrel = 4;
     e.motion.yrel = 6;
     Send(e);
-    Frame();
+    world.Frames();
     EXPECT_EQ(input.GetDevices().mouse.delta, vec2(4, -6)) << "moving the mouse down is negative y";
     EXPECT_EQ(input.GetDevices().mouse.position, vec2(100, 550));
 }
@@ -59,7 +59,7 @@ TEST_F(SdlEvents, FingersGetSmallIdentifiersAndScreenPixels) {
     e.tfinger.fingerId = 42;
     e.tfinger.x = 0.75f;
     Send(e);
-    Frame();
+    world.Frames();
     ASSERT_EQ(input.GetTouches().All().size(), 2u);
     EXPECT_EQ(input.GetTouches().All()[0].fingerId, 0);
     EXPECT_EQ(input.GetTouches().All()[0].position, vec2(250, 400));
@@ -67,19 +67,19 @@ TEST_F(SdlEvents, FingersGetSmallIdentifiersAndScreenPixels) {
     e.type = SDL_FINGERUP;
     e.tfinger.fingerId = 987654321;
     Send(e);
-    Frame();
+    world.Frames();
     EXPECT_EQ(input.GetTouches().Find(0)->phase, TouchPhase::Ended);
-    Frame();
+    world.Frames();
     e.type = SDL_FINGERDOWN;
     e.tfinger.fingerId = 5;
     Send(e);
-    Frame();
+    world.Frames();
     EXPECT_TRUE(input.GetTouches().IsDown(0)) << "a freed identifier is used again";
 }
 
 TEST_F(SdlEvents, ControllerAxesAreScaledWithYUp) {
     Script("0 pad 7 added\n");
-    Frame();
+    world.Frames();
     SDL_Event e{};
     e.type = SDL_CONTROLLERAXISMOTION;
     e.caxis.which = 7;
@@ -89,7 +89,7 @@ TEST_F(SdlEvents, ControllerAxesAreScaledWithYUp) {
     e.caxis.axis = SDL_CONTROLLER_AXIS_TRIGGERRIGHT;
     e.caxis.value = 16384;
     Send(e);
-    Frame();
+    world.Frames();
     const GamepadState& pad = input.GetDevices().Gamepads().front();
     EXPECT_FLOAT_EQ(pad.Axis(GamepadAxis::LeftY), 1);
     EXPECT_NEAR(pad.Axis(GamepadAxis::RightTrigger), 0.5f, 1e-3);

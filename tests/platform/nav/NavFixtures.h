@@ -1,4 +1,4 @@
-// NavFixtures.h: a tiny world for navigation tests: box-shaped static geometry, a surface, agents, a manual clock.
+// NavFixtures.h: a test world for navigation tests: box-shaped static geometry, a surface, agents.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,18 +7,12 @@
 #include <memory>
 
 #include "BoxGeometry.h"
-#include "platform/core/Engine.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
+#include "support/World.h"
 
 namespace ovelka::test {
-
-inline void RegisterTestTypes() {
-    RegisterNavTypes();
-    TypeRegistry::Get().Register<TestBox>("TestBox");
-}
 
 // A fresh asset folder per test.
 inline std::string TestAssetDir() {
@@ -32,24 +26,11 @@ inline std::string TestAssetDir() {
     return dir.string();
 }
 
-struct NavWorld {
-    static constexpr double kFrame = 1.0 / 60;
-
+// A test world with navigation alone, on an asset folder of its own.
+struct NavWorld : World {
     explicit NavWorld(std::string assets = TestAssetDir())
-        : assetDir(std::move(assets)),
-          engine(clock, Options(assetDir)),
-          log(std::make_shared<MemoryLogSink>()) {
-        RegisterTestTypes();
-        engine.log().AddSink(log);
-        nav = &engine.AddSystem(std::make_unique<NavSystem>(engine));
-    }
-
-    static EngineOptions Options(const std::string& dir) {
-        EngineOptions o;
-        o.assetDir = dir;
-        o.settingsDir = dir;
-        o.headless = true;
-        return o;
+        : World({.assetDir = assets, .services = app::service::Nav}), assetDir(std::move(assets)) {
+        TypeRegistry::Get().Register<TestBox>("TestBox");
     }
 
     // A floor slab whose top is at height 0, spanning [x0, x1] x [z0, z1].
@@ -57,61 +38,34 @@ struct NavWorld {
         return Box({(x0 + x1) / 2, -0.1f, (z0 + z1) / 2}, {x1 - x0, 0.2f, z1 - z0});
     }
     GameObject& Box(vec3 centre, vec3 size) {
-        GameObject& go = engine.scene().CreateObject("Box");
+        GameObject& go = scene().CreateObject("Box");
         go.transform().SetPosition(centre);
         go.AddComponent<TestBox>()->size = size;
         return go;
     }
     NavMeshSurface& Surface(std::string assetPath = {}) {
-        auto* s = engine.scene().CreateObject("Navigation").AddComponent<NavMeshSurface>();
+        auto* s = scene().CreateObject("Navigation").AddComponent<NavMeshSurface>();
         s->SetAssetPath(std::move(assetPath));
         return *s;
     }
     NavMeshAgent& Agent(vec3 at, std::string name = "Agent") {
-        GameObject& go = engine.scene().CreateObject(std::move(name));
+        GameObject& go = scene().CreateObject(std::move(name));
         go.transform().SetPosition(at);
         return *go.AddComponent<NavMeshAgent>();
     }
 
-    void Frame() {
-        clock.Advance(kFrame);
-        engine.Frame();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
     // Steps frames until done() holds, at most maxFrames; true if it did.
     template <class Done>
     bool RunUntil(Done done, int maxFrames = 60 * 30) {
         for (int i = 0; i < maxFrames; ++i) {
             if (done()) return true;
-            Frame();
+            Frames();
         }
         return done();
     }
-    size_t Warnings(std::string_view text) const {
-        size_t n = 0;
-        for (auto& l : log->Lines())
-            if (l.level == LogLevel::Warning && l.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    size_t Errors(std::string_view text) const {
-        size_t n = 0;
-        for (auto& l : log->Lines())
-            if (l.level == LogLevel::Error && l.text.find(text) != std::string::npos) ++n;
-        return n;
-    }
-    size_t WarningsAndErrors() const {
-        size_t n = 0;
-        for (auto& l : log->Lines()) n += l.level != LogLevel::Info;
-        return n;
-    }
 
     std::string assetDir;
-    ManualClock clock;
-    Engine engine;
-    std::shared_ptr<MemoryLogSink> log;
-    NavSystem* nav = nullptr;
+    NavSystem* nav = &Service<NavSystem>();
 };
 
 // An L-shaped corridor, 2 m wide: along x from (0, 0) to (10, 2), then along z from (8, 0) to (10, 10).

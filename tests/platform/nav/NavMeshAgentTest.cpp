@@ -43,7 +43,7 @@ struct Walker {
         build(world);
         world.Surface();
         agent = &world.Agent(start);
-        world.Frame();  // the surface's first frame builds the mesh; the agent steps onto it
+        world.Frames();  // the surface's first frame builds the mesh; the agent steps onto it
     }
     vec3 Position() const { return agent->transform().Position(); }
     bool Arrive(int maxFrames = 60 * 30) {
@@ -102,7 +102,7 @@ TEST(NavMeshAgent, DestinationSetBeforeTheMeshExistsIsWalkedOnceItDoes) {
     NavMeshAgent& agent = world.Agent({1, 0, 1});
     EXPECT_FALSE(agent.SetDestination({9, 0, 9}));  // the surface builds its mesh on its first frame
     EXPECT_EQ(agent.Destination(), vec3(9, 0, 9));
-    world.Frame();
+    world.Frames();
     EXPECT_TRUE(agent.HasPath());
     EXPECT_TRUE(world.RunUntil([&] { return agent.RemainingDistance() == 0; }));
     EXPECT_LT(Flat(agent.transform().Position(), {9, 0, 9}), 0.05f);
@@ -174,7 +174,7 @@ TEST(NavMeshAgent, AcceleratesToItsSpeedAndNeverExceedsIt) {
         float fastest = 0;
         for (int i = 0; i < int(c.seconds * 60 + 0.5f); ++i) {
             const vec3 before = w.Position();
-            w.world.Frame();
+            w.world.Frames();
             fastest = glm::max(fastest, glm::distance(before, w.Position()) * 60);
         }
         const float ramp = c.speed / c.acceleration;
@@ -235,7 +235,8 @@ TEST(NavMeshAgent, WarpPlacesAgentAndTransformAtOnceWithoutAPath) {
     EXPECT_FALSE(agent.IsOnNavMesh());
     w.world.Frames(30);
     EXPECT_EQ(w.Position(), vec3(40, 0, 40));
-    EXPECT_EQ(w.world.Warnings("NavMeshAgent 'Agent' was warped off the navigation mesh, to (40.00, 0.00, 40.00)"), 1u);
+    EXPECT_EQ(w.world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' was warped off the navigation mesh, to (40.00, 0.00, 40.00)"), 1u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' was warped off the navigation mesh, to (40.00, 0.00, 40.00)");
     EXPECT_EQ(w.world.WarningsAndErrors(), 1u);
     EXPECT_TRUE(agent.Warp({1, 0, 1}));
     EXPECT_TRUE(agent.IsOnNavMesh());
@@ -275,7 +276,7 @@ TEST(NavMeshAgent, WarnsOnceWhileOffTheMesh) {
     NavMeshAgent& agent = *w.agent;
     w.world.Frames(30);
     EXPECT_FALSE(agent.IsOnNavMesh());
-    EXPECT_EQ(w.world.Warnings("NavMeshAgent 'Agent' is not on the navigation mesh; it stands still, at (30.00, "
+    EXPECT_EQ(w.world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' is not on the navigation mesh; it stands still, at (30.00, "
                                "0.00, 30.00)"),
               1u);
     EXPECT_FALSE(agent.SetDestination({9, 0, 9}));
@@ -285,7 +286,7 @@ TEST(NavMeshAgent, WarnsOnceWhileOffTheMesh) {
 
     // Moved back onto the mesh, it walks to the destination it was given.
     agent.transform().SetPosition({1, 0, 1});
-    w.world.Frame();
+    w.world.Frames();
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_TRUE(agent.HasPath());
     ASSERT_TRUE(w.Arrive());
@@ -294,7 +295,8 @@ TEST(NavMeshAgent, WarnsOnceWhileOffTheMesh) {
     // Each stay off the mesh warns once.
     agent.transform().SetPosition({30, 0, 31});
     w.world.Frames(30);
-    EXPECT_EQ(w.world.Warnings("is not on the navigation mesh"), 2u);
+    EXPECT_EQ(w.world.Logged(LogLevel::Warning, "is not on the navigation mesh"), 2u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' is not on the navigation mesh; it stands still", 2);
     EXPECT_EQ(w.world.WarningsAndErrors(), 2u);
 }
 
@@ -303,7 +305,8 @@ TEST(NavMeshAgent, WarnsOnceWithoutANavigationMesh) {
     NavMeshAgent& agent = world.Agent({1, 0, 1});
     EXPECT_FALSE(agent.SetDestination({5, 0, 1}));
     world.Frames(30);
-    EXPECT_EQ(world.Warnings("NavMeshAgent 'Agent' has no navigation mesh to walk on"), 1u);
+    EXPECT_EQ(world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on"), 1u);
+    world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on");
     EXPECT_EQ(world.WarningsAndErrors(), 1u);
     EXPECT_EQ(agent.RemainingDistance(), 0);
     EXPECT_EQ(agent.transform().Position(), vec3(1, 0, 1));
@@ -313,13 +316,14 @@ TEST(NavMeshAgent, DestinationFarFromAnyMeshIsRefusedWithOneWarning) {
     Walker w(BuildCorridor, {1, 0, 1});
     for (int i = 0; i < 10; ++i) {
         EXPECT_FALSE(w.agent->SetDestination({200, 0, 200}));
-        w.world.Frame();
+        w.world.Frames();
     }
     EXPECT_FALSE(w.agent->HasPath());
     EXPECT_EQ(w.agent->RemainingDistance(), 0);
-    EXPECT_EQ(w.world.Warnings("NavMeshAgent 'Agent' has a destination too far from the navigation mesh: (200.00, "
+    EXPECT_EQ(w.world.Logged(LogLevel::Warning, "NavMeshAgent 'Agent' has a destination too far from the navigation mesh: (200.00, "
                                "0.00, 200.00)"),
               1u);
+    w.world.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has a destination too far from the navigation mesh: (200.00, 0.00, 200.00)");
     EXPECT_TRUE(w.agent->SetDestination({9, 0, 1}));
 }
 
@@ -364,7 +368,7 @@ TEST(NavMeshAgent, TransformMovedFromOutsideIsFollowed) {
     ASSERT_TRUE(w.agent->SetDestination({9, 0, 1}));
     w.world.Frames(30);
     w.agent->transform().SetPosition({9, 0, 8});
-    w.world.Frame();
+    w.world.Frames();
     // Not pulled back: it walks from the new place, down the second leg, to its destination.
     EXPECT_LT(Flat(w.Position(), vec3(9, 0, 8)), 0.1f);
     EXPECT_NEAR(w.agent->RemainingDistance(), 7, 0.1f);
@@ -391,9 +395,9 @@ TEST(NavMeshAgent, ReadsItsSettingsFromASceneFile) {
         {"name": "Ghost", "components": [{"type": "NavMeshAgent", "_speed": 2, "_angularSpeed": 90,
           "_acceleration": 4, "_stoppingDistance": 0.5, "_radius": 0.4, "_height": 1.7, "_updateRotation": false}]},
         {"name": "Bad", "components": [{"type": "NavMeshAgent", "_speed": -1}]}]})";
-    ASSERT_EQ(scenefile::ReadText(world.engine.scene(), scene, "test.json", world.assetDir).Error(), "");
-    world.engine.scene().CommitBatch();
-    auto* ghost = world.engine.scene().Find("Ghost")->GetComponent<NavMeshAgent>();
+    ASSERT_EQ(scenefile::ReadText(world.scene(), scene, "test.json", world.assetDir).Error(), "");
+    world.scene().CommitBatch();
+    auto* ghost = world.scene().Find("Ghost")->GetComponent<NavMeshAgent>();
     EXPECT_EQ(ghost->Speed(), 2);
     EXPECT_EQ(ghost->AngularSpeed(), 90);
     EXPECT_EQ(ghost->Acceleration(), 4);
@@ -401,20 +405,21 @@ TEST(NavMeshAgent, ReadsItsSettingsFromASceneFile) {
     EXPECT_EQ(ghost->Radius(), 0.4f);
     EXPECT_EQ(ghost->Height(), 1.7f);
     EXPECT_FALSE(ghost->UpdateRotation());
-    EXPECT_EQ(world.engine.scene().Find("Bad")->GetComponent<NavMeshAgent>()->Speed(), 0);
-    EXPECT_EQ(world.Errors("NavMeshAgent 'Bad': _speed is -1; it must be 0 or more, using 0"), 1u);
+    EXPECT_EQ(world.scene().Find("Bad")->GetComponent<NavMeshAgent>()->Speed(), 0);
+    EXPECT_EQ(world.Logged(LogLevel::Error, "NavMeshAgent 'Bad': _speed is -1; it must be 0 or more, using 0"), 1u);
+    world.ExpectLog(LogLevel::Error, "NavMeshAgent 'Bad': _speed is -1; it must be 0 or more, using 0");
 }
 
 TEST(NavMeshAgent, DebugDrawShowsTheMeshAndThePathOnlyWhenEnabled) {
     Walker w(BuildRoomWithPillar, {1, 0, 5});
     ASSERT_TRUE(w.agent->SetDestination({9, 0, 5}));
-    w.world.Frame();
-    EXPECT_TRUE(w.world.engine.debugDraw().Triangles().empty());
-    EXPECT_TRUE(w.world.engine.debugDraw().Lines().empty());
+    w.world.Frames();
+    EXPECT_TRUE(w.world.engine().debugDraw().Triangles().empty());
+    EXPECT_TRUE(w.world.engine().debugDraw().Lines().empty());
 
-    w.world.engine.debugDraw().SetEnabled(true);
-    w.world.Frame();
-    const DebugDraw& draw = w.world.engine.debugDraw();
+    w.world.engine().debugDraw().SetEnabled(true);
+    w.world.Frames();
+    const DebugDraw& draw = w.world.engine().debugDraw();
     float area = 0;
     for (auto& t : draw.Triangles()) area += 0.5f * glm::length(glm::cross(t.b - t.a, t.c - t.a));
     // The room less its 0.4 m eroded rim, less the pillar with its rim, and the pillar's eroded top.

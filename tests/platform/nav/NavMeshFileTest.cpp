@@ -29,7 +29,7 @@ std::vector<uint8_t> CorridorFile(const std::string& dir) {
     NavWorld w(dir);
     BuildCorridor(w);
     std::vector<vec3> triangles;
-    CollectStaticGeometry(w.engine.scene(), triangles);
+    CollectStaticGeometry(w.scene(), triangles);
     std::vector<uint8_t> tile;
     EXPECT_EQ(BuildTileData(triangles, {}, tile), "");
     const std::string path = dir + "/corridor.navmesh";

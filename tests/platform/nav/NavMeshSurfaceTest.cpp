@@ -27,7 +27,7 @@ nav::BakeResult BakeCorridor(const std::string& assetDir, nav::BuildSettings set
     NavWorld w(assetDir);
     BuildCorridor(w);
     w.Surface(kMeshPath).SetSettings(settings);
-    return nav::BakeScene(w.engine.scene(), assetDir, "");
+    return nav::BakeScene(w.scene(), assetDir, "");
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST(NavMeshSurface, BakedFileLoadsAsTheSameMesh) {
     NavWorld loaded(assets);
     BuildCorridor(loaded);
     NavMeshSurface& fromFile = loaded.Surface(kMeshPath);
-    loaded.Frame();
+    loaded.Frames();
     EXPECT_EQ(fromFile.MeshSource(), NavMeshSurface::Source::File);
     EXPECT_EQ(loaded.WarningsAndErrors(), 0u);
     ASSERT_NE(fromFile.Mesh(), nullptr);
@@ -53,7 +53,7 @@ TEST(NavMeshSurface, BakedFileLoadsAsTheSameMesh) {
     NavWorld built(assets + "/built");
     BuildCorridor(built);
     NavMeshSurface& atLoad = built.Surface();
-    built.Frame();
+    built.Frames();
     EXPECT_EQ(atLoad.MeshSource(), NavMeshSurface::Source::Built);
     EXPECT_EQ(atLoad.Mesh()->PolygonCount(), baked.polygons);
     EXPECT_FLOAT_EQ(PathLength(loaded), PathLength(built));
@@ -65,15 +65,15 @@ TEST(NavMeshSurface, StaleBakeIsReportedAndRebuilt) {
         void (*change)(NavWorld&, nav::BuildSettings&);
     } cases[] = {
         {"a piece of geometry moved",
-         [](NavWorld& w, nav::BuildSettings&) { w.engine.scene().Objects().front()->transform().SetPosition({5, -0.2f, 1}); }},
+         [](NavWorld& w, nav::BuildSettings&) { w.scene().Objects().front()->transform().SetPosition({5, -0.2f, 1}); }},
         {"a piece of geometry added", [](NavWorld& w, nav::BuildSettings&) { w.Box({5, 1, 1}, {0.5f, 2, 0.5f}); }},
         {"a piece no longer static",
          [](NavWorld& w, nav::BuildSettings&) {
-             w.engine.scene().Objects().back()->GetComponent<TestBox>()->isStatic = false;
+             w.scene().Objects().back()->GetComponent<TestBox>()->isStatic = false;
          }},
         {"a piece disabled",
          [](NavWorld& w, nav::BuildSettings&) {
-             w.engine.scene().Objects().back()->GetComponent<TestBox>()->SetEnabled(false);
+             w.scene().Objects().back()->GetComponent<TestBox>()->SetEnabled(false);
          }},
         {"the agent radius", [](NavWorld&, nav::BuildSettings& s) { s.agentRadius = 0.5f; }},
         {"the cell size", [](NavWorld&, nav::BuildSettings& s) { s.cellSize = 0.15f; }},
@@ -88,8 +88,9 @@ TEST(NavMeshSurface, StaleBakeIsReportedAndRebuilt) {
         c.change(w, settings);
         NavMeshSurface& surface = w.Surface(kMeshPath);
         surface.SetSettings(settings);
-        w.Frame();
-        EXPECT_EQ(w.Warnings(assets + "/" + kMeshPath + ": the baked navigation mesh is stale"), 1u);
+        w.Frames();
+        EXPECT_EQ(w.Logged(LogLevel::Warning, assets + "/" + kMeshPath + ": the baked navigation mesh is stale"), 1u);
+        w.ExpectLog(LogLevel::Warning, assets + "/" + kMeshPath + ": the baked navigation mesh is stale");
         EXPECT_EQ(w.WarningsAndErrors(), 1u);
         EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::Built);
         EXPECT_NE(w.nav->Mesh(), nullptr);
@@ -117,9 +118,10 @@ TEST(NavMeshSurface, MissingOrRejectedFileIsReportedAndTheMeshBuiltAtLoad) {
         }
         BuildCorridor(w);
         NavMeshSurface& surface = w.Surface(kMeshPath);
-        w.Frame();
+        w.Frames();
         const std::string expected = w.assetDir + "/" + kMeshPath + c.message;
-        EXPECT_EQ(c.level == LogLevel::Warning ? w.Warnings(expected) : w.Errors(expected), 1u);
+        EXPECT_EQ(c.level == LogLevel::Warning ? w.Logged(LogLevel::Warning, expected) : w.Logged(LogLevel::Error, expected), 1u);
+        w.ExpectLog(c.level, expected);
         EXPECT_EQ(w.WarningsAndErrors(), 1u);
         EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::Built);
         EXPECT_NEAR(PathLength(w), 14.8f, 0.3f);
@@ -132,11 +134,13 @@ TEST(NavMeshSurface, NothingWalkableIsAnErrorAndAgentsStandStill) {
     NavMeshSurface& surface = w.Surface();
     NavMeshAgent& agent = w.Agent({0, 0, 0});
     w.Frames(5);
-    EXPECT_EQ(w.Errors("NavMeshSurface 'Navigation': cannot build the navigation mesh: no surface of the static "
+    EXPECT_EQ(w.Logged(LogLevel::Error, "NavMeshSurface 'Navigation': cannot build the navigation mesh: no surface of the static "
                        "geometry is walkable"),
               1u);
+    w.ExpectLog(LogLevel::Error, "NavMeshSurface 'Navigation': cannot build the navigation mesh: no surface of the static geometry is walkable");
     EXPECT_EQ(surface.MeshSource(), NavMeshSurface::Source::None);
-    EXPECT_EQ(w.Warnings("has no navigation mesh to walk on"), 1u);
+    EXPECT_EQ(w.Logged(LogLevel::Warning, "has no navigation mesh to walk on"), 1u);
+    w.ExpectLog(LogLevel::Warning, "NavMeshAgent 'Agent' has no navigation mesh to walk on");
     EXPECT_FALSE(agent.IsOnNavMesh());
 }
 
@@ -145,14 +149,14 @@ TEST(NavMeshSurface, DisablingTheSurfaceTakesItsMeshAway) {
     BuildCorridor(w);
     NavMeshSurface& surface = w.Surface();
     NavMeshAgent& agent = w.Agent({1, 0, 1});
-    w.Frame();
+    w.Frames();
     ASSERT_TRUE(agent.IsOnNavMesh());
     surface.SetEnabled(false);
     EXPECT_EQ(w.nav->Mesh(), nullptr);
     EXPECT_FALSE(agent.IsOnNavMesh());
     surface.SetEnabled(true);
     EXPECT_EQ(w.nav->Mesh(), surface.Mesh());
-    w.Frame();
+    w.Frames();
     EXPECT_TRUE(agent.IsOnNavMesh());
     EXPECT_TRUE(agent.SetDestination({9, 0, 9}));
 }
@@ -162,7 +166,7 @@ TEST(NavMeshSurface, DisabledAgentSeesTheMeshGoAndCome) {
     BuildCorridor(w);
     NavMeshSurface& surface = w.Surface();
     NavMeshAgent& agent = w.Agent({1, 0, 1});
-    w.Frame();
+    w.Frames();
     agent.SetEnabled(false);
     ASSERT_TRUE(agent.SetDestination({9, 0, 9}));  // placed and given a path while the service does not step it
     surface.SetEnabled(false);
@@ -173,7 +177,7 @@ TEST(NavMeshSurface, DisabledAgentSeesTheMeshGoAndCome) {
 
     w.Floor(0, 10, 2, 12);  // a second mesh, of other geometry, takes over
     NavMeshSurface& second = w.Surface();
-    w.Frame();
+    w.Frames();
     EXPECT_EQ(w.nav->MeshOwner(), &second);
     EXPECT_TRUE(agent.SetDestination({9, 0, 9}));
     agent.SetEnabled(true);
@@ -213,7 +217,7 @@ TEST(NavMeshSurface, BakeSceneRefusesWhatItCannotBake) {
         NavWorld w;
         c.build(w);
         const std::string out = c.out.empty() ? "" : w.assetDir + "/" + c.out;
-        EXPECT_EQ(nav::BakeScene(w.engine.scene(), w.assetDir, out).error, c.error);
+        EXPECT_EQ(nav::BakeScene(w.scene(), w.assetDir, out).error, c.error);
         if (!out.empty()) {
             EXPECT_FALSE(std::filesystem::exists(out));
         }
@@ -230,10 +234,10 @@ TEST(NavMeshSurface, SceneFileNamesTheBakedMesh) {
           "_agentRadius": 0.35, "_agentHeight": 1.8, "_maxClimb": 0.4, "_maxSlope": 45, "_cellSize": 0.1,
           "_cellHeight": 0.05}]}]})";
     NavWorld w(assets);
-    ASSERT_EQ(scenefile::ReadText(w.engine.scene(), scene, "corridor.json", assets).Error(), "");
-    w.engine.scene().CommitBatch();
-    w.Frame();
-    auto* surface = w.engine.scene().FindObjectOfType<NavMeshSurface>();
+    ASSERT_EQ(scenefile::ReadText(w.scene(), scene, "corridor.json", assets).Error(), "");
+    w.scene().CommitBatch();
+    w.Frames();
+    auto* surface = w.scene().FindObjectOfType<NavMeshSurface>();
     EXPECT_EQ(surface->MeshSource(), NavMeshSurface::Source::File);
     EXPECT_EQ(w.WarningsAndErrors(), 0u);
 }
@@ -252,8 +256,8 @@ TEST(NavMeshSurface, BadAssetPathFailsTheSceneLoadNamingTheField) {
         NavWorld w;
         const std::string scene = std::string(R"({"objects": [{"name": "Navigation", "components": [)") +
                                   R"({"type": "NavMeshSurface", "AssetPath": )" + c.value + "}]}]}";
-        EXPECT_EQ(scenefile::ReadText(w.engine.scene(), scene, "house.json", w.assetDir).Error(),
+        EXPECT_EQ(scenefile::ReadText(w.scene(), scene, "house.json", w.assetDir).Error(),
                   std::string("house.json: object 'Navigation': field 'NavMeshSurface.AssetPath': ") + c.error);
-        EXPECT_TRUE(w.engine.scene().Objects().empty());
+        EXPECT_TRUE(w.scene().Objects().empty());
     }
 }

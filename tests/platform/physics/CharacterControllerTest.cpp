@@ -14,9 +14,8 @@ protected:
     void Walk(CharacterController& c, vec3 velocity, double seconds, double fps = 50) {
         const int frames = int(seconds * fps + 0.5);
         for (int i = 0; i < frames; ++i) {
-            clock.Advance(1.0 / fps);
-            engine.Frame();
-            c.Move((velocity + vec3(0, -1, 0)) * engine.time().DeltaTime());
+            world.Step(1.0 / fps);
+            c.Move((velocity + vec3(0, -1, 0)) * world.engine().time().DeltaTime());
         }
     }
     // A ramp rising along +x at angle degrees from x = 1.
@@ -52,8 +51,8 @@ TEST_F(CharacterControllerTest, ClimbsStepsUpToItsStepOffset) {
     };
     const Case cases[] = {{0.3f, 0.25f, true}, {0.3f, 0.6f, false}, {0, 0.25f, false}, {0.5f, 0.45f, true}};
     for (const Case& k : cases) {
-        for (GameObject* r : engine.scene().Roots()) engine.scene().Destroy(r);
-        Frames(1);
+        for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
+        world.Frames(1);
         Floor();
         Box("Step", {2.5f, k.height / 2, 0}, {3, k.height, 4});
         CharacterController& c = Controller("Player", {0, kStanding, 0});
@@ -80,8 +79,8 @@ TEST_F(CharacterControllerTest, WalksUpSlopesWithinTheLimitOnly) {
     };
     const Case cases[] = {{20, true}, {40, true}, {50, false}, {65, false}};
     for (const Case& k : cases) {
-        for (GameObject* r : engine.scene().Roots()) engine.scene().Destroy(r);
-        Frames(1);
+        for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
+        world.Frames(1);
         Floor();
         Ramp(k.angle);
         CharacterController& c = Controller("Player", {0, kStanding, 0});
@@ -111,8 +110,8 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},
     };
     for (const Case& k : cases) {
-        for (GameObject* r : engine.scene().Roots()) engine.scene().Destroy(r);
-        Frames(1);
+        for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
+        world.Frames(1);
         Floor();
         // Two walls meeting in a corner at x = z = 5.
         if (k.meshWall) {
@@ -161,7 +160,7 @@ TEST_F(CharacterControllerTest, SettingThePositionTeleportsIt) {
     EXPECT_NEAR(c.transform().Position().x, 8, 1e-4f);
     EXPECT_TRUE(c.IsGrounded());
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({20, 1, 0}, {-1, 0, 0}, hit));  // rays meet it where it is now
+    ASSERT_TRUE(physics.Raycast({20, 1, 0}, {-1, 0, 0}, hit));  // rays meet it where it is now
     EXPECT_EQ(hit.collider, &c);
     EXPECT_NEAR(hit.point.x, 8.5f, 1e-3f);
 }
@@ -187,8 +186,8 @@ TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
     EXPECT_EQ(c.Move({1, 0, 0}), CollisionFlags::None);
     c.Move({1, 0, 0});
     EXPECT_EQ(c.transform().Position(), vec3(0));
-    EXPECT_EQ(log->Count("CharacterController on 'Player': Move while it is not in the physics world does nothing"),
-              1u);
+    world.ExpectLog(LogLevel::Warning,
+                    "CharacterController on 'Player': Move while it is not in the physics world does nothing");
 }
 
 }  // namespace

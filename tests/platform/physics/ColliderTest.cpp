@@ -7,8 +7,8 @@ namespace {
 class ColliderTest : public PhysicsTest {
 protected:
     std::string Load(const std::string& json) {
-        std::string error = scenefile::ReadText(engine.scene(), json, "test.json", engine.AssetDir()).Error();
-        if (error.empty()) engine.scene().CommitBatch();
+        std::string error = scenefile::ReadText(world.scene(), json, "test.json", world.engine().AssetDir()).Error();
+        if (error.empty()) world.scene().CommitBatch();
         return error;
     }
 };
@@ -65,12 +65,12 @@ TEST_F(ColliderTest, ASleepingBodyWakesWhenWhatHoldsItGoes) {
     GameObject& lift = Box("Lift", {10, -0.5f, 0}, {2, 1, 2});
     Rigidbody& book = BoxBody("Book", {0, 0.25f, 0}, vec3(0.5f));
     Rigidbody& vase = BoxBody("Vase", {10, 0.25f, 0}, vec3(0.5f));
-    Seconds(4);
+    world.Seconds(4);
     ASSERT_TRUE(book.IsSleeping());
     ASSERT_TRUE(vase.IsSleeping());
     shelf.SetActive(false);                   // as planks vanish
     lift.transform().SetPosition({10, -3, 0});  // as a door swings away
-    Seconds(1.5);
+    world.Seconds(1.5);
     EXPECT_NEAR(book.transform().Position().y, -4.75f, 0.02f);
     EXPECT_NEAR(vase.transform().Position().y, -2.25f, 0.02f);
 }
@@ -79,34 +79,34 @@ TEST_F(ColliderTest, TheObjectsScaleShapesItsColliders) {
     GameObject& ball = Object("Ball", {0, 0, 10});
     ball.AddComponent<SphereCollider>()->SetRadius(1);
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 9, 1e-3f);
     ball.transform().SetLocalScale(vec3(3));
-    Frames(1);
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    world.Frames(1);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7, 1e-3f);
 
     // A body's parts scale with it.
     Rigidbody& rb = BoxBody("Crate", {5, 0, 10});
     rb.SetUseGravity(false);
     rb.transform().SetLocalScale({1, 1, 4});
-    Frames(1);
-    ASSERT_TRUE(world->Raycast({5, 0, 0}, {0, 0, 1}, hit));
+    world.Frames(1);
+    ASSERT_TRUE(physics.Raycast({5, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 8, 1e-3f);
     EXPECT_EQ(hit.rigidbody(), &rb);
 }
 
 TEST_F(ColliderTest, ABodyLeavesItsCollidersStaticWhenItGoes) {
     Rigidbody& rb = BoxBody("Crate", {0, 5, 0});
-    Frames(5);
-    engine.scene().Destroy(&rb);
-    Frames(1);  // gone at the end of this frame
-    const float y = engine.scene().Find("Crate")->transform().Position().y;
+    world.Frames(5);
+    world.scene().Destroy(&rb);
+    world.Frames(1);  // gone at the end of this frame
+    const float y = world.scene().Find("Crate")->transform().Position().y;
     EXPECT_LT(y, 5);
-    Frames(5);
-    EXPECT_EQ(engine.scene().Find("Crate")->transform().Position().y, y);
+    world.Frames(5);
+    EXPECT_EQ(world.scene().Find("Crate")->transform().Position().y, y);
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({0, 20, 0}, {0, -1, 0}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 20, 0}, {0, -1, 0}, hit));
     EXPECT_EQ(hit.gameObject().Name(), "Crate");
     EXPECT_TRUE(hit.collider->IsStaticGeometry());
 }
@@ -115,12 +115,12 @@ TEST_F(ColliderTest, CopiesMadeAtRunTimeCollideLikeTheOriginal) {
     Floor();
     GameObject& plank = Box("Plank", {0, 1, 0}, {2, 0.2f, 0.1f});
     plank.AddComponent<Rigidbody>()->SetIsKinematic(true);
-    GameObject& copy = engine.scene().Instantiate(plank, {5, 1, 0}, Identity());
+    GameObject& copy = world.scene().Instantiate(plank, {5, 1, 0}, Identity());
     EXPECT_EQ(copy.GetComponent<BoxCollider>()->Size(), vec3(2, 0.2f, 0.1f));
     EXPECT_TRUE(copy.GetComponent<Rigidbody>()->IsKinematic());
-    Seconds(0.5);
+    world.Seconds(0.5);
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({5, 1, -5}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({5, 1, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(&hit.gameObject(), &copy);
     EXPECT_NEAR(hit.distance, 4.95f, 1e-3f);
     EXPECT_EQ(copy.transform().Position(), vec3(5, 1, 0));  // kinematic: no fall
@@ -142,25 +142,25 @@ TEST_F(ColliderTest, SceneFilesConfigureEveryComponent) {
              "slopeLimit": 30, "skinWidth": 0.05, "center": [0, 0.1, 0]}]}
     ]})"),
               "");
-    auto* log = engine.scene().Find("Log")->GetComponent<Rigidbody>();
+    auto* log = world.scene().Find("Log")->GetComponent<Rigidbody>();
     EXPECT_EQ(log->Constraints(), RigidbodyConstraints(122));
     EXPECT_EQ(log->Mass(), 4);
-    EXPECT_EQ(engine.scene().Find("Log")->GetComponent<CapsuleCollider>()->Direction(), CapsuleDirection::X);
-    auto* player = engine.scene().Find("Player")->GetComponent<CharacterController>();
+    EXPECT_EQ(world.scene().Find("Log")->GetComponent<CapsuleCollider>()->Direction(), CapsuleDirection::X);
+    auto* player = world.scene().Find("Player")->GetComponent<CharacterController>();
     EXPECT_EQ(player->StepOffset(), 0.2f);
     EXPECT_EQ(player->SlopeLimit(), 30);
     EXPECT_EQ(player->Center(), vec3(0, 0.1f, 0));
-    EXPECT_TRUE(engine.scene().Find("Zone")->GetComponent<Collider>()->IsTrigger());
+    EXPECT_TRUE(world.scene().Find("Zone")->GetComponent<Collider>()->IsTrigger());
 
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({3, 0.5f, 0}, {1, 0, 0}, hit));  // the log lies along x
+    ASSERT_TRUE(physics.Raycast({3, 0.5f, 0}, {1, 0, 0}, hit));  // the log lies along x
     EXPECT_EQ(hit.gameObject().Name(), "Log");
     EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
-    ASSERT_TRUE(world->Raycast({0.2f, 0.2f, -1}, {0, 0, 1}, hit, 10, GetMask({"Default"})));
+    ASSERT_TRUE(physics.Raycast({0.2f, 0.2f, -1}, {0, 0, 1}, hit, 10, GetMask({"Default"})));
     EXPECT_EQ(hit.gameObject().Name(), "Ramp");
     // The constraints hold the log: it only falls.
     log->AddForce({3, 0, 3}, ForceMode::VelocityChange);
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_EQ(log->transform().Position().x, 5);
     EXPECT_NEAR(log->transform().Position().y, 0.25f, 0.02f);
 }
@@ -185,19 +185,21 @@ TEST_F(ColliderTest, BadFieldsAreReportedWithTheirPlace) {
     for (const Case& c : cases) {
         const std::string json = std::string(R"({"objects": [{"name": "Crate", "components": [)") + c.component + "]}]}";
         EXPECT_EQ(Load(json), c.error);
-        EXPECT_EQ(engine.scene().Find("Crate"), nullptr);  // nothing of a bad file remains
+        EXPECT_EQ(world.scene().Find("Crate"), nullptr);  // nothing of a bad file remains
     }
 
     // A mesh that names missing vertices collides with nothing, and says so.
     ASSERT_EQ(Load(R"({"objects": [{"name": "Ramp", "components": [
         {"type": "MeshCollider", "vertices": [[0, 0, 0], [1, 0, 0], [0, 1, 0]], "triangles": [0, 1, 3]}]}]})"),
               "");
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "MeshCollider on 'Ramp': triangle index 3 (at 2) names none of the 3 "
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "MeshCollider on 'Ramp': triangle index 3 (at 2) names none of the 3 "
                                                "vertices; it collides with nothing"));
-    auto* mesh = engine.scene().Find("Ramp")->GetComponent<MeshCollider>();
+    world.ExpectLog(LogLevel::Error, "MeshCollider on 'Ramp': triangle index 3 (at 2) names none of the 3 vertices; it collides with nothing");
+    auto* mesh = world.scene().Find("Ramp")->GetComponent<MeshCollider>();
     mesh->SetMesh({{0, 0, 0}}, {0, 0});
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "MeshCollider on 'Ramp': the triangle list has 2 indices, not a "
+    EXPECT_TRUE(world.log().Contains(LogLevel::Error, "MeshCollider on 'Ramp': the triangle list has 2 indices, not a "
                                                "multiple of 3; the mesh is unchanged"));
+    world.ExpectLog(LogLevel::Error, "MeshCollider on 'Ramp': the triangle list has 2 indices, not a multiple of 3; the mesh is unchanged");
     EXPECT_EQ(mesh->Vertices().size(), 3u);
 }
 
@@ -205,11 +207,11 @@ TEST_F(ColliderTest, CollidersDrawTheirShapesWhenDebugDrawingIsOn) {
     Box("Wall", {0, 0, 0}, vec3(2));
     Box("Zone", {10, 0, 0}, vec3(2), true);
     BoxBody("Crate", {20, 0, 0}).SetUseGravity(false);
-    Frames(1);
-    EXPECT_TRUE(engine.debugDraw().Lines().empty());
-    engine.debugDraw().SetEnabled(true);
-    Frames(1);
-    const auto& lines = engine.debugDraw().Lines();
+    world.Frames(1);
+    EXPECT_TRUE(world.engine().debugDraw().Lines().empty());
+    world.engine().debugDraw().SetEnabled(true);
+    world.Frames(1);
+    const auto& lines = world.engine().debugDraw().Lines();
     ASSERT_GE(lines.size(), 36u);  // twelve edges a box
     int near[3] = {0, 0, 0};
     for (const DebugDraw::Line& l : lines) {
@@ -230,22 +232,14 @@ TEST_F(ColliderTest, CollidersDrawTheirShapesWhenDebugDrawingIsOn) {
 }
 
 TEST(ColliderWithoutWorld, DoesNothingAndSaysSo) {
-    RegisterPhysicsTypes();
-    ManualClock clock;
-    EngineOptions o;
-    o.settingsDir = testing::TempDir();
-    Engine engine(clock, o);
-    auto sink = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(sink);
-    GameObject& go = engine.scene().CreateObject("Wall");
+    World world({.services = app::service::None});
+    GameObject& go = world.scene().CreateObject("Wall");
     go.AddComponent<BoxCollider>();
     go.AddComponent<Rigidbody>()->AddForce({1, 0, 0});
-    clock.Advance(0.02);
-    engine.Frame();
-    EXPECT_TRUE(sink->Contains(LogLevel::Warning,
-                               "BoxCollider on 'Wall': no physics world is installed; the collider does nothing"));
-    EXPECT_TRUE(sink->Contains(LogLevel::Warning,
-                               "Rigidbody on 'Wall': no physics world is installed; the body does nothing"));
+    world.Step(0.02);
+    world.ExpectLog(LogLevel::Warning,
+                    "BoxCollider on 'Wall': no physics world is installed; the collider does nothing");
+    world.ExpectLog(LogLevel::Warning, "Rigidbody on 'Wall': no physics world is installed; the body does nothing");
     EXPECT_EQ(go.transform().Position(), vec3(0));
 }
 

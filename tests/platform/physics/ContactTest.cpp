@@ -15,7 +15,7 @@ protected:
     void Walk(CharacterController& c, vec3 step, int frames) {
         for (int i = 0; i < frames; ++i) {
             c.Move(step + vec3(0, -0.02f, 0));
-            Frames(1);
+            world.Frames(1);
         }
     }
 };
@@ -30,7 +30,7 @@ TEST_F(ContactTest, TriggerEnterAndExitReachEveryEnabledBehaviourOfBothObjects) 
     Record(cart);
     for (int i = 0; i <= 50; ++i) {  // a kinematic body follows its transform through the volume
         cart.transform().SetPosition({-5 + 0.2f * float(i), 0, 0});
-        Frames(1);
+        world.Frames(1);
     }
     EXPECT_EQ(events, (Events{"Zone enter Cart", "Zone enter Cart", "Cart enter Zone", "Zone exit Cart",
                               "Zone exit Cart", "Cart exit Zone"}));
@@ -40,17 +40,17 @@ TEST_F(ContactTest, ALandingBodyGivesOneCollisionEnterToEachSide) {
     Record(Floor());
     Rigidbody& box = BoxBody("Box", {0, 2, 0});
     Recorder& boxSide = Record(box.gameObject());
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_EQ(Count(events, "Floor hit Box"), 1u);
     EXPECT_EQ(Count(events, "Box hit Floor"), 1u);
     const Collision& c = boxSide.lastCollision;
-    EXPECT_EQ(&c.gameObject(), engine.scene().Find("Floor"));
+    EXPECT_EQ(&c.gameObject(), world.scene().Find("Floor"));
     EXPECT_EQ(c.rigidbody(), nullptr);
     EXPECT_NEAR(c.normal.y, 1, 1e-3f);            // from the floor toward the box
     EXPECT_NEAR(c.point.y, 0, 0.05f);              // halfway into the first step's overlap
     EXPECT_GT(c.relativeVelocity.y, 3);           // it fell about 1.5 units
     // Resting and then asleep, it stays in touch without further calls.
-    Seconds(4);
+    world.Seconds(4);
     EXPECT_TRUE(box.IsSleeping());
     EXPECT_EQ(events.size(), 2u);
 }
@@ -71,7 +71,7 @@ TEST_F(ContactTest, AControllerTouchingAWallOrABodyGivesCollisionEnterOnce) {
     Record(Box("Wall", {2, 1, 0}, {1, 2, 4}));
     Rigidbody& crate = BoxBody("Crate", {0, 0.5f, 3}, vec3(1), 50);
     Record(crate.gameObject());
-    Seconds(0.5);  // the crate settles
+    world.Seconds(0.5);  // the crate settles
     events.clear();
     CharacterController& player = Controller("Player", {0, 1.1f, 0});
     Record(player.gameObject());
@@ -92,28 +92,27 @@ TEST_F(ContactTest, AControllerTouchingAWallOrABodyGivesCollisionEnterOnce) {
 
 TEST_F(ContactTest, LayersThatIgnoreEachOtherPassThroughWithoutCallbacks) {
     Record(Floor());
-    world->IgnoreLayerCollision(layer::PickedItem, layer::Default);
-    EXPECT_TRUE(world->GetIgnoreLayerCollision(layer::Default, layer::PickedItem));
+    physics.IgnoreLayerCollision(layer::PickedItem, layer::Default);
+    EXPECT_TRUE(physics.GetIgnoreLayerCollision(layer::Default, layer::PickedItem));
     Rigidbody& ghostly = BoxBody("Item", {0, 1, 0});
     ghostly.gameObject().SetLayer(layer::PickedItem);
     CharacterController& player = Controller("Player", {0, 1.1f, 4});
     player.gameObject().SetLayer(layer::PickedItem);
     Walk(player, {0, -0.1f, 0}, 10);  // no floor for this layer
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_LT(ghostly.transform().Position().y, -3);
     EXPECT_NEAR(player.transform().Position().y, -0.1f, 1e-3f);
     EXPECT_TRUE(events.empty());
 
     // Colliding again, a new body on that layer lands.
-    world->IgnoreLayerCollision(layer::PickedItem, layer::Default, false);
+    physics.IgnoreLayerCollision(layer::PickedItem, layer::Default, false);
     Rigidbody& solid = BoxBody("Other", {5, 1, 0});
     solid.gameObject().SetLayer(layer::PickedItem);
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_NEAR(solid.transform().Position().y, 0.5f, 0.05f);
     EXPECT_EQ(Count(events, "Floor hit Other"), 1u);
-    world->IgnoreLayerCollision(40, 0);
-    EXPECT_TRUE(log->Contains(LogLevel::Error, "IgnoreLayerCollision: layers are numbered 0 to 31, got 40 and 0; "
-                                               "nothing changed"));
+    physics.IgnoreLayerCollision(40, 0);
+    world.ExpectLog(LogLevel::Error, "IgnoreLayerCollision: layers are numbered 0 to 31, got 40 and 0; nothing changed");
 }
 
 // Destroys its own object on contact, as a noise maker does.
@@ -140,9 +139,9 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateWhatTheyTouch) {
     Record(gate);
     Rigidbody& dropped = BoxBody("Dropped", {5, 3, 0}, vec3(0.4f));
     Record(dropped.gameObject());
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_EQ(bellCalls, 1);
-    EXPECT_EQ(engine.scene().Find("Bell"), nullptr);  // gone, with its collider
+    EXPECT_EQ(world.scene().Find("Bell"), nullptr);  // gone, with its collider
     EXPECT_FALSE(dropped.gameObject().ActiveInHierarchy());
     // The switcher came first; the pair ended with the deactivation, without an exit.
     EXPECT_EQ(events, (Events{"Gate enter Dropped"}));
@@ -151,7 +150,7 @@ TEST_F(ContactTest, CallbacksMayDestroyAndDeactivateWhatTheyTouch) {
     dropped.SetUseGravity(false);
     gate.GetComponent<Switcher>()->SetEnabled(false);
     dropped.gameObject().SetActive(true);
-    Frames(2);
+    world.Frames(2);
     EXPECT_EQ(events, (Events{"Gate enter Dropped", "Gate enter Dropped", "Dropped enter Gate"}));
 }
 
@@ -159,11 +158,11 @@ TEST_F(ContactTest, ABodyWhoseColliderBecomesATriggerFallsThroughAndReportsTrigg
     Record(Floor());
     Rigidbody& item = BoxBody("Item", {0, 0.5f, 0});
     Record(item.gameObject());
-    Seconds(0.5);
+    world.Seconds(0.5);
     EXPECT_NEAR(item.transform().Position().y, 0.5f, 0.02f);
     events.clear();
     item.GetComponent<BoxCollider>()->SetIsTrigger(true);
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_LT(item.transform().Position().y, -1);
     EXPECT_EQ(events, (Events{"Item enter Floor", "Floor enter Item", "Item exit Floor", "Floor exit Item"}));
 }

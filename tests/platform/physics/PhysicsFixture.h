@@ -1,4 +1,4 @@
-// PhysicsFixture.h: an engine on a manual clock with a physics world, and helpers that build small scenes.
+// PhysicsFixture.h: a test world with physics at 50 frames per second, and helpers that build small scenes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,15 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/World.h"
 
 namespace ovelka::test {
 
@@ -35,20 +34,8 @@ struct Recorder : Behaviour {
 
 class PhysicsTest : public testing::Test {
 protected:
-    PhysicsTest() : engine(clock, Options()) {
-        RegisterPhysicsTypes();
-        world = &engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-        engine.log().AddSink(log);
-    }
-    static EngineOptions Options() {
-        EngineOptions o;
-        o.settingsDir = testing::TempDir();
-        o.headless = true;
-        return o;
-    }
-
     GameObject& Object(const std::string& name, vec3 position, int layer = layer::Default) {
-        GameObject& go = engine.scene().CreateObject(name);
+        GameObject& go = world.scene().CreateObject(name);
         go.transform().SetPosition(position);
         go.SetLayer(layer);
         return go;
@@ -79,19 +66,8 @@ protected:
         return *r;
     }
 
-    // Frames at fps; each advances the clock by one frame's time.
-    void Frames(int count, double fps = 50) {
-        for (int i = 0; i < count; ++i) {
-            clock.Advance(1.0 / fps);
-            engine.Frame();
-        }
-    }
-    void Seconds(double seconds, double fps = 50) { Frames(int(seconds * fps + 0.5), fps); }
-
-    ManualClock clock;
-    Engine engine;
-    PhysicsWorld* world = nullptr;
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    World world{{.fps = 50, .services = app::service::Physics}};
+    PhysicsWorld& physics = world.Service<PhysicsWorld>();
     std::vector<std::string> events;
 };
 

@@ -13,7 +13,7 @@ TEST_F(RaycastTest, NearestHitReportsPointNormalDistanceAndCollider) {
     Box("Far", {0, 0, 10}, vec3(1));
     GameObject& near = Box("Near", {0, 0, 5}, {2, 2, 1});
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({0, 0.5f, 0}, {0, 0, 2}, hit));  // the direction need not be a unit vector
+    ASSERT_TRUE(physics.Raycast({0, 0.5f, 0}, {0, 0, 2}, hit));  // the direction need not be a unit vector
     EXPECT_EQ(hit.collider, near.GetComponent<Collider>());
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.point.z, 4.5f, 1e-3f);
@@ -25,7 +25,7 @@ TEST_F(RaycastTest, NearestHitReportsPointNormalDistanceAndCollider) {
     // Sideways onto a sphere: the normal points back at the ray's origin.
     GameObject& ball = Object("Ball", {5, 0, 0});
     ball.AddComponent<SphereCollider>()->SetRadius(1);
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {1, 0, 0}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {1, 0, 0}, hit));
     EXPECT_EQ(hit.gameObject().Name(), "Ball");
     EXPECT_NEAR(hit.distance, 4, 1e-3f);
     EXPECT_NEAR(hit.normal.x, -1, 1e-3f);
@@ -52,9 +52,9 @@ TEST_F(RaycastTest, MaxDistanceAndLayerMaskChooseTheHit) {
     };
     for (const Case& c : cases) {
         RaycastHit hit;
-        const bool found = world->Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask);
+        const bool found = physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask);
         EXPECT_EQ(NameOf(found, hit), c.expected) << "max " << c.maxDistance << " mask " << c.mask;
-        EXPECT_EQ(found, world->Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask));
+        EXPECT_EQ(found, physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask));
     }
 }
 
@@ -74,11 +74,11 @@ TEST_F(RaycastTest, TriggersFollowTheWorldDefaultUnlessTheCallSays) {
     };
     std::vector<RaycastHit> hits;
     for (const Case& c : cases) {
-        world->SetQueriesHitTriggers(c.hitTriggers);
+        physics.SetQueriesHitTriggers(c.hitTriggers);
         RaycastHit hit;
-        const bool found = world->Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, AllLayers, c.triggers);
+        const bool found = physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, AllLayers, c.triggers);
         EXPECT_EQ(NameOf(found, hit), c.expected);
-        world->RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100, AllLayers, c.triggers);
+        physics.RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100, AllLayers, c.triggers);
         ASSERT_FALSE(hits.empty());
         EXPECT_EQ(hits.front().gameObject().Name(), c.expected);
     }
@@ -98,7 +98,7 @@ TEST_F(RaycastTest, AllHitsComeNearestFirstOnePerCollider) {
     Box("Near", {0, 0, 2}, vec3(1));
 
     std::vector<RaycastHit> hits;
-    ASSERT_EQ(world->RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100), 4u);
+    ASSERT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 100), 4u);
     const char* order[] = {"Near", "Crate", "Ball", "Pillar"};
     const float distances[] = {1.5f, 3.5f, 7.5f, 11.5f};
     for (size_t i = 0; i < hits.size(); ++i) {
@@ -106,7 +106,7 @@ TEST_F(RaycastTest, AllHitsComeNearestFirstOnePerCollider) {
         EXPECT_NEAR(hits[i].distance, distances[i], 1e-3f);
     }
     // The list is refilled, not added to, and a shorter ray meets fewer.
-    EXPECT_EQ(world->RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 5), 2u);
+    EXPECT_EQ(physics.RaycastAll({0, 0, 0}, {0, 0, 1}, hits, 5), 2u);
     EXPECT_EQ(hits.back().gameObject().Name(), "Crate");
 }
 
@@ -128,14 +128,14 @@ TEST_F(RaycastTest, SightSeesThroughOneNotObstacleOnly) {
     };
     const Case cases[] = {{0, false, true}, {1, false, true}, {2, false, false}, {0, true, false}, {1, true, false}};
     for (const Case& c : cases) {
-        Scene& scene = engine.scene();
+        Scene& scene = world.scene();
         for (GameObject* r : scene.Roots()) scene.Destroy(r);
-        Frames(1);
+        world.Frames(1);
         GameObject& player = Controller("Player", {0, 1, 10}).gameObject();
         for (int i = 0; i < c.glassPanes; ++i) Box("Glass", {0, 1, 4.0f + 2 * i}, {2, 2, 0.2f}, false, layer::NotObstacle);
         if (c.wall) Box("Wall", {0, 1, 8}, {2, 2, 0.2f});
         std::vector<RaycastHit> hits;
-        EXPECT_EQ(InSight(*world, {0, 1, 0}, player, hits), c.seen)
+        EXPECT_EQ(InSight(physics, {0, 1, 0}, player, hits), c.seen)
             << c.glassPanes << " panes, wall " << c.wall;
     }
 }
@@ -144,21 +144,21 @@ TEST_F(RaycastTest, QueriesSeeTransformsAsOfTheLastStep) {
     GameObject& door = Box("Door", {0, 0, 5}, vec3(1));
     RaycastHit hit;
     door.transform().SetPosition({0, 0, 3});
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);  // not carried in yet
-    Frames(1);
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    world.Frames(1);
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
 
     // Layers and the enabled flag count at once.
     door.SetLayer(layer::IgnoreRaycast);
-    EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     door.SetLayer(layer::Default);
     door.GetComponent<BoxCollider>()->SetEnabled(false);
-    EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     door.GetComponent<BoxCollider>()->SetEnabled(true);
     door.SetActive(false);
-    EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
 TEST_F(RaycastTest, ABodysHitNamesThePartThatWasHit) {
@@ -171,14 +171,14 @@ TEST_F(RaycastTest, ABodysHitNamesThePartThatWasHit) {
     auto* sensor = chair.AddComponent<SphereCollider>();
     sensor->SetIsTrigger(true);
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({-2, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({-2, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, left);
     EXPECT_EQ(hit.rigidbody(), chair.GetComponent<Rigidbody>());
-    ASSERT_TRUE(world->Raycast({2, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({2, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, right);
-    ASSERT_TRUE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.collider, sensor);  // the trigger follows the body
-    EXPECT_FALSE(world->Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
+    EXPECT_FALSE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, AllLayers, QueryTriggerInteraction::Ignore));
 }
 
 TEST_F(RaycastTest, ARayFromInsideAColliderDoesNotHitIt) {
@@ -188,13 +188,13 @@ TEST_F(RaycastTest, ARayFromInsideAColliderDoesNotHitIt) {
     Object("Ball", {0, 1, 0}).AddComponent<SphereCollider>();
     Box("Door", {0, 1, 2}, vec3(1));
     RaycastHit hit;
-    ASSERT_TRUE(world->Raycast({0, 1.2f, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(physics.Raycast({0, 1.2f, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.gameObject().Name(), "Door");
     std::vector<RaycastHit> hits;
-    world->RaycastAll({0, 1.2f, 0}, {0, 0, 1}, hits);
+    physics.RaycastAll({0, 1.2f, 0}, {0, 0, 1}, hits);
     ASSERT_EQ(hits.size(), 1u);
-    EXPECT_EQ(&hits[0].gameObject(), engine.scene().Find("Door"));
-    ASSERT_TRUE(world->Raycast({0, 1, -5}, {0, 0, 1}, hit));  // from outside it is hit
+    EXPECT_EQ(&hits[0].gameObject(), world.scene().Find("Door"));
+    ASSERT_TRUE(physics.Raycast({0, 1, -5}, {0, 0, 1}, hit));  // from outside it is hit
     EXPECT_EQ(hit.collider, &player);
 }
 
@@ -202,14 +202,14 @@ TEST_F(RaycastTest, ADegenerateRayHitsNothing) {
     Box("Wall", {0, 0, 0}, vec3(10));
     RaycastHit hit;
     const float nan = std::nanf("");
-    EXPECT_FALSE(world->Raycast({0, 0, -20}, {0, 0, 0}, hit));
-    EXPECT_FALSE(world->Raycast({nan, 0, -20}, {0, 0, 1}, hit));
-    EXPECT_FALSE(world->Raycast({0, 0, -20}, {0, nan, 1}, hit));
-    EXPECT_FALSE(world->Raycast({0, 0, -20}, {0, 0, 1}, hit, -1));
+    EXPECT_FALSE(physics.Raycast({0, 0, -20}, {0, 0, 0}, hit));
+    EXPECT_FALSE(physics.Raycast({nan, 0, -20}, {0, 0, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, -20}, {0, nan, 1}, hit));
+    EXPECT_FALSE(physics.Raycast({0, 0, -20}, {0, 0, 1}, hit, -1));
     std::vector<RaycastHit> hits(3);
-    EXPECT_EQ(world->RaycastAll({0, 0, -20}, {0, 0, 0}, hits), 0u);
+    EXPECT_EQ(physics.RaycastAll({0, 0, -20}, {0, 0, 0}, hits), 0u);
     EXPECT_TRUE(hits.empty());
-    EXPECT_TRUE(world->Raycast({0, 0, -20}, {0, 0, 1}, hit));
+    EXPECT_TRUE(physics.Raycast({0, 0, -20}, {0, 0, 1}, hit));
 }
 
 }  // namespace

@@ -13,16 +13,16 @@ TEST_F(RigidbodyTest, FallsUnderGravityAndTheTransformFollows) {
     };
     const Case cases[] = {{true, {0, -9.81f, 0}, -9.81f}, {false, {0, -9.81f, 0}, 0}, {true, {0, -2, 0}, -2}};
     for (const Case& c : cases) {
-        world->SetGravity(c.gravity);
+        physics.SetGravity(c.gravity);
         Rigidbody& rb = BoxBody("Box", {0, 10, 0});
         rb.SetUseGravity(c.useGravity);
-        Seconds(1);
+        world.Seconds(1);
         EXPECT_NEAR(rb.Velocity().y, c.velocityAfterOneSecond, 1e-3f);
         // 50 steps of semi-implicit Euler: y = 10 + g dt² (1 + 2 + ... + 50)
         EXPECT_NEAR(rb.transform().Position().y, 10 + c.velocityAfterOneSecond * 0.02f * 51 / 2, 1e-3f);
         EXPECT_EQ(rb.transform().Position(), rb.Position());
-        engine.scene().Destroy(&rb.gameObject());
-        Frames(1);
+        world.scene().Destroy(&rb.gameObject());
+        world.Frames(1);
     }
 }
 
@@ -43,12 +43,12 @@ TEST_F(RigidbodyTest, ForceModesActAsTheirNamesSay) {
         Rigidbody& rb = BoxBody("Box", {0, 0, 0}, vec3(1), c.mass);
         rb.SetUseGravity(false);
         rb.AddForce({2, 0, 0}, c.mode);
-        Frames(1);
+        world.Frames(1);
         EXPECT_NEAR(rb.Velocity().x, c.velocityChange, 1e-4f) << int(c.mode);
-        Frames(1);  // a force acts for one step only
+        world.Frames(1);  // a force acts for one step only
         EXPECT_NEAR(rb.Velocity().x, c.velocityChange, 1e-4f) << int(c.mode);
-        engine.scene().Destroy(&rb.gameObject());
-        Frames(1);
+        world.scene().Destroy(&rb.gameObject());
+        world.Frames(1);
     }
 }
 
@@ -64,9 +64,9 @@ struct ExtraGravity : Behaviour {
 TEST_F(RigidbodyTest, AForceAddedEveryStepActsContinuously) {
     Rigidbody& rb = BoxBody("Box", {0, 0, 0}, vec3(1), 3);
     rb.gameObject().AddComponent<ExtraGravity>();
-    Frames(1);  // its first frame: physics-step hooks run from the next step on
+    world.Frames(1);  // its first frame: physics-step hooks run from the next step on
     const float before = rb.Velocity().y;
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_NEAR(rb.Velocity().y - before, -2 * 9.81f, 1e-3f);  // as under double gravity
 }
 
@@ -79,7 +79,7 @@ TEST_F(RigidbodyTest, ConstraintsHoldTheFrozenAxes) {
         rb.SetConstraints(constraints);
         rb.AddForce({1, 1, 1}, ForceMode::VelocityChange);
         rb.SetAngularVelocity({1, 1, 1});
-        Frames(10);
+        world.Frames(10);
         const vec3 p = rb.transform().Position(), w = rb.AngularVelocity();
         const vec3 start(1, 2, 3);
         const int bits = int(constraints);
@@ -92,8 +92,8 @@ TEST_F(RigidbodyTest, ConstraintsHoldTheFrozenAxes) {
             }
             EXPECT_EQ(w[axis] == 0, still) << bits << " axis " << axis;
         }
-        engine.scene().Destroy(&rb.gameObject());
-        Frames(1);
+        world.scene().Destroy(&rb.gameObject());
+        world.Frames(1);
     }
 }
 
@@ -103,10 +103,10 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
     GameObject& paddle = Box("Paddle", {-3, 0.5f, 0}, {0.5f, 1, 2});
     auto* kinematic = paddle.AddComponent<Rigidbody>();
     kinematic->SetIsKinematic(true);
-    Seconds(0.5);
+    world.Seconds(0.5);
     for (int i = 1; i <= 50; ++i) {
         paddle.transform().SetPosition({-3 + 0.06f * float(i), 0.5f, 0});
-        Frames(1);
+        world.Frames(1);
         EXPECT_EQ(paddle.transform().Position().x, -3 + 0.06f * float(i));  // neither gravity nor the crate move it
     }
     EXPECT_NEAR(kinematic->Velocity().x, 3, 1e-3f);
@@ -115,11 +115,11 @@ TEST_F(RigidbodyTest, AKinematicBodyFollowsItsTransformAndPushesDynamicBodies) {
 
     // A kinematic body ignores forces; made dynamic it falls.
     kinematic->AddForce({0, 100, 0}, ForceMode::VelocityChange);
-    Frames(1);
+    world.Frames(1);
     EXPECT_EQ(paddle.transform().Position().y, 0.5f);
     paddle.transform().SetPosition({-5, 3, 0});
     kinematic->SetIsKinematic(false);
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_NEAR(paddle.transform().Position().y, 0.5f, 0.02f);
 }
 
@@ -130,7 +130,7 @@ TEST_F(RigidbodyTest, MovesTakeEffectAtTheNextStep) {
     kinematic->MovePosition({0, 2, 0});
     kinematic->MoveRotation(FromEuler({0, 90, 0}));
     EXPECT_EQ(lift.transform().Position(), vec3(0));
-    Frames(1);
+    world.Frames(1);
     EXPECT_NEAR(lift.transform().Position().y, 2, 1e-5f);
     EXPECT_NEAR(AngleBetween(lift.transform().Rotation(), FromEuler({0, 90, 0})), 0, 1e-2f);
     EXPECT_NEAR(kinematic->Velocity().y, 2 / 0.02f, 1e-2f);  // it travelled there during the step
@@ -141,7 +141,7 @@ TEST_F(RigidbodyTest, MovesTakeEffectAtTheNextStep) {
     rig.SetConstraints(RigidbodyConstraints::FreezeRotation);
     rig.SetVelocity({0, 0, 1});
     rig.MoveRotation(FromEuler({0, 45, 0}));
-    Frames(1);
+    world.Frames(1);
     EXPECT_NEAR(AngleBetween(rig.transform().Rotation(), FromEuler({0, 45, 0})), 0, 1e-2f);
     EXPECT_NEAR(rig.Velocity().z, 1, 1e-4f);
     EXPECT_NEAR(rig.transform().Position().z, 0.02f, 1e-4f);
@@ -149,10 +149,10 @@ TEST_F(RigidbodyTest, MovesTakeEffectAtTheNextStep) {
 
 TEST_F(RigidbodyTest, SettingTheTransformTeleportsADynamicBody) {
     Rigidbody& rb = BoxBody("Box", {0, 10, 0});
-    Seconds(0.5);
+    world.Seconds(0.5);
     const float v = rb.Velocity().y;
     rb.transform().SetPosition({3, 20, 0});
-    Frames(1);
+    world.Frames(1);
     EXPECT_NEAR(rb.transform().Position().x, 3, 1e-5f);
     EXPECT_NEAR(rb.transform().Position().y, 20 + (v - 9.81f * 0.02f) * 0.02f, 1e-4f);  // the fall goes on
     EXPECT_NEAR(rb.Velocity().y, v - 9.81f * 0.02f, 1e-4f);
@@ -163,7 +163,7 @@ TEST_F(RigidbodyTest, DragTakesItsShareEachStep) {
     rb.SetUseGravity(false);
     rb.SetDrag(1);
     rb.SetVelocity({10, 0, 0});
-    Seconds(1);
+    world.Seconds(1);
     EXPECT_NEAR(rb.Velocity().x, 10 / std::pow(1.02f, 50.0f), 1e-2f);
 }
 
@@ -185,7 +185,10 @@ TEST_F(RigidbodyTest, BadSettingsAreReportedAndLeftOut) {
         "Rigidbody on 'Crate': angular drag nan is out of range; it stays as it was",
         "Rigidbody on 'Crate': constraints 131 is out of range; it stays as it was",
     };
-    for (const char* m : messages) EXPECT_TRUE(log->Contains(LogLevel::Error, m)) << m;
+    for (const char* m : messages) {
+        EXPECT_TRUE(world.log().Contains(LogLevel::Error, m)) << m;
+        world.ExpectLog(LogLevel::Error, m);
+    }
 }
 
 }  // namespace

@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/tween/Ease.h"
+#include "support/World.h"
 
 namespace ovelka::tween {
 namespace {
@@ -68,15 +67,12 @@ struct EasedThing : Component {
 
 TEST(Ease, IsAConfiguredFieldByName) {
     TypeRegistry::Get().Register<EasedThing>("EasedThing");
-    ManualClock clock;
-    Engine engine(clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true});
-    const char* good = R"({"objects": [{"name": "Door", "components": [{"type": "EasedThing", "ease": "InSine"}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), good, "good.json", engine.AssetDir()).Error(), "");
-    engine.scene().CommitBatch();
-    EXPECT_EQ(engine.scene().Find("Door")->GetComponent<EasedThing>()->ease, Ease::InSine);
+    test::World world({.services = app::service::None});
+    ASSERT_TRUE(world.Load(R"({"name": "Door", "components": [{"type": "EasedThing", "ease": "InSine"}]})", "good.json"));
+    EXPECT_EQ(world.Get<EasedThing>("Door").ease, Ease::InSine);
 
-    const char* bad = R"({"objects": [{"name": "Door", "components": [{"type": "EasedThing", "ease": "OutSide"}]}]})";
-    const std::string error = scenefile::ReadText(engine.scene(), bad, "bad.json", engine.AssetDir()).Error();
+    const std::string error =
+        world.LoadError(R"({"name": "Door", "components": [{"type": "EasedThing", "ease": "OutSide"}]})", "bad.json");
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
     EXPECT_NE(error.find("ease'"), std::string::npos) << error;
     EXPECT_NE(error.find("unknown value 'OutSide'"), std::string::npos) << error;

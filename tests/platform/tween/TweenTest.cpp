@@ -12,17 +12,17 @@ TEST_F(TweenWorld, RunsForItsDurationWithTheDefaultCurveAndCompletesOnce) {
     Tween t = Move(box.transform(), {4, 0, 0}, 1.0f).OnComplete([&] { ++completed; });
     EXPECT_TRUE(t.IsActive());
     EXPECT_EQ(t.Duration(), 1.0f);
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_TRUE(Near(box.transform().Position(), {3, 0, 0}));  // OutQuad halfway: three quarters of the way
-    Run(0.375);
+    world.Seconds(0.375);
     EXPECT_TRUE(Near(box.transform().Position(), {4 * (1 - 0.125f * 0.125f), 0, 0}));
     EXPECT_TRUE(t.IsActive());
     EXPECT_EQ(completed, 0);
-    Run(0.125);
+    world.Seconds(0.125);
     EXPECT_EQ(box.transform().Position(), vec3(4, 0, 0));
     EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(completed, 1);
-    Run(1);
+    world.Seconds(1);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
@@ -32,9 +32,9 @@ TEST_F(TweenWorld, FollowsTheCurveItNames) {
         SCOPED_TRACE(std::string(EnumName(ease)));
         auto& box = Make("Box");
         Move(box.transform(), {8, 0, 0}, 2.0f).SetEase(ease);
-        Run(0.5);
+        world.Seconds(0.5);
         EXPECT_NEAR(box.transform().Position().x, 8 * Evaluate(ease, 0.25f), 1e-4f);
-        Run(1.5);
+        world.Seconds(1.5);
         EXPECT_EQ(box.transform().Position().x, 8.0f);
     }
 }
@@ -48,14 +48,14 @@ TEST_F(TweenWorld, StartedInAFrameItStandsStillUntilTheNext) {
     };
     auto& box = Make("Box");
     Starter* starter = box.AddComponent<Starter>();
-    Run(0.125);  // Update starts the tween at t = 0.125
+    world.Seconds(0.125);  // Update starts the tween at t = 0.125
     EXPECT_TRUE(starter->tween.IsActive());
     EXPECT_EQ(box.transform().Position().x, 0.0f);
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_FLOAT_EQ(box.transform().Position().x, 2.0f);
-    Run(0.375);
+    world.Seconds(0.375);
     EXPECT_TRUE(starter->tween.IsActive());
-    Run(0.125);
+    world.Seconds(0.125);
     EXPECT_EQ(box.transform().Position().x, 4.0f);  // at t = 1.125, one second after it started
     EXPECT_FALSE(starter->tween.IsActive());
 }
@@ -101,12 +101,12 @@ TEST_F(TweenWorld, EachKindOfTweenReachesItsTarget) {
         auto& child = Make("Child", {0, 0, 1}, &parent.transform());
         child.transform().SetLocalScale({1, 2, 1});
         Tween t = c.start(child.transform());
-        Run(0.5);
+        world.Seconds(0.5);
         EXPECT_TRUE(t.IsActive());
-        Run(0.5);
+        world.Seconds(0.5);
         EXPECT_FALSE(t.IsActive());
         c.check(child.transform());
-        engine.scene().Destroy(&parent);
+        world.scene().Destroy(&parent);
     }
 }
 
@@ -117,11 +117,11 @@ TEST_F(TweenWorld, EulerRotationsTurnTheShortWayOrBeyond360) {
     Rotate(shortWay.transform(), vec3(0, 270, 0), 1).SetEase(Ease::Linear);
     Rotate(longWay.transform(), vec3(0, 270, 0), 1, RotateMode::FastBeyond360).SetEase(Ease::Linear);
     Rotate(fullTurn.transform(), vec3(0, 360, 0), 1).SetEase(Ease::Linear);
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_NEAR(shortWay.transform().EulerAngles().y, 315, 1e-3f);  // through -45
     EXPECT_NEAR(longWay.transform().EulerAngles().y, 135, 1e-3f);
     EXPECT_TRUE(SameRotation(fullTurn.transform().Rotation(), Identity()));  // 360 is where it stands
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_TRUE(SameRotation(shortWay.transform().Rotation(), longWay.transform().Rotation()));
 }
 
@@ -131,12 +131,12 @@ TEST_F(TweenWorld, ACeilingFanSpinsForEverOnRestartLoops) {
                      .SetEase(Ease::Linear)
                      .SetLoops(-1, LoopType::Restart);
     for (double at : {0.125, 0.25, 0.375}) {
-        Run(0.125);
+        world.Seconds(0.125);
         EXPECT_NEAR(fan.transform().EulerAngles().y, 720 * at, 1e-3f);
     }
-    Run(60);
+    world.Seconds(60);
     EXPECT_TRUE(spin.IsActive());
-    Run(0.25);  // 121 turns and a quarter
+    world.Seconds(0.25);  // 121 turns and a quarter
     EXPECT_NEAR(fan.transform().EulerAngles().y, 90, 1e-3f);
 
     // At a speed of 0 a turn lasts for ever: the fan stands still.
@@ -144,9 +144,9 @@ TEST_F(TweenWorld, ACeilingFanSpinsForEverOnRestartLoops) {
     still.transform().SetEulerAngles({0, 30, 0});
     const float speed = 0;
     Rotate(still.transform(), vec3(0, 360, 0), 1 / speed, RotateMode::FastBeyond360).SetLoops(-1);
-    Run(5);
+    world.Seconds(5);
     EXPECT_NEAR(still.transform().EulerAngles().y, 30, 1e-3f);
-    EXPECT_EQ(Warnings(), 0u);
+    EXPECT_EQ(world.WarningsAndErrors(), 0u);
 }
 
 struct LoopCase {
@@ -173,11 +173,11 @@ TEST_F(TweenWorld, LoopsRestartOrYoyoAndCountTheirRuns) {
                       .SetEase(Ease::Linear)
                       .SetLoops(c.loops, c.type)
                       .OnComplete([&] { ++completed; });
-        Run(c.at);
+        world.Seconds(c.at);
         EXPECT_NEAR(box.transform().Position().x, c.x, 1e-4f);
         EXPECT_EQ(t.IsActive(), c.activeAfter);
         EXPECT_EQ(completed, c.activeAfter ? 0 : 1);
-        engine.scene().Destroy(&box);
+        world.scene().Destroy(&box);
         t.Kill();
     }
 }
@@ -185,16 +185,18 @@ TEST_F(TweenWorld, LoopsRestartOrYoyoAndCountTheirRuns) {
 TEST_F(TweenWorld, ABadLoopCountOrDurationIsReportedAndPlaysSafely) {
     auto& box = Make("Box");
     Tween once = MoveX(box.transform(), 4, 1).SetLoops(0);
-    EXPECT_EQ(log->Lines().back().level, LogLevel::Warning);
-    EXPECT_NE(log->Lines().back().text.find("loop count 0"), std::string::npos) << log->Lines().back().text;
+    EXPECT_EQ(world.log().Lines().back().level, LogLevel::Warning);
+    EXPECT_NE(world.log().Lines().back().text.find("loop count 0"), std::string::npos) << world.log().Lines().back().text;
     auto& crate = Make("Crate");
     Tween instant = MoveX(crate.transform(), 2, -1);
-    EXPECT_NE(log->Lines().back().text.find("'Crate'"), std::string::npos) << log->Lines().back().text;
-    EXPECT_NE(log->Lines().back().text.find("duration"), std::string::npos) << log->Lines().back().text;
-    Run(0.125);
+    EXPECT_NE(world.log().Lines().back().text.find("'Crate'"), std::string::npos) << world.log().Lines().back().text;
+    EXPECT_NE(world.log().Lines().back().text.find("duration"), std::string::npos) << world.log().Lines().back().text;
+    world.ExpectLog(LogLevel::Warning, "tween: loop count 0 for the tween of 'Box' must be -1 (for ever) or at least 1");
+    world.ExpectLog(LogLevel::Warning, "tween of 'Crate': duration -1.000000 is not a number of seconds >= 0");
+    world.Seconds(0.125);
     EXPECT_EQ(crate.transform().Position().x, 2.0f);  // it ended at once, at its end
     EXPECT_FALSE(instant.IsActive());
-    Run(1);
+    world.Seconds(1);
     EXPECT_FALSE(once.IsActive());
     EXPECT_EQ(box.transform().Position().x, 4.0f);
 }
@@ -203,12 +205,12 @@ TEST_F(TweenWorld, KillStopsWhereItStandsAndHandlesStayWeak) {
     auto& box = Make("Box");
     int completed = 0;
     Tween t = MoveX(box.transform(), 4, 1).SetEase(Ease::Linear).OnComplete([&] { ++completed; });
-    Run(0.5);
+    world.Seconds(0.5);
     t.Kill();
     EXPECT_FALSE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
     EXPECT_EQ(t.Duration(), 0.0f);
-    Run(1);
+    world.Seconds(1);
     EXPECT_FLOAT_EQ(box.transform().Position().x, 2.0f);
     EXPECT_EQ(completed, 0);
 
@@ -218,7 +220,7 @@ TEST_F(TweenWorld, KillStopsWhereItStandsAndHandlesStayWeak) {
     t.SetLoops(-1).SetEase(Ease::InBounce).Pause();
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(next.IsPlaying());
-    Run(1);
+    world.Seconds(1);
     EXPECT_FLOAT_EQ(box.transform().Position().y, 1.0f);
     EXPECT_EQ(Tween().IsActive(), false);
 }
@@ -229,16 +231,16 @@ TEST_F(TweenWorld, KillAllStopsEveryTweenAndSequence) {
     Tween ta = MoveX(a.transform(), 4, 1).SetEase(Ease::Linear);
     Tween tb = MoveX(b.transform(), 4, 1).SetEase(Ease::Linear).SetLoops(-1);
     Tween inner = MoveY(b.transform(), 4, 1);
-    Sequence seq = NewSequence(engine).Append(inner);
-    Run(0.25);
-    KillAll(engine);
+    Sequence seq = NewSequence(world.engine()).Append(inner);
+    world.Seconds(0.25);
+    KillAll(world.engine());
     for (const Tween& t : {ta, tb, inner, Tween(seq)}) EXPECT_FALSE(t.IsActive());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
-    Run(1);
+    world.Seconds(1);
     EXPECT_FLOAT_EQ(a.transform().Position().x, 1.0f);
     EXPECT_FLOAT_EQ(b.transform().Position().x, 1.0f);
     Tween after = MoveX(a.transform(), 0, 0.5f);
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_FALSE(after.IsActive());
     EXPECT_EQ(a.transform().Position().x, 0.0f);
 }
@@ -246,20 +248,20 @@ TEST_F(TweenWorld, KillAllStopsEveryTweenAndSequence) {
 TEST_F(TweenWorld, StandsStillWhileTheTimeScaleIsZeroOrItIsPaused) {
     auto& box = Make("Box");
     Tween t = MoveX(box.transform(), 4, 1).SetEase(Ease::Linear);
-    Run(0.25);
-    engine.time().SetTimeScale(0);
-    Run(5);
+    world.Seconds(0.25);
+    world.engine().time().SetTimeScale(0);
+    world.Seconds(5);
     EXPECT_FLOAT_EQ(box.transform().Position().x, 1.0f);
     EXPECT_TRUE(t.IsPlaying());
-    engine.time().SetTimeScale(1);
-    Run(0.25);
+    world.engine().time().SetTimeScale(1);
+    world.Seconds(0.25);
     t.Pause();
     EXPECT_TRUE(t.IsActive());
     EXPECT_FALSE(t.IsPlaying());
-    Run(5);
+    world.Seconds(5);
     EXPECT_FLOAT_EQ(box.transform().Position().x, 2.0f);
     t.Play();
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_EQ(box.transform().Position().x, 4.0f);
     EXPECT_FALSE(t.IsActive());
 }
@@ -275,15 +277,15 @@ TEST_F(TweenWorld, ATweenWhoseTargetIsDestroyedEndsQuietly) {
     Tween move = MoveX(box.transform(), 4, 1).OnComplete([&] { ++completed; });
     Tween fade = To(text, [text] { return text->alpha; }, [text](float a) { text->alpha = a; }, 0, 1)
                      .OnComplete([&] { ++completed; });
-    Run(0.25);
-    engine.scene().Destroy(&box);
-    engine.scene().Destroy(&label);
-    Run(0.125);  // destroyed at the end of this frame
-    Run(1);
+    world.Seconds(0.25);
+    world.scene().Destroy(&box);
+    world.scene().Destroy(&label);
+    world.Seconds(0.125);  // destroyed at the end of this frame
+    world.Seconds(1);
     EXPECT_FALSE(move.IsActive());
     EXPECT_FALSE(fade.IsActive());
     EXPECT_EQ(completed, 0);
-    EXPECT_TRUE(log->Lines().empty());
+    EXPECT_TRUE(world.log().Lines().empty());
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
@@ -298,9 +300,9 @@ TEST_F(TweenWorld, AFloatTweenFadesThroughItsGetterAndSetter) {
     const auto set = [text](float a) { text->alpha = a; };
     bool hidden = false;
     To(text, get, set, 0.3f, 1).OnComplete([&] { hidden = true; });
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_NEAR(text->alpha, 1 - 0.7f * 0.75f, 1e-5f);  // the default curve
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_FLOAT_EQ(text->alpha, 0.3f);
     EXPECT_TRUE(hidden);
     // A target that is gone, or no setter, starts nothing.
@@ -314,7 +316,7 @@ TEST_F(TweenWorld, SnappingWritesWholeNumbers) {
     MoveX(box.transform(), 10, 1).SetEase(Ease::Linear).SetSnapping();
     MoveY(body.transform(), 0.25f, 1).SetEase(Ease::InBounce).SetSnapping(false);
     for (int i = 0; i < 8; ++i) {
-        Run(0.125);
+        world.Seconds(0.125);
         const float x = box.transform().Position().x;
         EXPECT_EQ(x, std::round(10 * (i + 1) / 8.0f)) << i;
     }
@@ -325,16 +327,16 @@ TEST_F(TweenWorld, ADoorTurnedBackMidwayTakesTheFullDurationFromWhereItIs) {
     auto& door = Make("Door");
     const quat open = FromEuler({0, 90, 0});
     Tween t = LocalRotate(door.transform(), open, 1).SetEase(Ease::OutSine);
-    Run(0.5);
+    world.Seconds(0.5);
     const float halfOpen = 90 * Evaluate(Ease::OutSine, 0.5f);
     EXPECT_NEAR(door.transform().LocalEulerAngles().y, halfOpen, 1e-3f);
     if (t.IsActive()) t.Kill();
     t = LocalRotate(door.transform(), Identity(), 1).SetEase(Ease::InSine);
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_NEAR(door.transform().LocalEulerAngles().y, halfOpen * (1 - Evaluate(Ease::InSine, 0.5f)), 1e-3f);
-    Run(0.375);
+    world.Seconds(0.375);
     EXPECT_TRUE(t.IsActive());
-    Run(0.125);
+    world.Seconds(0.125);
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(SameRotation(door.transform().LocalRotation(), Identity()));
 }
@@ -345,17 +347,17 @@ TEST_F(TweenWorld, CompletionCallbacksMayStartAndKillTweens) {
     MoveX(box.transform(), 1, 0.5f).SetEase(Ease::Linear).OnComplete([&] {
         second = MoveX(box.transform(), 3, 0.5f).SetEase(Ease::Linear);
     });
-    Run(0.5);
+    world.Seconds(0.5);
     EXPECT_TRUE(second.IsActive());
     EXPECT_FLOAT_EQ(box.transform().Position().x, 1.0f);
-    Run(0.25);
+    world.Seconds(0.25);
     EXPECT_FLOAT_EQ(box.transform().Position().x, 2.0f);
     Tween slow = MoveY(box.transform(), 8, 8).SetEase(Ease::Linear);
-    MoveZ(box.transform(), 1, 0.25f).OnComplete([&] { KillAll(engine); });
-    Run(0.25);
+    MoveZ(box.transform(), 1, 0.25f).OnComplete([&] { KillAll(world.engine()); });
+    world.Seconds(0.25);
     EXPECT_FALSE(slow.IsActive());
     EXPECT_FLOAT_EQ(box.transform().Position().x, 3.0f);  // it reached its end in the frame of the kill
-    Run(1);
+    world.Seconds(1);
     EXPECT_FLOAT_EQ(box.transform().Position().y, 0.25f);
 }
 
@@ -371,32 +373,30 @@ TEST_F(TweenWorld, TweensStartedBySettersMidPassBeginInTheNextFrame) {
        [&, text](float a) {
            text->alpha = a;
            if (a < 0.5f || started) return;
-           started = true;  // many tweens at once, so that the engine's lists grow in the middle of its pass
+           started = true;  // many tweens at once, so that the world.engine()'s lists grow in the middle of its pass
            for (GameObject* b : boxes) MoveX(b->transform(), 1, 1).SetEase(Ease::Linear);
        },
        1, 1)
         .SetEase(Ease::Linear);
-    Run(0.5);  // the setter starts them at t = 0.5
+    world.Seconds(0.5);  // the setter starts them at t = 0.5
     EXPECT_EQ(tweens.ActiveCount(), 41u);
     EXPECT_EQ(boxes[0]->transform().Position().x, 0.0f);
-    Run(0.25);
+    world.Seconds(0.25);
     EXPECT_FLOAT_EQ(boxes[0]->transform().Position().x, 0.25f);
-    Run(0.75);
+    world.Seconds(0.75);
     EXPECT_EQ(boxes[39]->transform().Position().x, 1.0f);
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
 TEST(TweenWithoutSystem, ReportsThatNoneIsInstalled) {
-    ManualClock clock;
-    Engine engine(clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true});
-    auto log = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(log);
-    auto& box = engine.scene().CreateObject("Box");
+    test::World world({.services = app::service::None});
+    auto& box = world.scene().CreateObject("Box");
     EXPECT_FALSE(Move(box.transform(), vec3(1), 1).IsActive());
-    EXPECT_FALSE(NewSequence(engine).Append(Tween()).IsActive());
-    ASSERT_FALSE(log->Lines().empty());
-    EXPECT_EQ(log->Lines().front().level, LogLevel::Error);
-    EXPECT_NE(log->Lines().front().text.find("no TweenSystem"), std::string::npos);
+    EXPECT_FALSE(NewSequence(world.engine()).Append(Tween()).IsActive());
+    ASSERT_FALSE(world.LogLines().empty());
+    EXPECT_EQ(world.LogLines().front().level, LogLevel::Error);
+    EXPECT_NE(world.LogLines().front().text.find("no TweenSystem"), std::string::npos);
+    world.ExpectLog(LogLevel::Error, "no TweenSystem", 2);
 }
 
 }  // namespace

@@ -1,39 +1,22 @@
-// TweenWorld.h: an engine on a manual clock with the tween system, for the tween tests.
+// TweenWorld.h: a test world with the tween service at 8 frames per second, for the tween tests.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
+#include "support/World.h"
 
 namespace ovelka::tween {
 
 struct TweenWorld : testing::Test {
-    ManualClock clock;
-    Engine engine{clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true}};
-    TweenSystem& tweens = engine.AddSystem(std::make_unique<TweenSystem>(engine));
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
-
-    TweenWorld() { engine.log().AddSink(log); }
+    // Frames of 1/8 s (binary fractions keep the sums exact).
+    test::World world{{.fps = 8, .services = app::service::Tweens}};
+    TweenSystem& tweens = world.Service<TweenSystem>();
 
     GameObject& Make(const char* name, vec3 position = vec3(0), Transform* parent = nullptr) {
-        GameObject& go = engine.scene().CreateObject(name, parent);
+        GameObject& go = world.scene().CreateObject(name, parent);
         go.transform().SetLocalPosition(position);
         return go;
-    }
-    // Frames of `step` seconds each (binary fractions keep the sums exact).
-    void Run(double seconds, double step = 0.125) {
-        for (double t = 0; t < seconds - 1e-9; t += step) {
-            clock.Advance(step);
-            engine.Frame();
-        }
-    }
-    size_t Warnings() const {
-        size_t n = 0;
-        for (auto& l : log->Lines()) n += l.level != LogLevel::Info;
-        return n;
     }
 };
 
