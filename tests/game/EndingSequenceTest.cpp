@@ -2,7 +2,6 @@
 // ritual without a cut scene ends at once, and a second ritual starts nothing more.
 #include <gtest/gtest.h>
 
-#include "SceneLookup.h"
 #include "enemy/CutSceneManager.h"
 #include "game/EndingSequence.h"
 #include "interaction/MagicCircle.h"
@@ -44,7 +43,7 @@ struct Ending {
         MagicCircle::MagicPerformed.Raise();
         world.Get<CutSceneManager>("CutSceneManager").PlayCutScene();
     }
-    bool Active(std::string_view name) { return FindAnyObject(world.scene(), name).ActiveInHierarchy(); }
+    bool Active(std::string_view name) { return world.AnyObject(name).ActiveInHierarchy(); }
     float FadeOpacity() { return world.Get<ui::UiImage>("Fade").GetColor().a; }
 
     World world;
