@@ -3,9 +3,11 @@
 #include "EndingSequence.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
+#include "MenuBackdrop.h"
 #include "MissionUITrigger.h"
 #include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
+#include "ScrollingText.h"
 #include "SoundManager.h"
 #include "platform/core/TypeBuilder.h"
 
@@ -21,6 +23,10 @@ void RegisterGameTypes() {
     r.Register<MissionUITrigger>("MissionUITrigger");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
     r.Register<EndingSequence>("EndingSequence");
+    r.Register<DriftingLight>("DriftingLight");
+    r.Register<Lightning>("Lightning");
+    r.Register<Rain>("Rain");
+    r.Register<ScrollingText>("ScrollingText");
 }
 
 }  // namespace ovelka

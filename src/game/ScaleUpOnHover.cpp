@@ -10,8 +10,12 @@ void ScaleUpOnHover::Reflect(TypeBuilder<ScaleUpOnHover>& t) {
 
 void ScaleUpOnHover::Start() { _initialScale = transform().LocalScale().x; }
 
-void ScaleUpOnHover::OnPointerEnter(const ui::PointerEventData&) { tween::Scale(transform(), _finalScale, _duration); }
+void ScaleUpOnHover::OnPointerEnter(const ui::PointerEventData&) { Grow(); }
 
-void ScaleUpOnHover::OnPointerExit(const ui::PointerEventData&) { tween::Scale(transform(), _initialScale, _duration); }
+void ScaleUpOnHover::OnPointerExit(const ui::PointerEventData&) { Shrink(); }
+
+void ScaleUpOnHover::Grow() { tween::Scale(transform(), _finalScale, _duration); }
+
+void ScaleUpOnHover::Shrink() { tween::Scale(transform(), _initialScale, _duration); }
 
 }  // namespace ovelka

@@ -2,6 +2,7 @@
 
 #include "AdMobAdsManager.h"
 #include "CheckOnline.h"
+#include "MenuBanner.h"
 #include "NoConnectionPopUp.h"
 #include "NoConnectionPopUpControl.h"
 #include "platform/core/TypeBuilder.h"
@@ -12,6 +13,7 @@ void RegisterServicesTypes() {
     TypeRegistry& r = TypeRegistry::Get();
     r.Register<AdMobAdsManager>("AdMobAdsManager");
     r.Register<CheckOnline>("CheckOnline");
+    r.Register<MenuBanner>("MenuBanner");
     r.Register<NoConnectionPopUp>("NoConnectionPopUp");
     r.Register<NoConnectionPopUpControl>("NoConnectionPopUpControl");
 }

@@ -92,14 +92,17 @@ void InputSystem::Input() {
     _devices.mouse.delta = vec2(0);
     _devices.mouse.scroll = vec2(0);
     _touches.BeginFrame();
+    _navigation.BeginFrame();
     RunScript();
     // Events queued while these apply (by a callback) wait for the next frame.
     _applying.swap(_queue);
     for (const InputEvent& e : _applying) {
         Apply(e);
+        _navigation.OnEvent(e);
         if (e.Discrete()) UpdateActionSets();
     }
     _applying.clear();
+    _navigation.EndFrame(_devices, Now());
     UpdateLookTouch();
     UpdateActionSets();
 }

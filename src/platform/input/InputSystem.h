@@ -12,6 +12,7 @@
 #include "Devices.h"
 #include "InputEvent.h"
 #include "InputScript.h"
+#include "Navigation.h"
 #include "Screen.h"
 #include "Touches.h"
 #include "platform/core/System.h"
@@ -55,6 +56,8 @@ public:
 
     const Devices& GetDevices() const { return _devices; }
     const Touches& GetTouches() const { return _touches; }
+    // Menu navigation of this frame: focus steps, submit and cancel from the keys and the gamepads.
+    const Navigation& GetNavigation() const { return _navigation; }
     const Screen& GetScreen() const { return _screen; }
     // The app sets the size of the drawable area every frame; insets come from the platform (notches).
     void SetScreenSize(int width, int height);
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<SdlInput> _sdl;
     Devices _devices;
     Touches _touches;
+    Navigation _navigation;
     Screen _screen;
     uint64_t _frame = 0;
     std::vector<InputEvent> _queue, _applying;

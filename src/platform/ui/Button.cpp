@@ -5,6 +5,8 @@ namespace ovelka::ui {
 void Button::Reflect(TypeBuilder<Button>& t) {
     t.Field("onClick", &Button::_onClick)
         .Field("interactable", &Button::_interactable)
+        .Field("cancel", &Button::_cancel)
+        .Field("navigable", &Button::_navigable)
         .Field("normalColor", &Button::_normalColor)
         .Field("highlightedColor", &Button::_highlightedColor)
         .Field("pressedColor", &Button::_pressedColor)
@@ -36,12 +38,22 @@ void Button::OnPointerUp(const PointerEventData&) {
     UpdateTint();
 }
 
+void Button::OnFocus() {
+    _focused = true;
+    UpdateTint();
+}
+
+void Button::OnBlur() {
+    _focused = false;
+    UpdateTint();
+}
+
 void Button::UpdateTint() {
     Graphic* g = GetComponent<Graphic>();
     if (!g) return;
     g->SetTint(!_interactable ? _disabledColor
                : _pressing    ? _pressedColor
-               : _over        ? _highlightedColor
+               : _over || _focused ? _highlightedColor
                               : _normalColor);
 }
 

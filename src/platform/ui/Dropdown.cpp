@@ -10,17 +10,24 @@ namespace ovelka::ui {
 
 namespace {
 
-// An item of an open list: picks its option.
-class DropdownItem : public Behaviour, public PointerHandler {
+// An item of an open list: picks its option. The selected one takes the focus when the list opens.
+class DropdownItem : public Behaviour, public PointerHandler, public FocusHandler {
 public:
     Ref<Dropdown> owner;
     int index = 0;
     bool WantsPress() const override { return true; }
-    void OnPointerClick(const PointerEventData&) override {
+    void OnPointerClick(const PointerEventData&) override { OnSubmit(); }
+    bool CanFocus() const override { return true; }
+    bool PrefersFocus() const override { return owner && owner->Value() == index; }
+    void OnSubmit() override {
         if (Dropdown* d = owner.Get()) {
             d->SetValue(index);
             d->Hide();
         }
+    }
+    bool OnCancel() override {
+        if (Dropdown* d = owner.Get()) d->Hide();
+        return true;
     }
 };
 

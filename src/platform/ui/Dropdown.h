@@ -1,11 +1,13 @@
 // Dropdown.h: a drop-down list: options by text, the selected index shown in a caption text, and a value-changed
 // event that gets the new index. A click opens the list over the canvas; a click on an item picks it, a click
-// anywhere else closes the list.
+// anywhere else closes the list. By the keys and the gamepad: submit on the focused drop-down opens the list with
+// the selected item focused, submit on an item picks it, Back closes the list.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "Focus.h"
 #include "PointerEvents.h"
 #include "RectTransform.h"
 #include "platform/core/ConfiguredEvent.h"
@@ -14,7 +16,7 @@ namespace ovelka::ui {
 
 class Text;
 
-class Dropdown : public Behaviour, public PointerHandler {
+class Dropdown : public Behaviour, public PointerHandler, public FocusHandler {
 public:
     static void Reflect(TypeBuilder<Dropdown>& t);
     void Awake() override { RefreshShownValue(); }
@@ -39,6 +41,9 @@ public:
 
     bool WantsPress() const override { return _interactable; }
     void OnPointerClick(const PointerEventData&) override;
+
+    bool CanFocus() const override { return _interactable; }
+    void OnSubmit() override { Show(); }
 
 private:
     int Clamp(int index) const;

@@ -35,14 +35,51 @@ bool Interactable(GameObject* go) {
     return !rt || rt->Interactable();
 }
 
+template <class Fn>
+void ForFocusHandlers(GameObject& go, Fn&& fn) {
+    for (auto& c : go.Components()) {
+        auto* b = dynamic_cast<Behaviour*>(c.get());
+        if (!b || !b->IsActiveAndEnabled()) continue;
+        if (auto* h = dynamic_cast<FocusHandler*>(c.get())) fn(*h);
+    }
+}
+
+bool Any(GameObject& go, bool (FocusHandler::*ask)() const) {
+    bool yes = false;
+    ForFocusHandlers(go, [&](FocusHandler& h) { yes |= (h.*ask)(); });
+    return yes;
+}
+
+vec2 DirectionVector(input::NavDirection d) {
+    switch (d) {
+        case input::NavDirection::Up: return {0, 1};
+        case input::NavDirection::Down: return {0, -1};
+        case input::NavDirection::Left: return {-1, 0};
+        case input::NavDirection::Right: return {1, 0};
+        case input::NavDirection::None: break;
+    }
+    return vec2(0);
+}
+
+constexpr size_t kMaxLost = 8;
+
 }  // namespace
 
+void EventSystem::Reflect(TypeBuilder<EventSystem>& t) {
+    t.Field("focusColor", &EventSystem::_focusColor).Field("focusFrameWidth", &EventSystem::_focusFrameWidth);
+}
+
 void EventSystem::OnEnable() {
+    _focusable.reserve(32);
+    _lost.reserve(kMaxLost + 1);
     if (auto* ui = engine().Get<UiSystem>()) ui->AddEventSystem(this);
 }
 
 void EventSystem::OnDisable() {
     if (auto* ui = engine().Get<UiSystem>()) ui->RemoveEventSystem(this);
+    SetFocus(nullptr);
+    _lost.clear();
+    _focusable.clear();
     for (Pointer& p : _pointers) {
         if (p.down) Release(p, vec2(0), false);
         Hover(p, nullptr, vec2(0));
@@ -92,6 +129,106 @@ void EventSystem::Process(UiSystem& ui, const input::InputSystem& input) {
             Hover(p, nullptr, vec2(0));
         }
     std::erase_if(_pointers, [](const Pointer& p) { return !p.seen; });
+
+    CollectFocusable(ui);
+    if (!IsFocusable(_focus.Get())) Refocus();
+    if (mouse.delta != vec2(0)) FocusFromPointer(PointerTarget(MousePointerId));
+    for (const input::Touch& t : input.GetTouches().All())
+        if (t.source != input::TouchSource::Look && t.phase == input::TouchPhase::Began)
+            FocusFromPointer(ui.Raycast(t.position));
+    Navigate(input);
+}
+
+void EventSystem::CollectFocusable(UiSystem& ui) {
+    _focusable.clear();
+    for (RectTransform* rt : ui.Elements()) {
+        GameObject& go = rt->gameObject();
+        if (!rt->Interactable() || !Any(go, &FocusHandler::CanFocus)) continue;
+        // Covered by another element (a popup, the blocker of an open list): not reachable.
+        GameObject* top = ui.Raycast(rt->ScreenRect().Center());
+        if (top && top != &go && !top->transform().IsChildOf(go.transform())) continue;
+        _focusable.push_back(rt);
+    }
+}
+
+bool EventSystem::IsFocusable(const GameObject* go) const {
+    return go && std::any_of(_focusable.begin(), _focusable.end(),
+                             [go](const RectTransform* rt) { return &rt->gameObject() == go; });
+}
+
+void EventSystem::SetFocus(GameObject* go) {
+    GameObject* old = _focus.Get();
+    if (old == go) return;
+    _focus = go;
+    if (old) ForFocusHandlers(*old, [](FocusHandler& h) { h.OnBlur(); });
+    if (go) ForFocusHandlers(*go, [](FocusHandler& h) { h.OnFocus(); });
+}
+
+void EventSystem::Refocus() {
+    if (GameObject* old = _focus.Get()) {
+        if (_lost.size() == kMaxLost) _lost.erase(_lost.begin());
+        _lost.emplace_back(old);
+    }
+    // The control that had the focus before the panel that is now gone, if it is back.
+    for (size_t i = _lost.size(); i-- > 0;)
+        if (IsFocusable(_lost[i].Get())) {
+            GameObject* back = _lost[i].Get();
+            _lost.resize(i);
+            return SetFocus(back);
+        }
+    for (RectTransform* rt : _focusable)
+        if (Any(rt->gameObject(), &FocusHandler::PrefersFocus)) return SetFocus(&rt->gameObject());
+    SetFocus(_focusable.empty() ? nullptr : &_focusable.front()->gameObject());
+}
+
+void EventSystem::FocusFromPointer(GameObject* hit) {
+    for (GameObject* go = hit; go; go = go->transform().Parent() ? &go->transform().Parent()->gameObject() : nullptr)
+        if (IsFocusable(go)) {
+            _focusVisible = false;
+            return SetFocus(go);
+        }
+}
+
+void EventSystem::Navigate(const input::InputSystem& input) {
+    const input::Navigation& nav = input.GetNavigation();
+    if (!nav.Any()) return;
+    GameObject* focus = _focus.Get();
+    if (nav.Move() != input::NavDirection::None && focus) {
+        _focusVisible = true;
+        // The nearest control in the direction, a sideways offset counting double; past the last, around to the
+        // farthest one on the other side.
+        const vec2 d = DirectionVector(nav.Move());
+        const vec2 from = focus->GetComponent<RectTransform>()->ScreenRect().Center();
+        GameObject* ahead = nullptr;
+        GameObject* around = nullptr;
+        float bestAhead = 0, bestAround = 0;
+        for (RectTransform* rt : _focusable) {
+            if (&rt->gameObject() == focus) continue;
+            const vec2 v = rt->ScreenRect().Center() - from;
+            const float along = glm::dot(v, d), side = std::abs(v.x * d.y - v.y * d.x);
+            if (along > 1) {
+                if (const float score = along + 2 * side; !ahead || score < bestAhead) ahead = &rt->gameObject(), bestAhead = score;
+            } else if (along < -1) {
+                if (const float score = along + 2 * side; !around || score < bestAround) around = &rt->gameObject(), bestAround = score;
+            }
+        }
+        if (GameObject* next = ahead ? ahead : around) SetFocus(next);
+        focus = _focus.Get();
+    }
+    if (nav.Submit() && focus) {
+        _focusVisible = true;
+        ForFocusHandlers(*focus, [](FocusHandler& h) { h.OnSubmit(); });
+    }
+    if (nav.Cancel()) {
+        bool taken = false;
+        if (focus) ForFocusHandlers(*focus, [&](FocusHandler& h) { taken = taken || h.OnCancel(); });
+        if (taken) return;
+        for (RectTransform* rt : _focusable)
+            if (Any(rt->gameObject(), &FocusHandler::IsCancel)) {
+                ForFocusHandlers(rt->gameObject(), [](FocusHandler& h) { h.OnSubmit(); });
+                return;
+            }
+    }
 }
 
 void EventSystem::Step(UiSystem& ui, Pointer& p, vec2 position, vec2 delta, bool down, bool canceled, bool hovers) {

@@ -1,10 +1,17 @@
 // EventSystem.h: the scene's UI event system. At each input step it follows the mouse and every finger over the UI:
 // what each points at, enter and exit, down, up and click, and drags. Look touches (the desktop look) never take
 // part, and neither does the mouse while the pointer is locked or touch simulation stands in for it.
+//
+// It also keeps the focus: the one control that the arrow keys, the d-pad and the left stick move between, and that
+// Enter or the south button presses. Only controls on screen and not covered by another element (a popup, an open
+// list) can have it. When the focused control goes (a panel opens over it, its panel closes) the focus goes back to
+// the control that had it before, if that is there again, else to the control that prefers it, else to the first
+// control in painting order. The mouse moving onto a control, or a finger going down on it, focuses it too.
 #pragma once
 
 #include <vector>
 
+#include "Focus.h"
 #include "PointerEvents.h"
 #include "RectTransform.h"
 
@@ -18,6 +25,7 @@ class UiSystem;
 
 class EventSystem : public Behaviour {
 public:
+    static void Reflect(TypeBuilder<EventSystem>& t);
     void OnEnable() override;
     void OnDisable() override;
 
@@ -29,6 +37,15 @@ public:
 
     // Called by the UI system at the input step, after the layout.
     void Process(UiSystem& ui, const input::InputSystem& input);
+
+    // The focused control, or null.
+    GameObject* Focused() const { return _focus.Get(); }
+    // Moves the focus (null: none); the control must be able to take it.
+    void SetFocus(GameObject* go);
+    // The focus frame is drawn: the keys or a gamepad moved the focus last, not a pointer.
+    bool FocusVisible() const { return _focusVisible && _focus.Get(); }
+    Color FocusColor() const { return _focusColor; }
+    float FocusFrameWidth() const { return _focusFrameWidth; }
 
 private:
     struct Pointer {
@@ -43,9 +60,20 @@ private:
     void Hover(Pointer& p, GameObject* hit, vec2 delta);
     void Release(Pointer& p, vec2 delta, bool click);
     PointerEventData Data(const Pointer& p, vec2 delta, GameObject* target) const;
+    void CollectFocusable(UiSystem& ui);
+    bool IsFocusable(const GameObject* go) const;
+    void Refocus();
+    void Navigate(const input::InputSystem& input);
+    void FocusFromPointer(GameObject* hit);
 
     std::vector<Pointer> _pointers;
     std::vector<Ref<GameObject>> _chain;  // scratch
+    Ref<GameObject> _focus;
+    std::vector<Ref<GameObject>> _lost;       // controls that lost the focus to a panel, most recent last
+    std::vector<RectTransform*> _focusable;   // this frame's, in painting order
+    bool _focusVisible = false;
+    Color _focusColor{0.78f, 0.16f, 0.1f, 1};  // the frame around the focused control
+    float _focusFrameWidth = 5;                // [Limit: >= 0] [Units: canvas units] of the frame
 };
 
 }  // namespace ovelka::ui

@@ -123,6 +123,22 @@ void UiSystem::Present() {
     DrawBuilder builder(_drawList, *this);
     for (RectTransform* rt : _elements)
         if (Graphic* g = rt->GetGraphic(); g && g->IsActiveAndEnabled()) g->Fill(builder, *rt);
+    DrawFocusFrame(builder);
+}
+
+void UiSystem::DrawFocusFrame(DrawBuilder& out) const {
+    const EventSystem* events = CurrentEventSystem();
+    if (!events || !events->FocusVisible()) return;
+    const auto* rt = events->Focused()->GetComponent<RectTransform>();
+    if (!rt || rt->_layoutPass != _pass) return;
+    const Rect& r = rt->ScreenRect();
+    const float w = events->FocusFrameWidth() * rt->PixelsPerUnit().x;
+    const Color c = events->FocusColor();
+    // Four bars just outside the control.
+    out.Quad({r.min - vec2(w), {r.size.x + 2 * w, w}}, c);
+    out.Quad({{r.min.x - w, r.Max().y}, {r.size.x + 2 * w, w}}, c);
+    out.Quad({{r.min.x - w, r.min.y}, {w, r.size.y}}, c);
+    out.Quad({{r.Max().x, r.min.y}, {w, r.size.y}}, c);
 }
 
 }  // namespace ovelka::ui

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DrawBuilder.h"
 #include "DrawList.h"
 #include "Font.h"
 #include "RectTransform.h"
@@ -40,6 +41,8 @@ public:
 
     // Places every element of every canvas on the screen.
     void Layout();
+    // The elements on screen as of the last layout, in painting order.
+    const std::vector<RectTransform*>& Elements() const { return _elements; }
     // The topmost element at a screen point that takes pointers, or null.
     GameObject* Raycast(vec2 screenPoint) const;
     // The screen centre of the UI element at an object path ("Canvas/SprintButton"), after a fresh layout.
@@ -66,6 +69,7 @@ private:
         bool interactable, blocksRaycasts;
     };
     void Place(Transform& t, const Rect& parent, const Affine& toScreen, Inherited inherited, bool root);
+    void DrawFocusFrame(DrawBuilder& out) const;
 
     Engine& _engine;
     input::InputSystem* _input;

@@ -1,0 +1,232 @@
+// The five menu scenes as a player meets them: each loads clean, every control leads where it says by the mouse, a
+// finger, the keys and a gamepad, Back returns to the title, the title shows its banner and its connectivity popup,
+// and the quality picked on the settings page holds across a restart.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "LocalServer.h"
+#include "game/GraphicsSettingsManager.h"
+#include "game/SceneLoader.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Settings.h"
+#include "platform/net/Net.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "support/World.h"
+
+using namespace ovelka;
+using namespace ovelka::test;
+
+namespace {
+
+struct Menus {
+    explicit Menus(net::NetworkReachability reachability = net::NetworkReachability::ReachableViaLocalAreaNetwork)
+        : online(reachability != net::NetworkReachability::NotReachable) {
+        EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
+        world.Service<net::Net>().ForceReachability(reachability);
+        world.Service<net::Net>().SetProbeUrl(server.Url());
+        world.Input("pad 1 added");
+    }
+    ~Menus() { render::SetDefaultRenderConfig(nullptr); }
+
+    // Loads a scene and lets it settle; on the title, online, until the probe has answered (real time, at most 5 s).
+    void Open(const std::string& scene) {
+        const size_t before = world.Logged(LogLevel::Info, ":\n Can");
+        world.engine().scenes().LoadScene(scene);
+        world.Frames(2);
+        ASSERT_EQ(Scene(), scene);
+        if (scene != "MenuScene" || !online) return;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (world.Logged(LogLevel::Info, ":\n Can") == before && std::chrono::steady_clock::now() < end) {
+            world.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        world.Frames(2);
+    }
+    std::string Scene() { return world.scene().Name(); }
+    std::string Focused() {
+        GameObject* go = world.scene().FindObjectOfType<ui::EventSystem>()->Focused();
+        return go ? go->Name() : "none";
+    }
+    void Tap(const std::string& device, const std::string& control) {
+        world.Input(device + " down " + control);
+        world.Frames(1);
+        world.Input(device + " up " + control);
+        world.Frames(1);
+    }
+    // Moves the focus to the control by the keys or the pad, down a column and then left along a row; false when
+    // it never gets there.
+    bool FocusOn(const std::string& name, const std::string& device, const std::string& down,
+                 const std::string& left) {
+        for (int i = 0; i < 8 && Focused() != name; ++i) Tap(device, down);
+        for (int i = 0; i < 4 && Focused() != name; ++i) Tap(device, left);
+        return Focused() == name;
+    }
+    bool online;
+    LocalServer server;
+    World world;
+};
+
+enum class Way { Mouse, Touch, Keys, Pad };
+const char* WayName(Way w) {
+    switch (w) {
+        case Way::Mouse: return "mouse";
+        case Way::Touch: return "touch";
+        case Way::Keys: return "keys";
+        case Way::Pad: return "pad";
+    }
+    return "?";
+}
+
+// Presses the control at path in the way given; the scene switch takes effect at the next frame.
+void Press(Menus& m, const std::string& path, Way way) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    switch (way) {
+        case Way::Mouse: {
+            const auto at = m.world.Service<ui::UiSystem>().ControlCenter(path);
+            ASSERT_TRUE(at) << path;
+            m.world.Input("mouse to " + std::to_string(at->x) + " " + std::to_string(at->y));
+            m.world.Frames(1);
+            m.Tap("mouse", "left");
+            break;
+        }
+        case Way::Touch:
+            m.world.Input("press " + path);
+            m.world.Frames(2);
+            break;
+        case Way::Keys:
+            ASSERT_TRUE(m.FocusOn(name, "key", "downArrow", "leftArrow")) << path << " is out of the keys' reach";
+            m.Tap("key", "enter");
+            break;
+        case Way::Pad:
+            ASSERT_TRUE(m.FocusOn(name, "pad 1", "dpadDown", "dpadLeft")) << path << " is out of the pad's reach";
+            m.Tap("pad 1", "buttonSouth");
+            break;
+    }
+    m.world.Frames(2);
+}
+
+}  // namespace
+
+TEST(MenuScenes, EachLoadsCleanWithItsFirstControlFocused) {
+    const struct {
+        const char* scene;
+        const char* first;
+    } cases[] = {{"MenuScene", "Play"},     {"CarMenuScene", "Enter"}, {"SettingsScene", "Quality"},
+                 {"AboutScene", "Back"},    {"CreditsScene", "Back"}};
+    Menus m;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        m.Open(c.scene);
+        m.world.Seconds(3);  // the backdrop moving: drifting light, lightning, rain, scrolling text
+        EXPECT_EQ(m.Focused(), c.first);
+        EXPECT_NE(m.world.scene().MainCamera(), nullptr);
+    }
+    // The surviving loader of the first scene is the only one.
+    EXPECT_EQ(m.world.scene().FindObjectsOfType<SceneLoader>().size(), 1u);
+}
+
+TEST(MenuScenes, EveryControlLeadsWhereItSaysByMouseTouchKeysAndPad) {
+    const struct {
+        const char* scene;
+        const char* control;
+        const char* leadsTo;  // "quit": the application is asked to quit
+    } cases[] = {
+        {"MenuScene", "Menu/Play", "CarMenuScene"},      {"MenuScene", "Menu/Settings", "SettingsScene"},
+        {"MenuScene", "Menu/About", "AboutScene"},       {"MenuScene", "Menu/Credits", "CreditsScene"},
+        {"CarMenuScene", "Menu/Enter", "ExperimentScene"}, {"CarMenuScene", "Menu/Back", "MenuScene"},
+        {"SettingsScene", "Menu/Back", "MenuScene"},     {"AboutScene", "Menu/Back", "MenuScene"},
+        {"CreditsScene", "Menu/Back", "MenuScene"},      {"MenuScene", "Menu/Quit", "quit"},  // last: it stays asked
+    };
+    for (Way way : {Way::Mouse, Way::Touch, Way::Keys, Way::Pad}) {
+        Menus m;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.scene) + " " + c.control + " by " + WayName(way));
+            m.Open(c.scene);
+            Press(m, c.control, way);
+            if (std::string(c.leadsTo) == "quit") {
+                EXPECT_TRUE(m.world.engine().QuitRequested());
+                EXPECT_EQ(m.Scene(), c.scene);
+            } else {
+                EXPECT_EQ(m.Scene(), c.leadsTo);
+            }
+        }
+    }
+}
+
+TEST(MenuScenes, BackByEscapeOrTheEastButtonReturnsToTheTitle) {
+    Menus m;
+    for (const char* scene : {"CarMenuScene", "SettingsScene", "AboutScene", "CreditsScene"})
+        for (const auto& [device, key] : {std::pair{"key", "escape"}, std::pair{"pad 1", "buttonEast"}}) {
+            SCOPED_TRACE(std::string(scene) + " " + key);
+            m.Open(scene);
+            m.Tap(device, key);
+            m.world.Frames(2);
+            EXPECT_EQ(m.Scene(), "MenuScene");
+        }
+}
+
+TEST(MenuScenes, TheTitleShowsABannerAndBlocksWithThePopupWhileOffline) {
+    {
+        Menus m;
+        m.Open("MenuScene");
+        m.world.Seconds(2);  // the ads initialise and the banner loads in 0.3 to 1 s each
+        EXPECT_TRUE(m.world.Exists("HouseAdBanner"));
+        EXPECT_FALSE(m.world.AnyObject("NoConnectionPopUp").ActiveSelf());
+        m.Tap("key", "enter");
+        m.world.Frames(2);
+        EXPECT_EQ(m.Scene(), "CarMenuScene");
+        EXPECT_FALSE(m.world.Exists("HouseAdBanner")) << "the banner is the title's only";
+    }
+    Menus m(net::NetworkReachability::NotReachable);
+    m.Open("MenuScene");
+    m.world.Frames(2);
+    ASSERT_TRUE(m.world.AnyObject("NoConnectionPopUp").ActiveSelf());
+    EXPECT_EQ(m.Focused(), "Retry") << "the popup's first control, over the menu";
+    m.Tap("key", "downArrow");
+    EXPECT_EQ(m.Focused(), "Retry") << "the menu under the popup is out of reach";
+    m.Tap("key", "rightArrow");
+    EXPECT_EQ(m.Focused(), "Quit");
+    m.Tap("key", "enter");
+    EXPECT_TRUE(m.world.engine().QuitRequested());
+}
+
+TEST(MenuScenes, TheQualityPickedOnTheSettingsPageHoldsAcrossARestart) {
+    const auto shown = [](Menus& m) { return m.world.Get<ui::Dropdown>("Menu/Quality").Value(); };
+    {
+        Menus m;
+        m.world.engine().settings().DeleteKey(GraphicsSettingsManager::kSettingKey);
+        m.world.engine().settings().Save();
+        m.Open("SettingsScene");
+        EXPECT_EQ(shown(m), 0);
+        // By the pad: open the list, down twice to High, pick it; at once the renderer's configuration is High.
+        m.Tap("pad 1", "buttonSouth");
+        m.Tap("pad 1", "dpadDown");
+        m.Tap("pad 1", "dpadDown");
+        m.Tap("pad 1", "buttonSouth");
+        EXPECT_EQ(shown(m), 2);
+        EXPECT_EQ(render::DefaultRenderConfig()->name, "High");
+    }
+    render::SetDefaultRenderConfig(nullptr);
+    Menus m;  // a new engine on the same settings folder: the application started again
+    EXPECT_EQ(Settings(m.world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1), 2);
+    GraphicsSettingsManager::ApplyStoredQuality(m.world.engine());
+    EXPECT_EQ(render::DefaultRenderConfig()->name, "High") << "applied at start, before any menu";
+    m.Open("SettingsScene");
+    EXPECT_EQ(shown(m), 2);
+    // By the mouse this time, back to Low.
+    const auto at = m.world.Service<ui::UiSystem>().ControlCenter("Menu/Quality");
+    ASSERT_TRUE(at);
+    m.world.Input("mouse to " + std::to_string(at->x) + " " + std::to_string(at->y));
+    m.Tap("mouse", "left");
+    const auto low = m.world.Service<ui::UiSystem>().ControlCenter("Menu/Dropdown List/Item 0: Low");
+    ASSERT_TRUE(low);
+    m.world.Input("mouse to " + std::to_string(low->x) + " " + std::to_string(low->y));
+    m.Tap("mouse", "left");
+    EXPECT_EQ(shown(m), 0);
+    EXPECT_EQ(Settings(m.world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1), 0);
+}
