@@ -368,11 +368,11 @@ GHOST_START = [5.0, 0, 29.0]
 RITUAL_DOOR_X = 0.0        # the ritual room's way in, from the north corridor (z = 32)
 CIRCLE = (0.0, 27.0)       # the magic circle's centre
 RELICS = [  # item, where it lies, the bearing of its spot on the circle seen from the circle's centre
-    ("Skull", (-6.5, 0.56, 31.2), -144),
-    ("Bell", (-2.3, 0.95, 34.6), -72),
-    ("Dagger", (0.0, 0.95, 30.9), 0),
-    ("Bowl", (2.3, 0.95, 34.6), 72),
-    ("Idol", (6.4, 0.8, 25.0), 144),
+    ("Skull", (-6.5, 0.56, 31.2), -108),     # the bedroom's nightstand
+    ("Bowl", (-2.4, 0.79, 28.5), -36),       # the ritual room's side tables and altar
+    ("Dagger", (-1.9, 0.94, 31.2), 180),
+    ("Bell", (2.4, 0.79, 28.5), 36),
+    ("Idol", (2.3, 0.94, 34.6), 108),        # the north corridor
 ]
 
 def back_wing():
@@ -407,8 +407,10 @@ def back_wing():
              model("Servants Table", "Table", [6.4, 0, 25.0], 90),
              model("Servants Shelf", "Bookshelf", [6.75, 0, 29.0], -90),
              model("Corridor Table W", "Table", [-2.3, 0, 34.6], 0) | {"scale": [0.6, 1.2, 0.6]},
+             model("Ritual Table W", "Table", [-2.4, 0, 28.5], 90) | {"scale": [0.5, 1, 0.5]},
+             model("Ritual Table E", "Table", [2.4, 0, 28.5], 90) | {"scale": [0.5, 1, 0.5]},
              model("Corridor Table E", "Table", [2.3, 0, 34.6], 0) | {"scale": [0.6, 1.2, 0.6]},
-             model("Altar", "Table", [0.0, 0, 30.9], 0) | {"scale": [1.0, 1.2, 0.8]},
+             model("Altar", "Table", [-1.9, 0, 31.2], 0) | {"scale": [1.0, 1.2, 0.8]},
              model("Gallery Painting", "Painting", [-3.5, 1.7, 20.12], 0),
              model("Gallery Mirror", "Mirror", [3.5, 1.5, 20.12], 0),
              noise_maker("Gallery Bottle", "Bottle", [5.6, 0.17, 23.5], "GlassBottle")]
@@ -450,7 +452,7 @@ def lights_and_sound():
     candles = [("Porch Lantern", [-2.6, 1.9, -0.35], 1.6, 5), ("Hall Candle", [-1.1, 1.05, HALL_BEAM_Z - 0.6], 1.2, 4),
                ("Living Candle Light", [-5.5, 1.0, 4.8], 1.8, 5), ("Desk Candle Light", [BOOK[0] + 0.45, 1.0, BOOK[1] + 0.15], 1.6, 5),
                ("Library Candle Light", [2.3, 1.5, 10.5], 1.6, 5), ("Kitchen Candle Light", [4.8, 1.0, 19.0], 1.5, 5),
-               ("Back Hall Candle Light", [-1.15, 1.5, 18.8], 1.4, 4), ("Altar Candle Light", [0.0, 1.2, 30.9], 1.6, 5)]
+               ("Back Hall Candle Light", [-1.15, 1.5, 18.8], 1.4, 4), ("Altar Candle Light", [-1.9, 1.2, 31.2], 1.6, 5)]
     objs = [light(n, p, WARM, i, r, 0.35) for n, p, i, r in candles]
     objs += [light("Moonlight Porch", [0, 2.4, -4.2], MOON, 1.2, 7),
              light("Moonlight Bedroom", [-6.7, 2.3, 28.0], MOON, 1.2, 6),
@@ -557,15 +559,16 @@ def interface():
                     "connectivity", "NoConnectionPopUpControl", "QuitButtonClicked", [0.7, 0.67, 0.6, 1])]}]}]}
     return [hud, flow] + tips
 
-def player_rig():
+def player_rig(start=START, yaw=0):
     player = kit.rig("Player")
-    player["position"], player["rotation"] = START, [0, 0, 0]
+    player["position"], player["rotation"] = list(start), [0, yaw, 0]
     player["components"] = [c for c in player["components"] if c["type"] != "GodMode"]
     player["components"] += [{"type": "Inventory"},
                              {"type": "InteractionController", "_interactionText": ref("hint")}]
     player["children"][0]["children"].append(kit.scare_face())
     torch = kit.rig("Torch")
-    torch["position"], torch["rotation"] = [START[0] + 0.28, 1.3, START[2] + 0.15], [0, 0, 0]
+    ax, az = rotated(0.28, 0.15, yaw)
+    torch["position"], torch["rotation"] = [start[0] + ax, start[1] + 1.3, start[2] + az], [0, yaw, 0]
     torch["id"] = "torch"
     debug = kit.rig("DebugCanvas")
     debug["components"] = [c for c in debug["components"] if c["type"] != "DebugCanvas"] + [
@@ -597,7 +600,13 @@ def services():
                  "_endingCard": ref("ending-card"), "_fadeDuration": 2, "_cardDuration": 5000}]}]
 
 # ---- the scene ----------------------------------------------------------------------------------------------------
-def scene():
+# Where the screenshots of the rooms are taken from (docs/screenshots/house-NAME.png): x, z and heading.
+VIEWS = {"porch": (0, -3.6, 0), "hallway": (0, 1.0, 0), "living-room": (-2.2, 6.0, -120),
+         "study": (2.3, 5.6, 110), "library": (2.6, 9.0, 40), "kitchen": (6.0, 15.0, -35),
+         "gallery": (-0.5, 22.6, -80), "bedroom": (-4.2, 25.2, -30), "north-corridor": (-6.2, 34.0, 90),
+         "ritual-room": (0.0, 31.4, 180)}
+
+def scene(start=START, yaw=0):
     return {"name": "ExperimentScene", "objects": [
         {"name": "Environment", "components": [{"type": "Environment", "ambientColor": [0.3, 0.38, 0.55],
                                                 "ambientIntensity": 0.07, "fogColor": [0.008, 0.01, 0.016],
@@ -606,7 +615,7 @@ def scene():
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
     ] + porch_and_hallway() + living_room() + study() + library() + kitchen() + back_hall() + back_wing()
-      + lights_and_sound() + player_rig() + interface() + services()}
+      + lights_and_sound() + player_rig(start, yaw) + interface() + services()}
 
 # ---- the playthroughs ---------------------------------------------------------------------------------------------
 CROUCH_SPEED = 0.8           # the rig's crouched speed, m/s
@@ -614,9 +623,10 @@ CROUCH_SPEED = 0.8           # the rig's crouched speed, m/s
 class Walker(kit.Script):
     """A script that keeps the player's place and heading, so that steps can say where to go."""
 
-    def __init__(self, header):
-        super().__init__(header)
+    def __init__(self, header, start=0.5):
+        super().__init__(header, start)
         self.x, self.z, self.heading = START[0], START[2], 0.0
+        self.house_t0 = 0.0   # the script's time of the house's first step, less 0.5 s
 
     def face(self, heading):
         d = (heading - self.heading + 180) % 360 - 180
@@ -640,11 +650,15 @@ class Walker(kit.Script):
         self.pitch(down)
         return down
 
+    def until(self, t):
+        assert t >= self.t, "the script is at %.1f s already, past %.1f s" % (self.t, t)
+        self.t = t
+
     def crouch(self):
         self.at("key down leftCtrl", 0.05)
         self.at("key up leftCtrl", 0.3)
 
-def front_of_house(w):
+def front_of_house(w, crowbar_spot):
     """From the porch through every puzzle of the front of the house, to just past the double door."""
     w.note("the porch: walk to the front door and open it")
     w.go(0, -1.0)
@@ -699,7 +713,7 @@ def front_of_house(w):
     w.note("behind the bookshelf, the kitchen: the crowbar")
     w.go(SHELF_DOOR_X, 15.0)
     w.go(*KITCHEN_STAND)
-    spot = CROWBAR_SPOTS[CROWBAR_SEEDED]
+    spot = CROWBAR_SPOTS[crowbar_spot]
     down = w.look_at(spot[0], spot[1], spot[2])
     w.use(0.5)
     w.pitch(-down)
@@ -712,19 +726,112 @@ def front_of_house(w):
     w.note("through the double door: it slams shut behind, and she wakes")
     w.go(0, RESPAWN[2])
 
+def back_wing_playthrough(w):
+    """Beyond the double door: caught once, hidden from her patrol, the five relics onto the circle. The times are
+    those of her ring with SEED (she walks it at her patrol speed)."""
+    w.note("she comes round through the gallery and catches the player: the jump scare, the black panel")
+    w.wait(10.0)
+    w.note("back at the respawn point; she walks the bedroom and goes on north: wait for her to pass")
+    w.until(w.house_t0 + 117.5)
+    w.note("into the bedroom and the wardrobe before she comes round again; out once she is past and away north")
+    w.go(-5.0, RESPAWN[2])
+    w.go(-5.0, 25.6)
+    w.face_point(BEDROOM_WARDROBE[0], BEDROOM_WARDROBE[1] + 0.31)  # level: the look stays put while hidden
+    w.use(0.6)
+    w.heading, w.x, w.z = 0.0, BEDROOM_WARDROBE[0], BEDROOM_WARDROBE[1]
+    w.until(w.house_t0 + 136.0)
+    w.use(1.0)
+    w.z += 1.0
+    w.note("the skull on the nightstand")
+    w.go(-4.2, 26.5)
+    w.go(-4.2, 31.2)
+    relic(w, 0)
+    w.note("through the north corridor into the ritual room, to the circle")
+    w.go(-5.0, 31.2)
+    w.go(-5.0, 33.3)
+    w.go(RITUAL_DOOR_X, 33.3)
+    to_circle(w)
+    place(w, 0)
+    w.note("the bowl, the dagger and the bell in the ritual room")
+    for i, stand in ((1, (-1.4, CIRCLE_WAY[1])), (2, (-1.0, 29.9)), (3, (1.4, CIRCLE_WAY[1]))):
+        w.go(*CIRCLE_WAY)
+        w.go(*stand)
+        relic(w, i)
+        to_circle(w)
+        place(w, i)
+    w.note("the idol from the north corridor, once she is past; the fifth relic performs the ritual")
+    # her ring takes RING_PERIOD; she is out of the north corridor from IDOL_WINDOW[0] to IDOL_WINDOW[1] of it
+    k = max(0, math.ceil((w.t - w.house_t0 - IDOL_WINDOW[1]) / RING_PERIOD))
+    w.until(max(w.t, w.house_t0 + IDOL_WINDOW[0] + k * RING_PERIOD))
+    w.go(*CIRCLE_WAY)
+    w.go(RITUAL_DOOR_X, 33.4)
+    relic(w, 4)
+    to_circle(w)
+    place(w, 4)
+    w.note("the cut scene, the fade, the card, the credits")
+    w.wait(14.0)
+
+CIRCLE_WAY = (0.0, 29.6)     # north of the circle's spots: the way to its centre is between the two nearest
+
+def to_circle(w):
+    w.go(*CIRCLE_WAY)
+    w.go(*CIRCLE)
+
+def relic(w, i):
+    _, (x, y, z), _ = RELICS[i]
+    down = w.look_at(x, y + 0.1, z)
+    w.use(0.5)
+    w.pitch(-down)
+
+def place(w, i):
+    bearing = RELICS[i][2]
+    sx, sz = CIRCLE[0] + 1.1 * math.sin(math.radians(bearing)), CIRCLE[1] + 1.1 * math.cos(math.radians(bearing))
+    down = w.look_at(sx, 0.5, sz)
+    w.use(0.6)
+    w.pitch(-down)
+
 SEED = 7
-CROWBAR_SEEDED = 1           # the spot that the random spawner picks with SEED (the table)
+# Her ring with SEED, in seconds after the first step in the house: its period from the first respawn on, and a
+# stretch of it with her far from the north corridor.
+RING_PERIOD = 21.0
+IDOL_WINDOW = (162.5, 172.5)
 
 def playthroughs():
-    w = Walker(["The house from the porch to the credits: every puzzle, caught once, hidden from a patrol, the ritual.",
-                "Written by tools/make-house/make-house.py from the house's geometry. Run: build/ovelka --headless",
-                "  --scene ExperimentScene --script scripts/playthrough/house.txt --seed %d --seconds 300" % SEED,
-                "  --log run.txt --probe-url http://127.0.0.1:PORT/ (a local server that answers)"])
-    front_of_house(w)
+    run = "build/ovelka --headless --script scripts/playthrough/%s --seed %d --seconds %d --log run.txt"
+    w = Walker(["The game from the title to the credits: the car, every puzzle of the house, caught once, hidden from a",
+                "patrol, the five relics on the circle, the ending. Written by tools/make-house/make-house.py from the",
+                "house's geometry. Run: " + run % ("house.txt", SEED, 240),
+                "  --probe-url http://127.0.0.1:PORT/ (a local server that answers: the title checks the connection)"],
+               start=1.0)
+    w.note("the title: PLAY; in the car at the gate: ENTER THE HOUSE")
+    w.at("press Menu/Play", 1.0)
+    w.at("press Menu/Enter", 1.0)
+    w.house_t0 = w.t - 0.5
+    front_of_house(w, crowbar_spot=2)  # where the random spawner puts it with SEED, after the menus (the floor)
+    back_wing_playthrough(w)
     w.write(os.path.join(ROOT, "scripts/playthrough/house.txt"))
     print("wrote scripts/playthrough/house.txt, %.1f s" % w.t)
 
+    w = Walker(["Into the house and caught three times: twice back at the gallery, then the game-over panel, whose TRY AGAIN",
+                "shows the house ad and, once it is closed, starts the house afresh. Written by",
+                "tools/make-house/make-house.py. Run: " + run % ("house-game-over.txt", SEED, 175) + " --scene",
+                "  ExperimentScene --probe-url http://127.0.0.1:PORT/"])
+    w.house_t0 = 0.0
+    front_of_house(w, crowbar_spot=1)  # straight into the house with SEED: the table
+    w.note("she comes round the ring and catches the player at the respawn point, again and again")
+    w.until(GAME_OVER_AT)
+    w.at("press FlowCanvas/GameOverPanel/Restart", 3.5)
+    w.at("press HouseAdCard/Card/Close", 2.0)
+    w.write(os.path.join(ROOT, "scripts/playthrough/house-game-over.txt"))
+    print("wrote scripts/playthrough/house-game-over.txt, %.1f s" % w.t)
+
+GAME_OVER_AT = 160.0         # after the third catch with SEED
+
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--view":  # the house with the player at a view, for a screenshot
+        x, z, heading = VIEWS[sys.argv[2]]
+        kit.write_scene(sys.argv[3], scene([x, 0.05, z], heading))
+        sys.exit(0)
     out = os.path.join(ROOT, "assets/scenes/ExperimentScene.json")
     kit.write_scene(out, scene())
     print("wrote", out)
