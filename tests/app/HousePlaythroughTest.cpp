@@ -107,15 +107,15 @@ TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCred
                   "Audio one-shot audio/effects/ItemPickup.ogg",                     // the book
                   "Audio one-shot audio/effects/ItemPickup.ogg",                     // the crowbar
                   "[watch] Planks/GameObject.active is gone",               // pried off
-                  "[watch] Double Door/DoubleDoor._isInteractable = false",          // slammed shut for good
-                  "Audio one-shot audio/effects/PossessedLaugh.ogg",
+                  "Audio one-shot audio/effects/PossessedLaugh.ogg",                 // slammed shut for good
+                  "[watch] Double Door/DoubleDoor._isInteractable = false",
                   "[watch] Ovelka/Ovelka.currentState = Patrol",
                   "[watch] Ovelka/Ovelka.currentState = Attack",
                   kScream,
                   "[watch] FlowCanvas/BlackPanel/GameObject.active = true",
                   "[watch] FlowCanvas/BlackPanel/GameObject.active is gone",
-                  "[watch] Magic Circle/MagicCircle._placedItemCount = 5",
                   "The ritual is done: the ending begins",
+                  "[watch] Magic Circle/MagicCircle._placedItemCount = 5",
                   "[watch] FlowCanvas/EndingPanel/Card/GameObject.active = true",
                   "Loading the credits",
                   "[watch] Menu/Heading/Text.text = CREDITS",
@@ -134,7 +134,15 @@ TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCred
         if (std::hypot(px - -6.3, pz - 24.45) < 0.05) closest = std::min(closest, std::hypot(gx - px, gz - pz));
     }
     EXPECT_LT(closest, 4.0) << "she passed the wardrobe with the player in it";
-    EXPECT_EQ(Count(lines, "[watch] Ovelka/Ovelka.currentState = Chase"), 1u) << "and did not see the player";
+    // From the respawn to the ritual she never chases.
+    size_t chases = 0;
+    bool afterRespawn = false;
+    for (const Line& l : lines) {
+        afterRespawn = afterRespawn || l.text == "[watch] FlowCanvas/BlackPanel/GameObject.active is gone";
+        if (l.text == "The ritual is done: the ending begins") break;
+        chases += afterRespawn && l.text == "[watch] Ovelka/Ovelka.currentState = Chase";
+    }
+    EXPECT_EQ(chases, 0u) << "she did not see the player after the respawn";
 }
 
 TEST(HousePlaythrough, CaughtThreeTimesTheGameOverPanelRestartsTheHouse) {

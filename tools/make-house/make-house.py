@@ -429,7 +429,7 @@ def back_wing():
              "_interactionDescription": "Take the ritual %s" % item.lower()}]))
         sx, sz = CIRCLE[0] + 1.1 * math.sin(math.radians(bearing)), CIRCLE[1] + 1.1 * math.cos(math.radians(bearing))
         objs.append(node("Circle Spot %d" % i, [sx, 0, sz], [
-            box("Plinth", [0, 0.3, 0], [0.3, 0.6, 0.3], "#4f4944", "Stone", collider=False)], id="spot-%d" % i,
+            box("Plinth", [0, 0.3, 0], [0.3, 0.6, 0.3], "#8a8178", "Stone", collider=False)], id="spot-%d" % i,
             components=[{"type": "BoxCollider", "size": [0.3, 0.6, 0.3], "center": [0, 0.3, 0]}, {"type": "Outline"},
                         {"type": "PlaceableSpot", "_isInteractable": True, "_placeSpot": ref("spot-%d-top" % i),
                          "_placeableItem": ref("relic-%d" % i), "_placeRotation": [0, bearing, 0],
@@ -458,7 +458,7 @@ def lights_and_sound():
              light("Moonlight Bedroom", [-6.7, 2.3, 28.0], MOON, 1.2, 6),
              light("Moonlight Servants", [6.7, 2.3, 27.0], MOON, 1.0, 6),
              light("Moonlight Corridor", [0, 2.4, 35.7], MOON, 1.0, 7),
-             light("Circle Glow", [CIRCLE[0], 0.5, CIRCLE[1]], [0.8, 0.15, 0.1], 0.8, 3, 0.2)]
+             light("Circle Glow", [CIRCLE[0], 0.6, CIRCLE[1]], [0.9, 0.25, 0.15], 1.8, 4.5, 0.2)]
     for name, p in [("RoomToneHouse", [0, 1.5, 6]), ("RoomToneWing", [0, 1.5, 28])]:
         objs.append({"name": name, "position": p, "components": [
             {"type": "AudioSource", "clip": "audio/ambient/HouseAmbience.ogg", "loop": True, "spatialBlend": 1,
