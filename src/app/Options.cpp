@@ -25,6 +25,11 @@ bool ParseNumber(const std::string& text, double& out) {
 
 // Counts (frames, a seed) are whole and small enough for their integer: 2^53, past which doubles skip integers.
 constexpr double kMaxCount = 9007199254740992.0;
+// A manual clock steps by 1/fps; a run of seconds at fps frames still counts its frames in a double exactly.
+constexpr double kMaxFps = 10000;
+constexpr double kMaxSeconds = 1e9;  // about 32 years of game time
+
+std::string Whole(double v) { return std::to_string(int64_t(v)); }
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -38,19 +43,20 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             out = argv[++i];
             return true;
         };
-        auto number = [&](double& out, double min) {
+        auto number = [&](double& out, double min, double max) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseNumber(text, out) || out < min) {
-                error = arg + ": '" + text + "' is not a number of at least " + std::to_string(int(min));
+            if (!ParseNumber(text, out) || out < min || out > max) {
+                error = arg + ": '" + text + "' is not a number from " + Whole(min) + " to " + Whole(max);
                 return false;
             }
             return true;
         };
         auto count = [&](double& out) {
-            if (!number(out, 0)) return false;
-            if (out != std::floor(out) || out > kMaxCount) {
-                error = arg + ": '" + argv[i] + "' is not a whole number from 0 to 2^53";
+            std::string text;
+            if (!value(text)) return false;
+            if (!ParseNumber(text, out) || out < 0 || out > kMaxCount || out != std::floor(out)) {
+                error = arg + ": '" + text + "' is not a whole number from 0 to 2^53";
                 return false;
             }
             return true;
@@ -64,13 +70,13 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         } else if (arg == "--script") {
             if (!value(o.script)) return false;
         } else if (arg == "--seconds") {
-            if (!number(d, 0)) return false;
+            if (!number(d, 0, kMaxSeconds)) return false;
             o.seconds = d;
         } else if (arg == "--frames") {
             if (!count(d)) return false;
             o.frames = int64_t(d);
         } else if (arg == "--fps") {
-            if (!number(d, 1)) return false;
+            if (!number(d, 1, kMaxFps)) return false;
             o.fps = d;
         } else if (arg == "--seed") {
             if (!count(d)) return false;

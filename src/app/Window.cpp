@@ -1,7 +1,12 @@
 #include "Window.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
+
+#include <string>
+#include <vector>
 
 #include "platform/render/DeveloperOverlay.h"
 
@@ -42,9 +47,27 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
     return w;
 }
 
+namespace {
+// Keeps every library loaded now (the GL driver's among them) loaded until the process ends. The driver keeps caches
+// it never frees; once SDL unloaded it, a sanitizer build's leak check could name neither the driver nor its
+// allocations, and reported them as the game's. Loaded, they are the driver's and reachable.
+void KeepLibrariesLoaded() {
+    std::vector<std::string> names;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            auto& list = *static_cast<std::vector<std::string>*>(out);
+            if (info->dlpi_name && *info->dlpi_name) list.push_back(info->dlpi_name);
+            return 0;
+        },
+        &names);
+    for (const std::string& name : names) dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+}  // namespace
+
 Window::~Window() {
     if (_gl) SDL_GL_DeleteContext(_gl);
     if (_window) SDL_DestroyWindow(_window);
+    KeepLibrariesLoaded();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

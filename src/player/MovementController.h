@@ -96,14 +96,16 @@ private:
     float _sprintCooldown = 2;     // stamina returns at 1 / this seconds of running per second
     float _currentSprintTime = 0;  // [Units: s] stamina left
     float m_Acceleration = 1;      // stored only: the velocity takes its target at once
-    float m_WalkSpeed = 1;         // [Units: units/s]
-    float m_RunSpeed = 3;          // [Units: units/s]
-    float m_CrouchSpeed = 0.5f;    // [Units: units/s]
+    // The fastest speed a scene may give: far beyond a run, and short of what one physics step can sweep.
+    static constexpr float kMaxSpeed = 100;
+    float m_WalkSpeed = 1;         // [Limit: 0..kMaxSpeed] [Units: units/s]
+    float m_RunSpeed = 3;          // [Limit: 0..kMaxSpeed] [Units: units/s]
+    float m_CrouchSpeed = 0.5f;    // [Limit: 0..kMaxSpeed] [Units: units/s]
     float m_CrouchDelay = 0.5f;    // not read
-    float m_CrouchHeight = 1;      // the body's vertical scale while crouched (1: no squash)
+    float m_CrouchHeight = 1;      // [Limit: 0..1] the body's vertical scale while crouched (1: no squash)
     float m_JumpForce = 1;         // not read
-    float m_Gravity = 10;          // [Units: units/s] the falling speed
-    float m_LandMomentum = 2;      // [Units: s] the landing ramp; at rest it equals its value on the first frame
+    float m_Gravity = 10;          // [Limit: 0..kMaxSpeed] [Units: units/s] the falling speed
+    float m_LandMomentum = 2;      // [Limit: 0..60] [Units: s] the landing ramp; at rest it equals its value on the first frame
     std::vector<AssetPath> m_FootStepSounds;
     AssetPath m_JumpSound;  // never played
     AssetPath m_LandSound;

@@ -24,11 +24,11 @@ vec2 MoveInput() {
 void PhysicsFirstPersonController::Reflect(TypeBuilder<PhysicsFirstPersonController>& t) {
     using C = PhysicsFirstPersonController;
     t.Field("_playerState", &C::_playerState)
-        .Field("_moveSpeed", &C::_moveSpeed)
-        .Field("_sprintSpeed", &C::_sprintSpeed)
+        .Field("_moveSpeed", &C::_moveSpeed, {0, kMaxSpeed, "units/s"})
+        .Field("_sprintSpeed", &C::_sprintSpeed, {0, kMaxSpeed, "units/s"})
         .Field("_rotationSpeed", &C::_rotationSpeed)
         .Field("_speedChangeRate", &C::_speedChangeRate)
-        .Field("_crouchMoveSpeed", &C::_crouchMoveSpeed)
+        .Field("_crouchMoveSpeed", &C::_crouchMoveSpeed, {0, kMaxSpeed, "units/s"})
         .Field("_crouchScale", &C::_crouchScale)
         .Field("_bobbingSpeed", &C::_bobbingSpeed)
         .Field("_bobbingAmount", &C::_bobbingAmount)

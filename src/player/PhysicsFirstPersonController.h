@@ -39,11 +39,12 @@ public:
     PlayerState _playerState = PlayerState::visible;
 
 private:
-    float _moveSpeed = 4;            // units per second
-    float _sprintSpeed = 6;          // units per second
+    static constexpr float kMaxSpeed = 100;  // the fastest a scene may give
+    float _moveSpeed = 4;            // [Limit: 0..kMaxSpeed] [Units: units/s]
+    float _sprintSpeed = 6;          // [Limit: 0..kMaxSpeed] [Units: units/s]
     float _rotationSpeed = 1;        // look gain
     float _speedChangeRate = 10;     // kept for scene files; the motion does not use it
-    float _crouchMoveSpeed = 3;      // units per second
+    float _crouchMoveSpeed = 3;      // [Limit: 0..kMaxSpeed] [Units: units/s]
     bool _isCrouching = false;
     float _initialYScale = 1;        // the body's vertical local scale on the first frame
     float _crouchScale = 0.5f;       // the body's vertical local scale while crouched

@@ -33,8 +33,14 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RefusesBadInputWithAReason) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"--frames"}, "--frames needs a value"},
-        {{"--fps", "0"}, "--fps: '0' is not a number of at least 1"},
-        {{"--seconds", "abc"}, "--seconds: 'abc' is not a number of at least 0"},
+        {{"--fps", "0"}, "--fps: '0' is not a number from 1 to 10000"},
+        {{"--fps", "nan"}, "--fps: 'nan' is not a number from 1 to 10000"},
+        {{"--fps", "inf"}, "--fps: 'inf' is not a number from 1 to 10000"},
+        {{"--fps", "1e300"}, "--fps: '1e300' is not a number from 1 to 10000"},
+        {{"--seconds", "abc"}, "--seconds: 'abc' is not a number from 0 to 1000000000"},
+        {{"--seconds", "inf"}, "--seconds: 'inf' is not a number from 0 to 1000000000"},
+        {{"--seconds", "-1"}, "--seconds: '-1' is not a number from 0 to 1000000000"},
+        {{"--seconds", "1e300"}, "--seconds: '1e300' is not a number from 0 to 1000000000"},
         {{"--seconds", "1", "--frames", "2"}, "give --seconds or --frames, not both"},
         {{"--watch", "Player"}, "--watch wants OBJECT/Component.field, got 'Player'"},
         {{"--screenshot", "a.png"}, "--screenshot needs --frames N of at least 1: the screenshot is of frame N"},
@@ -42,7 +48,9 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
          "--screenshot needs --frames N of at least 1: the screenshot is of frame N"},
         {{"--frames", "2.5"}, "--frames: '2.5' is not a whole number from 0 to 2^53"},
         {{"--frames", "1e300"}, "--frames: '1e300' is not a whole number from 0 to 2^53"},
-        {{"--seed", "inf"}, "--seed: 'inf' is not a number of at least 0"},
+        {{"--frames", "9.3e18"}, "--frames: '9.3e18' is not a whole number from 0 to 2^53"},
+        {{"--frames", "nan"}, "--frames: 'nan' is not a whole number from 0 to 2^53"},
+        {{"--seed", "inf"}, "--seed: 'inf' is not a whole number from 0 to 2^53"},
         {{"--assets"}, "--assets needs a value"},
         {{"--bogus"}, "unknown option '--bogus'"},
     };

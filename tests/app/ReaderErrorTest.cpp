@@ -11,6 +11,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/input/ActionSet.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/render/RenderConfig.h"
 
 using namespace ovelka;
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-enum class Reader { Scene, BuildList, ActionMap, Animator, RenderConfig, Catalogue, InputScript };
+enum class Reader { Scene, BuildList, ActionMap, Animator, RenderConfig, Catalogue, InputScript, NavMesh };
 
 struct BadFile {
     const char* what;
@@ -26,6 +27,7 @@ struct BadFile {
     const char* content;  // null: a directory stands where the file should be
     const char* error;    // the whole line; {file} stands for the name the reader gives the file
     size_t size = 0;      // when set, the file is made this long (sparse) instead
+    const char* copy = nullptr;  // when set, the content is this file of the source tree
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.what; }
@@ -43,9 +45,40 @@ const BadFile kBadFiles[] = {
      R"({"objects": [{"name": "D", "components": [{"type": "Dropdown", "value": 18446744073709551615}]}]})",
      "{file}: object 'D': field 'Dropdown.value': integer 18446744073709551615 is out of range (-2147483648 to "
      "2147483647)"},
+    {"scene asset path leaving the asset folder", Reader::Scene,
+     R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "../../secret.ogg"}]}]})",
+     "{file}: object 'S': field 'AudioSource.clip': asset path '../../secret.ogg' leaves the asset folder"},
+    {"scene asset path absolute", Reader::Scene,
+     R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "/etc/passwd"}]}]})",
+     "{file}: object 'S': field 'AudioSource.clip': asset path '/etc/passwd' must be relative to the asset folder"},
+    {"scene asset a directory", Reader::Scene,
+     R"({"objects": [{"name": "S", "components": [{"type": "AudioSource", "clip": "audio"}]}]})",
+     "{file}: object 'S': field 'AudioSource.clip': asset 'audio' is a directory, not a file"},
+    {"character controller radius beyond its limits", Reader::Scene,
+     R"({"objects": [{"name": "P", "components": [{"type": "CharacterController", "radius": 3e38}]}]})",
+     "{file}: object 'P': field 'CharacterController.radius': 3e+38 m is outside the field's limits, 0 to 100 m"},
+    {"character controller step beyond its limits", Reader::Scene,
+     R"({"objects": [{"name": "P", "components": [{"type": "CharacterController", "stepOffset": 1e30}]}]})",
+     "{file}: object 'P': field 'CharacterController.stepOffset': 1e+30 m is outside the field's limits, 0 to 100 m"},
+    {"character controller negative height", Reader::Scene,
+     R"({"objects": [{"name": "P", "components": [{"type": "CharacterController", "height": -2}]}]})",
+     "{file}: object 'P': field 'CharacterController.height': -2 m is outside the field's limits, 0 to 100 m"},
+    {"walk speed beyond its limits", Reader::Scene,
+     R"({"objects": [{"name": "P", "components": [{"type": "MovementController", "m_WalkSpeed": 1e30}]}]})",
+     "{file}: object 'P': field 'MovementController.m_WalkSpeed': 1e+30 units/s is outside the field's limits, 0 to "
+     "100 units/s"},
+    {"run speed beyond its limits", Reader::Scene,
+     R"({"objects": [{"name": "P", "components": [{"type": "MovementController", "m_RunSpeed": 1e30}]}]})",
+     "{file}: object 'P': field 'MovementController.m_RunSpeed': 1e+30 units/s is outside the field's limits, 0 to "
+     "100 units/s"},
     {"scene file a directory", Reader::Scene, nullptr, "{file}: the scene file is a directory, not a file"},
     {"scene file too large", Reader::Scene, "", "{file}: the scene file is larger than 64 MiB", (64u << 20) + 1},
     {"build list a directory", Reader::BuildList, nullptr, "{file}: the build list is a directory, not a file"},
+    {"build list scene leaving the asset folder", Reader::BuildList,
+     R"({"scenes": [{"name": "Evil", "path": "../../etc/passwd"}]})",
+     "{file}: scene 'Evil': asset path '../../etc/passwd' leaves the asset folder"},
+    {"build list scene path absolute", Reader::BuildList, R"({"scenes": [{"name": "Evil", "path": "/etc/passwd"}]})",
+     "{file}: scene 'Evil': asset path '/etc/passwd' must be relative to the asset folder"},
     {"build list number overflow", Reader::BuildList, R"({"scenes": [], "n": 1e600})",
      "{file}: line 1, column 21: number overflow parsing '1e600'"},
     {"action map number overflow", Reader::ActionMap, "{\"name\": \"Player\",\n \"maps\": [1e600]}",
@@ -79,6 +112,13 @@ const BadFile kBadFiles[] = {
      R"({"SoundEffects": [{"Clip": "audio/effects/DoorOpen.ogg", "Volume": 1e300}]})",
      "{file}: SoundEffects[0].Volume: 1e+300 does not fit a float"},
     {"input script a directory", Reader::InputScript, nullptr, "{file}: the input script is a directory, not a file"},
+    {"navigation mesh tree node skipping past its end", Reader::NavMesh, nullptr,
+     "{file}: bounding volume node 0 skips 1052 nodes, past the end of the tree", 0,
+     "fuzz/regressions/nav_mesh/escape-past-end.navmesh"},
+    {"navigation mesh tree node skipping the most negative int", Reader::NavMesh, nullptr,
+     "{file}: bounding volume node 1 skips 2147483648 nodes, past the end of the tree", 0,
+     "fuzz/regressions/nav_mesh/escape-int-min.navmesh"},
+    {"navigation mesh a directory", Reader::NavMesh, nullptr, "{file}: the navigation mesh is a directory, not a file"},
 };
 
 class ReaderErrors : public ::testing::TestWithParam<BadFile> {
@@ -93,7 +133,9 @@ protected:
         fs::create_directory_symlink(fs::path(OVELKA_ASSET_DIR) / "audio/effects", dir / "audio/effects");
         const std::string relative = c.reader == Reader::Catalogue ? "audio/Bad.json" : "Bad.json";
         const std::string path = (dir / relative).string();
-        if (!c.content) {
+        if (c.copy) {
+            fs::copy_file(fs::path(OVELKA_SOURCE_ROOT) / c.copy, path);
+        } else if (!c.content) {
             fs::create_directory(path);
         } else {
             std::ofstream(path, std::ios::binary) << c.content;
@@ -121,6 +163,10 @@ protected:
             case Reader::Catalogue:
                 label = relative;
                 return SoundEffectsData::Load(dir.string(), relative).Error();
+            case Reader::NavMesh: {
+                const nav::NavMeshFile file = nav::ReadNavMeshFile(path);
+                return file.status == nav::NavMeshFile::Status::Ok ? "" : path + ": " + file.error;
+            }
             case Reader::InputScript: {
                 input::InputSystem input(engine, input::InputBackend::Headless);
                 return input.LoadScript(path);

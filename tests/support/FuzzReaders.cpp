@@ -1,5 +1,9 @@
 #include "FuzzReaders.h"
 
+#include <DetourNavMeshQuery.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -14,6 +18,8 @@
 #include "platform/core/SceneFile.h"
 #include "platform/input/ActionSet.h"
 #include "platform/input/InputSystem.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshFile.h"
 #include "platform/render/RenderConfig.h"
 
 namespace ovelka::test {
@@ -69,6 +75,11 @@ std::string ReadActionMap(std::string_view bytes) {
     return input::ActionSet::Parse(*fuzz.engine->Get<input::InputSystem>(), std::string(bytes), "fuzz.json").Error();
 }
 
+std::string ReadInputScript(std::string_view bytes) {
+    FuzzEngine fuzz;
+    return fuzz.engine->Get<input::InputSystem>()->LoadScriptText(std::string(bytes), "fuzz.json");
+}
+
 std::string ReadAnimator(std::string_view bytes) {
     // Controllers that play a model's clips name it by asset path.
     auto findModel = [](const std::string& model) {
@@ -106,6 +117,35 @@ std::string ReadSettings(std::string_view bytes) {
     return settings.Save() ? "" : "fuzz.json: the settings could not be saved again";
 }
 
+// A mesh file the checks accept must be one Detour takes and can search; the sanitizers watch the searches.
+std::string ReadNavMesh(std::string_view bytes) {
+    const nav::NavMeshFile file = nav::ParseNavMeshFile({reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()});
+    if (file.status != nav::NavMeshFile::Status::Ok) return "fuzz.json: navigation mesh rejected: " + file.error;
+    std::string error;
+    auto mesh = nav::NavMesh::Create(file.tileData, error);
+    if (!mesh) {
+        std::fprintf(stderr, "Detour refused a mesh that the checks passed: %s\n", error.c_str());
+        std::abort();
+    }
+    const vec3 box{50, 50, 50};
+    const vec3 points[] = {{0, 0, 0}, {5, 0, 5}, {-5, 1, 3}, {12, 0, -4}};
+    for (const vec3& p : points)
+        for (const vec3& q : points) {
+            dtPolyRef from = 0, to = 0;
+            vec3 a, b;
+            if (!mesh->FindNearest(p, box, from, a) || !mesh->FindNearest(q, box, to, b)) continue;
+            auto path = mesh->PathBuffer();
+            int n = 0;
+            mesh->Query().findPath(from, to, &a.x, &b.x, &mesh->Filter(), path.data(), &n, int(path.size()));
+            float corners[3 * 16];
+            int count = 0;
+            mesh->Query().findStraightPath(&a.x, &b.x, path.data(), n, corners, nullptr, nullptr, &count, 16);
+            float t = 0, hitNormal[3];
+            mesh->Query().raycast(from, &a.x, &b.x, &mesh->Filter(), &t, hitNormal, path.data(), &n, int(path.size()));
+        }
+    return {};
+}
+
 const FuzzReader kReaders[] = {
     {"scene", "scenes", ReadScene},
     {"build_list", "scenes/build-list.json", ReadBuildList},
@@ -114,6 +154,8 @@ const FuzzReader kReaders[] = {
     {"render_config", "render", ReadRenderConfig},
     {"sound_catalogue", "audio/SoundEffectsData.json", ReadCatalogue},
     {"settings", "", ReadSettings},
+    {"nav_mesh", "nav", ReadNavMesh},
+    {"input_script", "", ReadInputScript},
 };
 
 }  // namespace

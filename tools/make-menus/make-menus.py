@@ -201,7 +201,7 @@ def car():
         # A wiper rocks about its pivot's local x axis, which the pivot's yaw turns to face the glass; its blade
         # stands 50 degrees up from the left, so it sweeps from lying flat to past upright.
         up = math.radians(50)
-        blade = box("Blade", (0, 0.36 * math.sin(up), 0.36 * math.cos(up)), (0.025, 0.025, 0.72), CAR_TRIM,
+        blade = box("Blade", (0, 0.36 * math.sin(up), 0.36 * math.cos(up)), (0.012, 0.012, 0.72), CAR_TRIM,
                     rot=(-50, 0, 0), shadows=False)
         wipers.append(group(f"Wiper {i}", (x, 0.95, 1.25), [blade], rot=(0, -90, 0),
                             comps=[{"type": "RockingChair", "_rockingRotation": 55, "_rockingDuration": 0.9}]))
@@ -222,9 +222,10 @@ def rain(count=160, seed=7):
     return group("Rain", (0, -0.5, 1.2), drops, rot=(0, 0, 6), comps=[{"type": "Rain", "_fallSpeed": 9, "_height": 6}])
 
 def lightning(z):
-    return light("Lightning", (6, 24, z - 10), [0.75, 0.82, 1.0], 0, 70, "Spot", rot=(55, -15, 0), spotAngle=70,
+    # High over the car, aimed at the facade.
+    return light("Lightning", (2, 14, z - 16), [0.75, 0.82, 1.0], 0, 40, "Spot", rot=(42, -5, 0), spotAngle=80,
                  innerSpotAngle=40, comps=[{"type": "Lightning", "_minInterval": 4, "_maxInterval": 9,
-                                            "_flashIntensity": 7}])
+                                            "_flashIntensity": 60}])
 
 # ---- the UI ------------------------------------------------------------------------------------------------------
 def canvas(name, children, sort=0):
@@ -306,7 +307,9 @@ def menu_scene():
     return common(LANE_CAMERA) + services + [ui, canvas("Popups", [popup()], sort=10)]
 
 def car_menu_scene():
-    objects = common(camera((-0.35, 1.2, 0), (-2, 0, 0), fov=62)) + [car(), rain(), lightning(24)]
+    # The low quality draws three lights: the candle in the window gives its place to the lightning.
+    objects = [o for o in common(camera((-0.35, 1.2, 0), (-2, 0, 0), fov=62)) if o["name"] != "Window Candle"]
+    objects += [car(), rain(), lightning(24)]
     objects[0]["components"][0]["fogDensity"] = 0.055
     ui = canvas("Menu", [
         text("Caption", rect((0.5, 1), (0, -120), (1600, 80)), "Midnight. The gate of the house is open.", 50),

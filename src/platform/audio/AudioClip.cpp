@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <sndfile.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 namespace ovelka {
@@ -10,9 +13,36 @@ namespace ovelka {
 namespace {
 // Longer clips are refused: a 16-bit stereo buffer of this many frames is 240 MB.
 constexpr sf_count_t kMaxFrames = sf_count_t(60) * 60 * 48000;
+
+// An Ogg file must be whole pages ending in the stream's last page: the decoder leaks what it read of a stream cut
+// short inside its headers, so such a file never reaches it. "" for whole streams and for files of other formats.
+std::string OggStreamError(const std::string& fullPath) {
+    std::ifstream in(fullPath, std::ios::binary);
+    char magic[4] = {};
+    if (!in.read(magic, 4) || std::memcmp(magic, "OggS", 4) != 0) return {};
+    std::error_code ec;
+    const uint64_t size = std::filesystem::file_size(fullPath, ec);
+    uint64_t at = 0;
+    unsigned char header[27], lacing[255];
+    bool last = false;
+    while (at < size) {
+        in.seekg(std::streamoff(at));
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+            !in.read(reinterpret_cast<char*>(lacing), header[26]))
+            return "the Ogg stream is cut short at byte " + std::to_string(size);
+        if (std::memcmp(header, "OggS", 4) != 0) return "the Ogg stream is damaged at byte " + std::to_string(at);
+        uint64_t body = 0;
+        for (int i = 0; i < header[26]; ++i) body += lacing[i];
+        at += sizeof header + header[26] + body;
+        if (at > size) return "the Ogg stream is cut short at byte " + std::to_string(size);
+        last = header[5] & 0x04;  // end of stream
+    }
+    return last ? "" : "the Ogg stream is cut short: it ends without its last page";
+}
 }  // namespace
 
 std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath, std::string& error) {
+    if (error = OggStreamError(fullPath); !error.empty()) return nullptr;
     SF_INFO info{};
     SNDFILE* file = sf_open(fullPath.c_str(), SFM_READ, &info);
     if (!file) {

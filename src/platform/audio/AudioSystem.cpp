@@ -236,6 +236,7 @@ void AudioSystem::Record(PlayKind kind, const AudioSource& s, const std::string&
     }
     if (!keep) return;
     const Time& t = _engine.time();
+    if (_playLog.size() == kMaxPlayLog) _playLog.erase(_playLog.begin(), _playLog.begin() + kMaxPlayLog / 2);
     _playLog.push_back({kind, t.RealTime(), t.GameTime(), t.FrameCount(), _renderedFrames, &s.gameObject(),
                         s.gameObject().Name(), clip, volume, p});
 }

@@ -50,7 +50,9 @@ public:
     int SampleRate() const { return _device ? _device->SampleRate() : _options.sampleRate; }
     int Channels() const { return _device ? _device->Channels() : 2; }
 
-    // What has sounded since start (not kept on a sound card).
+    // What has sounded, oldest first (not kept on a sound card). A long run keeps between half of kMaxPlayLog and
+    // kMaxPlayLog of the newest records: when full, the older half goes, so memory stays flat.
+    static constexpr size_t kMaxPlayLog = 4096;
     const std::vector<PlayRecord>& PlayLog() const { return _playLog; }
     // Loopback with keepRender: interleaved samples rendered so far; channel c of sample frame i is at
     // [i * Channels() + c].

@@ -50,6 +50,22 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
     return it == _byType.end() ? nullptr : it->second;
 }
 
+std::string LimitError(double value, const FieldLimits& limits) {
+    const std::string unit = *limits.units ? std::string(" ") + limits.units : "";
+    auto plain = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", v);
+        return std::string(text);
+    };
+    auto number = [&](double v) { return plain(v) + unit; };
+    const bool low = limits.min > -std::numeric_limits<double>::infinity(),
+               high = limits.max < std::numeric_limits<double>::infinity();
+    const std::string range = low && high ? plain(limits.min) + " to " + number(limits.max)
+                              : low       ? "at least " + number(limits.min)
+                                          : "at most " + number(limits.max);
+    return number(value) + " is outside the field's limits, " + range;
+}
+
 std::string FormatValue(const Json& j, int decimals) {
     if (j.is_number_float()) {
         double v = j.get<double>();

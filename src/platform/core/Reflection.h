@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -57,9 +58,20 @@ public:
     virtual const std::string& AssetDir() const = 0;
 };
 
+// The range a number field accepts, and its unit; a scene value outside it fails the load, naming the field.
+struct FieldLimits {
+    double min = -std::numeric_limits<double>::infinity();
+    double max = std::numeric_limits<double>::infinity();
+    const char* units = "";  // "m", "m/s", "deg"; "" for a plain number
+};
+
+// "30 m/s is outside the field's limits, 0 to 20 m/s": the load error for a value outside limits.
+std::string LimitError(double value, const FieldLimits& limits);
+
 struct FieldInfo {
     std::string name;
     std::string kind;  // for messages and the developer overlay: "float", "vec3", "Ref<GameObject>", ...
+    FieldLimits limits;  // numbers only; unbounded unless the table gives limits
     std::function<void(Component&, const Json&, FieldReader&)> read;
     std::function<Json(const Component&)> write;
     std::function<void(const Component& from, Component& to)> copy;

@@ -189,11 +189,17 @@ void Reader::MakeComponent(GameObject& go, const Json& j) {
 
 }  // namespace
 
-std::string AssetPathError(const std::string& assetDir, const std::string& path) {
+std::string AssetPathOutsideError(const std::string& path) {
     const fs::path p(path);
     if (path.empty() || p.is_absolute()) return "asset path '" + path + "' must be relative to the asset folder";
     for (auto& part : p)
         if (part == "..") return "asset path '" + path + "' leaves the asset folder";
+    return {};
+}
+
+std::string AssetPathError(const std::string& assetDir, const std::string& path) {
+    if (std::string outside = AssetPathOutsideError(path); !outside.empty()) return outside;
+    const fs::path p(path);
     std::error_code ec;
     const fs::path file = fs::path(assetDir) / p;
     if (fs::is_directory(file, ec)) return "asset '" + path + "' is a directory, not a file";

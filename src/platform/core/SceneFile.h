@@ -21,6 +21,8 @@ Status ReadText(Scene& scene, const std::string& text, const std::string& label,
 
 // An error when path is not a relative path to a file under assetDir, else "".
 std::string AssetPathError(const std::string& assetDir, const std::string& path);
+// The same without looking at the disk: an error when path is absolute or leaves the asset folder, else "".
+std::string AssetPathOutsideError(const std::string& path);
 
 }  // namespace scenefile
 }  // namespace ovelka

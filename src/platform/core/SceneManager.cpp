@@ -21,6 +21,8 @@ Status SceneManager::LoadBuildList(const std::string& path) {
             return Failure{path + ": scene " + std::to_string(entries.size()) + " needs \"name\" and \"path\" strings"};
         BuildEntry e{s["name"].get<std::string>(), s["path"].get<std::string>()};
         if (!names.insert(e.name).second) return Failure{path + ": scene '" + e.name + "' is listed twice"};
+        if (std::string outside = scenefile::AssetPathOutsideError(e.path); !outside.empty())
+            return Failure{path + ": scene '" + e.name + "': " + outside};
         entries.push_back(std::move(e));
     }
     _build = std::move(entries);

@@ -34,6 +34,22 @@ public:
         return *this;
     }
 
+    // A number field with the range it accepts and its unit: [Limit: min..max] [Units: units].
+    template <class M>
+        requires std::same_as<M, float> || std::same_as<M, int>
+    TypeBuilder& Field(std::string name, M T::*member, FieldLimits limits) {
+        Field(std::move(name), member);
+        FieldInfo& f = _info.fields.back();
+        f.limits = limits;
+        f.read = [member, limits](Component& c, const Json& j, FieldReader& r) {
+            M value = static_cast<T&>(c).*member;
+            FieldTraits<M>::Read(j, value, r);
+            if (value >= limits.min && value <= limits.max) static_cast<T&>(c).*member = value;
+            else r.Fail(LimitError(double(value), limits));
+        };
+        return *this;
+    }
+
     // A method that configured events may call: no argument, or one bool, int, float, string or vec2.
     template <class R>
     TypeBuilder& Method(std::string name, R (T::*fn)()) {

@@ -3,6 +3,7 @@
 #include <DetourNavMesh.h>
 
 #include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +75,7 @@ std::string CheckTileData(std::span<const uint8_t> data) {
     for (auto [what, n] : counts)
         if (n < 0 || n > kMaxCount) return "the " + std::string(what) + " count " + std::to_string(n) + " is out of range";
     if (h.polyCount == 0) return "the tile has no polygons";
+    if (h.maxLinkCount == 0) return "the tile has no room for links";  // Detour writes its last link
     if (h.vertCount > 0xffff) return "the tile has more vertices than polygons can index";
     if (h.offMeshBase < 0 || h.offMeshBase + h.offMeshConCount != h.polyCount || h.detailMeshCount != h.offMeshBase)
         return "the polygon, detail mesh and off-mesh connection counts disagree";
@@ -132,9 +134,14 @@ std::string CheckTileData(std::span<const uint8_t> data) {
                 if (data[detailTrisAt + 4 * (size_t(d.triBase) + t) + size_t(k)] >= p.vertCount + d.vertCount)
                     return "a detail triangle of polygon " + std::to_string(i) + " names a vertex it does not have";
     }
+    // A leaf names a polygon; an inner node holds minus the count of nodes in its subtree, which a query that
+    // misses it skips: the skip must move forward and land inside the tree or just past its end.
     for (int i = 0; i < h.bvNodeCount; ++i) {
         const auto n = Load<dtBVNode>(data, bvAt + size_t(i) * sizeof(dtBVNode));
         if (n.i >= h.polyCount) return "bounding volume node " + std::to_string(i) + " names a polygon out of range";
+        if (n.i < 0 && (n.i == INT_MIN || -n.i > h.bvNodeCount - i))
+            return "bounding volume node " + std::to_string(i) + " skips " + std::to_string(-int64_t(n.i)) +
+                   " nodes, past the end of the tree";
     }
     for (int i = 0; i < h.offMeshConCount; ++i) {
         const auto c = Load<dtOffMeshConnection>(data, offMeshAt + size_t(i) * sizeof(dtOffMeshConnection));
@@ -173,6 +180,7 @@ NavMeshFile ReadNavMeshFile(const std::string& path) {
         f.error = "no such file";
         return f;
     }
+    if (fs::is_directory(path, ec)) return Rejected("the navigation mesh is a directory, not a file");
     const auto size = fs::file_size(path, ec);
     if (ec) return Rejected("cannot read the file (" + ec.message() + ")");
     if (size > kMaxFileBytes)

@@ -18,6 +18,8 @@ constexpr int kSlides = 4;         // sweeps per direction of a move, each slidi
 constexpr int kMaxHits = 8;        // touches of one move that are reported
 constexpr float kMinMove = 1e-5f;  // shorter motions are not swept
 constexpr float kMaxSweep = 4;     // the longest piece of a motion swept at once
+constexpr int kMaxPieces = 64;     // the most sweeps one cast makes
+constexpr float kMaxMove = 256;    // the longest move, units: kMaxPieces pieces of kMaxSweep
 }  // namespace
 
 // One convex sweep: how far the capsule may travel, and what stopped it.
@@ -44,11 +46,11 @@ struct CharacterController::Pass {
 
 void CharacterController::Reflect(TypeBuilder<CharacterController>& t) {
     t.Field<vec3>("center", &CharacterController::_center)
-        .Field("radius", &CharacterController::_radius)
-        .Field("height", &CharacterController::_height)
-        .Field("slopeLimit", &CharacterController::_slopeLimit)
-        .Field("stepOffset", &CharacterController::_stepOffset)
-        .Field("skinWidth", &CharacterController::_skinWidth);
+        .Field("radius", &CharacterController::_radius, {0, kMaxSize, "m"})
+        .Field("height", &CharacterController::_height, {0, kMaxSize, "m"})
+        .Field("slopeLimit", &CharacterController::_slopeLimit, {0, 90, "deg"})
+        .Field("stepOffset", &CharacterController::_stepOffset, {0, kMaxSize, "m"})
+        .Field("skinWidth", &CharacterController::_skinWidth, {0, 1, "m"});
 }
 
 void CharacterController::SetHeight(float height) {
@@ -117,10 +119,13 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
     } nearest(*this, dir);
 
     // Cast a skin further than the motion: what lies within the skin of the end is touched too. A long motion is
-    // cast in pieces, which keeps each sweep precise.
-    for (float done = 0; done < length;) {
-        const float piece = std::min(kMaxSweep, length - done);
-        const float cast = piece + skin;
+    // cast in equal pieces of at most kMaxSweep, which keeps each sweep precise, and never more than kMaxPieces of
+    // them (longer pieces then), so the loop ends whatever the length.
+    const int pieces = int(std::min(std::ceil(length / kMaxSweep), float(kMaxPieces)));
+    const float piece = length / float(pieces);
+    const float cast = piece + skin;
+    for (int i = 0; i < pieces; ++i) {
+        const float done = piece * float(i);
         const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
         const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
         _world->_dynamics->convexSweepTest(static_cast<const btConvexShape*>(_shape.get()), a, b, nearest);
@@ -135,7 +140,6 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
             s.collider = nearest.collider;
             return s;
         }
-        done += piece;
     }
     return s;
 }
@@ -268,6 +272,17 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
         _warnedOutside = true;
         return CollisionFlags::None;
     }
+    if (!std::isfinite(displacement.x) || !std::isfinite(displacement.y) || !std::isfinite(displacement.z)) {
+        if (!_warnedNotFinite)
+            engine().log().Warning(Describe() + ": Move by a displacement that is not finite does nothing");
+        _warnedNotFinite = true;
+        return CollisionFlags::None;
+    }
+    // A move sweeps at most kMaxMove: a longer one (a body flung by code) is shortened to it, which keeps the sweep
+    // precise; the largest component first, so that the length fits a float.
+    const vec3 size = glm::abs(displacement);
+    if (const float big = std::max({size.x, size.y, size.z}); big > kMaxMove) displacement *= kMaxMove / big;
+    if (const float length = glm::length(displacement); length > kMaxMove) displacement *= kMaxMove / length;
     const vec3 start = WorldCenter();
     vec3 position = start;
     Depenetrate(position);

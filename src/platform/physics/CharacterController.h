@@ -66,16 +66,19 @@ private:
     // Whether a slanted touch from below, no higher than reach, is the edge of walkable ground.
     bool StandsOn(const Sweep& s, vec3 center, float reach) const;
 
-    float _height = 2;         // [Limit: >= 0] [Units: units] end to end, before the scale
-    float _radius = 0.5f;      // [Limit: >= 0]
-    float _slopeLimit = 45;    // degrees from the horizontal that it can walk up
-    float _stepOffset = 0.3f;  // the highest step it climbs, units
-    float _skinWidth = 0.08f;  // the gap it keeps to what it touches, units
+    // The largest radius, height or step a scene may give: a room's size, far beyond any body.
+    static constexpr float kMaxSize = 100;
+    float _height = 2;         // [Limit: 0..kMaxSize] [Units: m] end to end, before the scale
+    float _radius = 0.5f;      // [Limit: 0..kMaxSize] [Units: m]
+    float _slopeLimit = 45;    // [Limit: 0..90] [Units: deg] from the horizontal, the steepest it walks up
+    float _stepOffset = 0.3f;  // [Limit: 0..kMaxSize] [Units: m] the highest step it climbs
+    float _skinWidth = 0.08f;  // [Limit: 0..1] [Units: m] the gap it keeps to what it touches
 
     CollisionFlags _flags = CollisionFlags::None;
     vec3 _velocity{0};
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
+    bool _warnedNotFinite = false;
 };
 
 }  // namespace ovelka

@@ -70,6 +70,26 @@ TEST(Clip, ABadFileGivesOneErrorNamingItAndPlaysNothing) {
     }
 }
 
+// A clip cut short anywhere, in its headers or its sound, is refused before the decoder sees it (the decoder leaks
+// what it read of a stream cut inside its headers, which the leak checker of this run would report).
+TEST(Clip, AnOggClipCutShortIsRefusedWithoutALeak) {
+    std::ifstream in(std::string(OVELKA_ASSET_DIR) + "/audio/effects/DoorOpen.ogg", std::ios::binary);
+    const std::string whole{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(whole.size(), 4000u);
+    const size_t lastPage = whole.rfind("OggS");
+    const size_t cuts[] = {20, 60, 200, 1000, whole.size() / 2, lastPage, whole.size() - 1};
+    for (size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        AudioWorld w;
+        std::ofstream(w.AssetDir() + "/cut.ogg", std::ios::binary) << whole.substr(0, cut);
+        EXPECT_EQ(w.audio().Clips().Get("cut.ogg"), nullptr);
+        w.ExpectLog(LogLevel::Error, "Audio clip 'cut.ogg' cannot be loaded: the Ogg stream is cut short");
+    }
+    AudioWorld w;
+    std::ofstream(w.AssetDir() + "/whole.ogg", std::ios::binary) << whole;
+    EXPECT_NE(w.audio().Clips().Get("whole.ogg"), nullptr);
+}
+
 TEST(Clip, MoreThanTwoChannelsIsRefused) {
     AudioWorld w;
     const std::string path = w.Tone("surround", 440, 0.1, 0.5, 3);

@@ -190,6 +190,25 @@ TEST(Playback, ThePlayLogTellsWhatWhenWhereAndHowLoud) {
         w.log().Contains(LogLevel::Info, "Audio one-shot murmur.wav on 'Ghost' volume 0.75 at (-4.00, 0.00, 8.00)"));
 }
 
+// A long run's play log keeps the newest records and stops growing.
+TEST(Playback, ThePlayLogIsBounded) {
+    AudioWorld w;
+    w.Listener();
+    AudioSource& s = w.Source("Bell", w.Tone("bell", 440, 0.2));
+    const size_t plays = 3 * AudioSystem::kMaxPlayLog + 7;
+    size_t peak = 0;
+    for (size_t i = 0; i < plays; ++i) {
+        s.SetVolume(float(i % 100) / 100);
+        s.Play();
+        peak = std::max(peak, w.audio().PlayLog().capacity());
+    }
+    const auto& log = w.audio().PlayLog();
+    EXPECT_LE(peak, AudioSystem::kMaxPlayLog);
+    EXPECT_GE(log.size(), AudioSystem::kMaxPlayLog / 2);
+    EXPECT_FLOAT_EQ(log.back().volume, float((plays - 1) % 100) / 100);
+    EXPECT_FLOAT_EQ(log.front().volume, float((plays - log.size()) % 100) / 100);
+}
+
 TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {
     AudioWorld w;
     const std::string clip = w.Tone("hum", 440, 5);

@@ -2,6 +2,7 @@
 
 #include <DetourNavMesh.h>
 
+#include <climits>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -52,6 +53,11 @@ size_t PolysAt(const dtMeshHeader& h) {
 }
 size_t DetailMeshesAt(const dtMeshHeader& h) {
     return PolysAt(h) + Align4(sizeof(dtPoly) * size_t(h.polyCount)) + Align4(sizeof(dtLink) * size_t(h.maxLinkCount));
+}
+
+size_t BvNodesAt(const dtMeshHeader& h) {
+    return DetailMeshesAt(h) + Align4(sizeof(dtPolyDetail) * size_t(h.detailMeshCount)) +
+           Align4(12 * size_t(h.detailVertCount)) + Align4(4 * size_t(h.detailTriCount));
 }
 
 // After a change to the tile data: the checksum that makes the file look intact again.
@@ -169,6 +175,40 @@ TEST(NavMeshFile, DamagedFilesAreRejectedBeforeDetourSeesThem) {
              Reseal(f);
          },
          "the tile has a coordinate that is not a finite number"},
+        {"tree node skipping past the end",
+         [&](auto& f) {
+             Poke<int>(f, BvNodesAt(h) + offsetof(dtBVNode, i), -(h.bvNodeCount + 1));
+             Reseal(f);
+         },
+         "bounding volume node 0 skips"},
+        {"last tree node skipping two",
+         [&](auto& f) {
+             Poke<int>(f, BvNodesAt(h) + sizeof(dtBVNode) * size_t(h.bvNodeCount - 1) + offsetof(dtBVNode, i), -2);
+             Reseal(f);
+         },
+         "skips 2 nodes, past the end of the tree"},
+        {"tree node skipping the most negative int",
+         [&](auto& f) {
+             Poke<int>(f, BvNodesAt(h) + sizeof(dtBVNode) + offsetof(dtBVNode, i), INT_MIN);
+             Reseal(f);
+         },
+         "bounding volume node 1 skips 2147483648 nodes"},
+        {"tree leaf past the polygons",
+         [&](auto& f) {
+             Poke<int>(f, BvNodesAt(h) + sizeof(dtBVNode) * size_t(h.bvNodeCount - 1) + offsetof(dtBVNode, i),
+                       h.polyCount);
+             Reseal(f);
+         },
+         "names a polygon out of range"},
+        {"no room for links",
+         [&](auto& f) {
+             const size_t links = PolysAt(h) + Align4(sizeof(dtPoly) * size_t(h.polyCount));
+             f.erase(f.begin() + ptrdiff_t(links), f.begin() + ptrdiff_t(links + Align4(sizeof(dtLink) * size_t(h.maxLinkCount))));
+             Poke<int>(f, tile + offsetof(dtMeshHeader, maxLinkCount), 0);
+             Poke<uint64_t>(f, 24, f.size() - kFileHeaderSize);
+             Reseal(f);
+         },
+         "the tile has no room for links"},
         {"detail mesh past its data",
          [&](auto& f) {
              Poke<unsigned>(f, DetailMeshesAt(h) + offsetof(dtPolyDetail, triBase), unsigned(h.detailTriCount));

@@ -180,6 +180,27 @@ TEST_F(CharacterControllerTest, ItsScaleShapesTheCapsule) {
     EXPECT_GT(crouched.transform().Position().x, 3.5f);
 }
 
+// A move of any finite length ends, and stops at what is in the way (the sweep once stalled when its float sum of
+// pieces stopped growing); a move that is not finite is refused, with one warning.
+TEST_F(CharacterControllerTest, AnAbsurdMoveEndsAtTheWallAndANonFiniteOneIsRefused) {
+    Floor();
+    Box("Wall", {5, 2, 0}, {0.1f, 4, 20});
+    CharacterController& c = Controller("Player", {0, kStanding, 0});
+    for (vec3 move : {vec3(1e8f, 0, 0), vec3(1e30f, 0, 0), vec3(3e38f, 0, 0), vec3(3e38f, -3e38f, 0)}) {
+        c.transform().SetPosition({0, kStanding, 0});
+        EXPECT_TRUE(HasFlag(c.Move(move), CollisionFlags::Sides)) << move.x;
+        EXPECT_NEAR(c.transform().Position().x, 4.95f - 0.5f - kSkin, 0.03f) << move.x;
+        EXPECT_NEAR(c.transform().Position().y, kStanding, 5e-3f) << move.x;
+    }
+    const vec3 before = c.transform().Position();
+    const float nan = std::nanf("");
+    const vec3 bad[] = {{nan, 0, 0}, {INFINITY, 0, 0}, {0, -INFINITY, 0}};
+    for (const vec3& d : bad) EXPECT_EQ(c.Move(d), CollisionFlags::None);
+    EXPECT_EQ(c.transform().Position(), before);
+    world.ExpectLog(LogLevel::Warning,
+                    "CharacterController on 'Player': Move by a displacement that is not finite does nothing");
+}
+
 TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
     CharacterController& c = Controller("Player", {0, 0, 0});
     c.SetEnabled(false);
