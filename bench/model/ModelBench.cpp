@@ -22,41 +22,51 @@ namespace {
 
 constexpr int kGhosts = 8;
 
-void EightGhosts(benchmark::State& state) {
-    ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions());
-    auto& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
-    auto& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
-    std::vector<const render::MeshRenderer*> parts;
-    for (int i = 0; i < kGhosts; ++i) {
-        GameObject& ghost = engine.scene().CreateObject("Ghost" + std::to_string(i));
-        ghost.transform().SetPosition(vec3(float(i), 0, 0));
-        ghost.AddComponent<model::Model>()->SetModel(library.Load("models/Ghost.glb"));
-        auto* animator = ghost.AddComponent<anim::Animator>();
-        animator->SetController(animation.Load({"anim/Ghost.json"}));
-        animator->SetTrigger(i % 2 ? "Chase" : "Patrol");
-        for (const char* part : {"Ovelka/Body", "Ovelka/Dress", "Ovelka/Hair", "Ovelka/Bells"})
-            parts.push_back(ghost.transform().Find(part)->gameObject().GetComponent<render::MeshRenderer>());
+// Eight ghosts in a headless engine, four skinned parts each.
+struct Ghosts {
+    Ghosts() {
+        auto& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
+        auto& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
+        for (int i = 0; i < kGhosts; ++i) {
+            GameObject& ghost = engine.scene().CreateObject("Ghost" + std::to_string(i));
+            ghost.transform().SetPosition(vec3(float(i), 0, 0));
+            ghost.AddComponent<model::Model>()->SetModel(library.Load("models/Ghost.glb"));
+            auto* animator = ghost.AddComponent<anim::Animator>();
+            animator->SetController(animation.Load({"anim/Ghost.json"}));
+            animator->SetTrigger(i % 2 ? "Chase" : "Patrol");
+            for (const char* part : {"Ovelka/Body", "Ovelka/Dress", "Ovelka/Hair", "Ovelka/Bells"})
+                parts.push_back(ghost.transform().Find(part)->gameObject().GetComponent<render::MeshRenderer>());
+        }
+        engine.scene().CommitBatch();
+        for (int i = 0; i < 30; ++i) Frame();  // into their states, past the fades
     }
-    engine.scene().CommitBatch();
-    std::vector<mat4> world(gltf::MaxJoints), joints(gltf::MaxJoints);
-    float sink = 0;
-    auto frame = [&] {
+    // One frame: the animators (the headless engine's only work), then each part's joints and posed bounds as
+    // the renderer makes them. Not inlined, so that callgrind can count it (--toggle-collect=*Ghosts::Frame*).
+    [[gnu::noinline]] void Frame() {
         clock.Advance(1.0 / 60);
-        engine.Frame();  // headless: the animators are its only work
+        engine.Frame();
         for (const render::MeshRenderer* r : parts) {
             const auto& skin = r->Part().model->skins[size_t(r->Part().skin)];
             const size_t n = skin.joints.size();
-            for (size_t j = 0; j < n; ++j) world[j] = r->Joints()[j]->LocalToWorld();
-            gltf::JointMatrices(r->transform().LocalToWorld(), std::span(world.data(), n), skin.inverseBind,
-                                std::span(joints.data(), n));
+            const mat4 meshWorld = r->transform().LocalToWorld();
+            r->PoseJoints(meshWorld, std::span(world.data(), n));
+            gltf::JointMatrices(meshWorld, std::span(world.data(), n), skin.inverseBind, std::span(joints.data(), n));
             sink += gltf::PosedBounds(r->Part().Data(), std::span(joints.data(), n)).max.y;
         }
-    };
-    for (int i = 0; i < 30; ++i) frame();  // into their states, past the fades
+    }
+
+    ManualClock clock;
+    Engine engine{clock, bench::HeadlessOptions()};
+    std::vector<const render::MeshRenderer*> parts;
+    std::vector<mat4> world = std::vector<mat4>(gltf::MaxJoints), joints = std::vector<mat4>(gltf::MaxJoints);
+    float sink = 0;
+};
+
+void EightGhosts(benchmark::State& state) {
+    Ghosts ghosts;
     const long before = bench::Allocations();
-    for (auto _ : state) frame();
-    benchmark::DoNotOptimize(sink);
+    for (auto _ : state) ghosts.Frame();
+    benchmark::DoNotOptimize(ghosts.sink);
     state.counters["allocationsPerFrame"] = double(bench::Allocations() - before) / double(state.iterations());
     state.counters["perFigure"] = benchmark::Counter(double(state.iterations()) * kGhosts,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

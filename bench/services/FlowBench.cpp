@@ -46,6 +46,7 @@ struct Headless {
         app::Options o;
         o.headless = true;
         o.reachability = "none";
+        o.probeUrl = "http://127.0.0.1:9/";  // never asked for (no network), and never anywhere but here
         app::InstallServices(*engine, o);
         if (Status read = scenefile::ReadText(engine->scene(), sceneText, "bench.json", engine->AssetDir()); !read) {
             std::fprintf(stderr, "%s\n", read.Error().c_str());
@@ -60,7 +61,16 @@ struct Headless {
     }
 };
 
-// The flow's own per-frame work, called as the frame calls it.
+// The flow's own per-frame work, called as the frame calls it. Not inlined, so that callgrind can count it
+// (--toggle-collect=*FlowStep*).
+[[gnu::noinline]] void FlowStep(ads::AdNetwork& ads, net::Net& network, CheckOnline& check,
+                                NoConnectionPopUpControl& control) {
+    ads.Input();
+    network.Input();
+    check.Update();
+    control.Update();
+}
+
 void BM_FlowPerFrame(benchmark::State& state) {
     Headless h(kFlow);
     Scene& scene = h.engine->scene();
@@ -71,12 +81,7 @@ void BM_FlowPerFrame(benchmark::State& state) {
     net::Net* network = h.engine->Get<net::Net>();
     if (!scene.FindObjectOfType<AdMobAdsManager>()->InterstitialReady()) std::abort();
     const long before = bench::Allocations();
-    for (auto _ : state) {
-        ads->Input();
-        network->Input();
-        check->Update();
-        control->Update();
-    }
+    for (auto _ : state) FlowStep(*ads, *network, *check, *control);
     state.counters["allocs/frame"] =
         benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
 }
@@ -106,6 +111,13 @@ void BM_FrameEmpty(benchmark::State& state) { FramePair(state, false); }
 BENCHMARK(BM_FrameWithFlow);
 BENCHMARK(BM_FrameEmpty);
 
+// Not inlined, for callgrind (--toggle-collect=*LoadAndDraw*).
+[[gnu::noinline]] void LoadAndDraw(Headless& h, const std::string& path) {
+    h.engine->scenes().LoadSceneFile(path);
+    h.Frame();
+    if (h.engine->scene().Objects().size() != 500) std::abort();
+}
+
 // A 500-object scene from its file to the end of its first frame: read, build, wake, first frames.
 void BM_SceneLoadToFirstFrame(benchmark::State& state) {
     const std::string path = "/tmp/ovelka-bench-500.json";
@@ -118,11 +130,7 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state) {
         out << "]}";
     }
     Headless h(R"({"objects": []})");
-    for (auto _ : state) {
-        h.engine->scenes().LoadSceneFile(path);
-        h.Frame();
-        if (h.engine->scene().Objects().size() != 500) std::abort();
-    }
+    for (auto _ : state) LoadAndDraw(h, path);
 }
 BENCHMARK(BM_SceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 

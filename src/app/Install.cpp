@@ -1,5 +1,6 @@
 #include "Install.h"
 
+#include "ServiceSteps.h"
 #include "Window.h"
 #include "enemy/EnemyTypes.h"
 #include "game/GameTypes.h"
@@ -54,9 +55,10 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
     // Assets that several objects share, first: models.
     if (wanted(service::Models)) engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
     // In frame order: input, UI pointers, physics, tweens, navigation, animation, audio, rendering.
-    if (wanted(service::Input))
-        engine.AddSystem(std::make_unique<input::InputSystem>(
-            engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl));
+    input::InputSystem* input =
+        wanted(service::Input) ? &engine.AddSystem(std::make_unique<input::InputSystem>(
+                                     engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl))
+                               : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
     ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
     if (wanted(service::Physics)) engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -70,18 +72,24 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
         engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
     }
     // Advertising: the house ads on desktop and headless alike; their callbacks arrive at the input step.
+    ads::HouseAds* houseAds = nullptr;
     if (wanted(service::Ads)) {
-        ads::HouseAdsOptions houseAds;
-        houseAds.seed = options.seed;
-        houseAds.loadError = options.adsLoadError;
-        engine.AddSystem<ads::AdNetwork>(std::make_unique<ads::HouseAds>(engine, houseAds));
+        ads::HouseAdsOptions o;
+        o.seed = options.seed;
+        o.loadError = options.adsLoadError;
+        auto made = std::make_unique<ads::HouseAds>(engine, o);
+        houseAds = made.get();
+        engine.AddSystem<ads::AdNetwork>(std::move(made));
     }
     // The network: reachability and the probe's GET, moved on at the input step.
+    net::Net* network = nullptr;
     if (wanted(service::Net)) {
-        auto& network = engine.AddSystem(std::make_unique<net::Net>(engine, engine.options().probeUrl));
+        network = &engine.AddSystem(std::make_unique<net::Net>(engine, engine.options().probeUrl));
         if (net::NetworkReachability forced; net::ParseReachability(options.reachability, forced))
-            network.ForceReachability(forced);
+            network->ForceReachability(forced);
     }
+    // The input script's ads and network steps.
+    if (input) DriveServicesFromScripts(*input, houseAds, network);
 
     // Rendering, last; headless there is none.
     if (window && wanted(service::Render)) {

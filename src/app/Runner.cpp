@@ -16,6 +16,7 @@
 #include "platform/core/AssetDir.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/net/Net.h"
 #include "platform/render/Screenshot.h"
 
 namespace ovelka::app {
@@ -23,6 +24,8 @@ namespace ovelka::app {
 namespace {
 
 constexpr double kDefaultHeadlessSeconds = 10;
+// Wall-clock milliseconds a manual-clock frame leaves an HTTP request in flight to move on.
+constexpr int kNetworkWaitMs = 10;
 
 // Asks for the scene the options name; false (with a message on stderr) when it names nothing.
 bool RequestFirstScene(Engine& engine, const Options& o) {
@@ -124,6 +127,7 @@ int Run(const Options& o) {
     }
     if (!RequestFirstScene(engine, o)) return 1;
 
+    net::Net* network = engine.Get<net::Net>();
     Watch watch(o.watches);
     int64_t frameLimit = -1;
     if (o.frames) frameLimit = *o.frames;
@@ -156,6 +160,7 @@ int Run(const Options& o) {
             return 1;
         }
         watch.Poll(engine);
+        if (manualTime && network) network->Wait(kNetworkWaitMs);
         if (window) {
             if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;
             window->SwapBuffers();

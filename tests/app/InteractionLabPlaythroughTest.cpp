@@ -7,15 +7,11 @@
 #include <fstream>
 #include <cstdio>
 
+#include "RunLog.h"
 #include "app/Runner.h"
 
 namespace ovelka::app {
 namespace {
-
-struct Line {
-    double t;
-    std::string level, text;
-};
 
 class InteractionLabPlaythrough : public ::testing::Test {
 protected:
@@ -32,19 +28,10 @@ protected:
         o.watches = {"Player/MovementController._playerState", "Circle/MagicCircle._placedItemCount",
                      "Secret Door/Transform.position", "Bookshelf/Transform.position"};
         ASSERT_EQ(ovelka::app::Run(o), 0);
-        std::ifstream in(o.logFile);
-        std::string text;
-        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
-            double t = 0;
-            char level[16] = {};
-            int textAt = 0;
-            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &textAt) == 2 && textAt > 0 &&
-                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
-                lines.push_back({t, level, text.substr(size_t(textAt) + 1)});
-        }
+        lines = test::ReadRunLog(o.logFile);
         std::remove(o.logFile.c_str());
     }
-    static inline std::vector<Line> lines;
+    static inline std::vector<test::LogLine> lines;
 };
 
 TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
@@ -78,7 +65,7 @@ TEST_F(InteractionLabPlaythrough, SolvesEveryPuzzleInOrder) {
 
 TEST_F(InteractionLabPlaythrough, TheSecretDoorEndsOpenAndNothingWarns) {
     std::string door;
-    for (const Line& l : lines) {
+    for (const test::LogLine& l : lines) {
         EXPECT_EQ(l.level, "info") << l.text;
         if (l.text.rfind("[watch] Secret Door/Transform.position = ", 0) == 0) door = l.text;
     }

@@ -8,16 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "RunLog.h"
 #include "app/Runner.h"
 #include "platform/core/Math.h"
 
 namespace ovelka::app {
 namespace {
-
-struct Line {
-    double t;
-    std::string text;
-};
 
 class SandboxPlaythrough : public ::testing::Test {
 protected:
@@ -36,15 +32,7 @@ protected:
         o.watches = {"Player/Transform.position", "Player/Transform.rotation", "Player/Transform.localScale",
                      "Player/MovementController._canSprint", "HUD/Stamina/GameObject.active"};
         ASSERT_EQ(ovelka::app::Run(o), 0);
-        std::ifstream in(o.logFile);
-        std::string text;
-        while (std::getline(in, text)) {  // t=SECONDS frame=N [level] text
-            double t = 0;
-            int textAt = 0;
-            if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%*[a-z]]%n", &t, &textAt) == 1 && textAt > 0 &&
-                size_t(textAt) < text.size() && text[size_t(textAt)] == ' ')
-                lines.push_back({t, text.substr(size_t(textAt) + 1)});
-        }
+        lines = test::ReadRunLog(o.logFile);
         SF_INFO info{};
         SNDFILE* f = sf_open(o.audioOut.c_str(), SFM_READ, &info);
         ASSERT_NE(f, nullptr);
@@ -83,7 +71,7 @@ protected:
         return std::sqrt(sum / double(b - a));
     }
 
-    static inline std::vector<Line> lines;
+    static inline std::vector<test::LogLine> lines;
     static inline std::vector<float> samples;
     static inline int channels = 0, rate = 0;
 };

@@ -136,9 +136,9 @@ void HouseAds::LoadRewarded(const std::string& unitId, LoadCallback<RewardedAd> 
 }
 
 std::optional<AdError> HouseAds::TakeLoadError(const std::string& unitId) {
-    if (!_nextLoadErrors.empty()) {
-        AdError e = std::move(_nextLoadErrors.front());
-        _nextLoadErrors.pop_front();
+    if (!_nextLoads.empty()) {
+        std::optional<AdError> e = std::move(_nextLoads.front());
+        _nextLoads.pop_front();
         return e;
     }
     if (!_options.loadError.empty()) return AdError{_options.loadError};
@@ -219,26 +219,33 @@ void HouseAds::CloseCard() {
     _card = nullptr;
 }
 
-void HouseAds::FailNextLoad(std::string error) { _nextLoadErrors.push_back({std::move(error)}); }
+void HouseAds::FailNextLoad(std::string error) { _nextLoads.push_back(AdError{std::move(error)}); }
+void HouseAds::FillNextLoad() { _nextLoads.push_back(std::nullopt); }
 void HouseAds::FailNextShow(std::string error) { _nextShowError = AdError{std::move(error)}; }
 bool HouseAds::Showing() const { return bool(_shown); }
 bool HouseAds::CloseAvailable() const { return _shown && _countdownShown == -1; }
 
-void HouseAds::Click() {
+bool HouseAds::Click() {
     if (_shown) {
         Deliver(0, [ad = _shown] { ad->Events().OnAdClicked.Invoke(); });
     } else if (auto banner = _banner.lock()) {
         Deliver(0, [banner] { banner->OnAdClicked.Invoke(); });
+    } else {
+        return false;
     }
+    return true;
 }
 
-void HouseAds::Pay(int64_t micros, const std::string& currency) {
+bool HouseAds::Pay(int64_t micros, const std::string& currency) {
     const AdValue value{micros, currency};
     if (_shown) {
         Deliver(0, [ad = _shown, value] { ad->Events().OnAdPaid.Invoke(value); });
     } else if (auto banner = _banner.lock()) {
         Deliver(0, [banner, value] { banner->OnAdPaid.Invoke(value); });
+    } else {
+        return false;
     }
+    return true;
 }
 
 void HouseAds::Close() {

@@ -48,11 +48,13 @@ public:
     // Driving, for headless runs and tests. Each acts as the network or the player would, and its events arrive
     // at the next input step.
     void FailNextLoad(std::string error);  // the next load of any format fails with error
+    void FillNextLoad();                   // the next load fills, whatever the unit or --ads-load-error
     void FailNextShow(std::string error);  // the next show fails to open full-screen content with error
     bool Showing() const;                  // a full-screen card is up
     bool CloseAvailable() const;           // its close button is showing
-    void Click();                          // the shown card, or else the banner, is clicked
-    void Pay(int64_t micros, const std::string& currency);  // the shown card, or else the banner, is paid for
+    // The shown card, or else the banner, is clicked or paid for; false when neither is up.
+    bool Click();
+    bool Pay(int64_t micros, const std::string& currency);
     void Close();                          // the shown card is closed, as its close button does
     size_t PendingDeliveries() const { return _pending.size(); }
 
@@ -81,7 +83,7 @@ private:
     };
     std::vector<Pending> _pending;  // in order of delivery
     std::vector<std::function<void()>> _due;  // scratch, kept to avoid allocating each frame
-    std::deque<AdError> _nextLoadErrors;
+    std::deque<std::optional<AdError>> _nextLoads;  // how the next loads end, in order: an error or none (fills)
     std::optional<AdError> _nextShowError;
     std::shared_ptr<FullScreen> _shown;
     std::weak_ptr<Banner> _banner;  // the last banner that loaded

@@ -66,6 +66,47 @@ struct State {
     std::set<int> fingers, pads;
 };
 
+// ads next-load ok | ads next-load fail TEXT | ads next-show fail TEXT | ads click | ads pay MICROS CURRENCY |
+// ads close | network none|carrier|local|system
+bool ParseServiceStep(LineParser& p, ScriptStep& step) {
+    step.kind = ScriptStep::Kind::Service;
+    step.path = p.Word(1);
+    const std::string verb = p.Count() > 2 ? p.Word(2) : "";
+    step.words.push_back(verb);
+    // The rest of the line, one space apart: an error text.
+    auto text = [&](size_t from) {
+        std::string t;
+        for (size_t i = from; i < p.Count(); ++i) t += (t.empty() ? "" : " ") + p.Word(i);
+        return t;
+    };
+    if (step.path == "network") {
+        if (verb != "none" && verb != "carrier" && verb != "local" && verb != "system")
+            return p.Fail("expected 'network none', 'carrier', 'local' or 'system', got '" + text(2) + "'");
+        return p.Ends(3);
+    }
+    if (verb == "next-load" || verb == "next-show") {
+        const std::string how = p.Count() > 3 ? p.Word(3) : "";
+        step.words.push_back(how);
+        const bool load = verb == "next-load";
+        if (load && how == "ok") return p.Ends(4);
+        if (how != "fail" || p.Count() < 5)
+            return p.Fail(load ? "expected 'ads next-load ok' or 'ads next-load fail TEXT'"
+                               : "expected 'ads next-show fail TEXT'");
+        step.words.push_back(text(4));
+        return true;
+    }
+    if (verb == "click" || verb == "close") return p.Ends(3);
+    if (verb == "pay") {
+        int micros = 0;
+        if (!p.Int(3, "the value in micros", micros)) return false;
+        if (p.Count() < 5) return p.Fail("'ads pay' needs a currency code after the value");
+        step.words.push_back(p.Word(3));
+        step.words.push_back(p.Word(4));
+        return p.Ends(5);
+    }
+    return p.Fail("unknown ads step '" + text(2) + "' (next-load, next-show, click, pay, close)");
+}
+
 bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<ScriptStep>& extra, int& presses) {
     if (p.Count() < 2) return p.Fail("a time needs a command");
     const std::string& cmd = p.Word(1);
@@ -194,7 +235,8 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
         }
         return true;
     }
-    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen)");
+    if (cmd == "ads" || cmd == "network") return ParseServiceStep(p, step);
+    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen, ads, network)");
 }
 
 }  // namespace

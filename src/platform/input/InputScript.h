@@ -1,5 +1,5 @@
-// InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, and presses of
-// UI controls by object path.
+// InputScript.h: the headless input script (docs/headless.md): timed device events, one per line, presses of UI
+// controls by object path, and steps that drive the ads and network services as their player or network would.
 #pragma once
 
 #include <string>
@@ -15,6 +15,7 @@ struct ScriptStep {
         Press,    // a finger goes down on the centre of the UI control at path
         Release,  // and comes up again
         Screen,   // the screen size and insets change
+        Service,  // a headless service is driven: path names it ("ads", "network"), words say what to do
     };
     double time = 0;  // real seconds since start
     int line = 0;
@@ -24,6 +25,7 @@ struct ScriptStep {
     int press = 0;     // Press and Release: which press
     vec2 size{0};      // Screen: width, height
     vec4 insets{0};    // Screen: left, bottom, right, top
+    std::vector<std::string> words;  // Service: the verb, then its values (an error text is one value)
 };
 
 struct InputScript {

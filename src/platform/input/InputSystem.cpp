@@ -211,6 +211,11 @@ void InputSystem::UpdateActionSets() {
     std::erase(_sets, nullptr);
 }
 
+void InputSystem::SetServiceDriver(const std::string& service, ServiceDriver driver) {
+    std::erase_if(_drivers, [&](const auto& d) { return d.first == service; });
+    if (driver) _drivers.emplace_back(service, std::move(driver));
+}
+
 void InputSystem::RunScript() {
     const double now = Now();
     while (_scriptNext < _script.steps.size() && _script.steps[_scriptNext].time <= now + kScriptSlack)
@@ -256,6 +261,14 @@ void InputSystem::RunStep(const ScriptStep& step) {
             while (taken(finger)) ++finger;
             _pressFingers[size_t(step.press)] = {finger, *at, true};
             Queue({InputEvent::Type::TouchDown, 0, finger, *at});
+            return;
+        }
+        case ScriptStep::Kind::Service: {
+            const auto driver = std::find_if(_drivers.begin(), _drivers.end(),
+                                             [&](const auto& d) { return d.first == step.path; });
+            std::string error = driver == _drivers.end() ? "no " + step.path + " service in this run to drive"
+                                                         : driver->second(step.words);
+            if (!error.empty()) _engine.log().Error(_script.label + ":" + std::to_string(step.line) + ": " + error);
             return;
         }
         case ScriptStep::Kind::Release: {

@@ -84,6 +84,11 @@ public:
     using ControlLocator = std::function<std::optional<vec2>(std::string_view path)>;
     void SetControlLocator(ControlLocator locator) { _locator = std::move(locator); }
 
+    // What runs the script's steps for a service ("ads", "network"): the step's words, then what went wrong
+    // (empty: done). A step for a service without a driver logs an error and the script goes on.
+    using ServiceDriver = std::function<std::string(const std::vector<std::string>& words)>;
+    void SetServiceDriver(const std::string& service, ServiceDriver driver);
+
     // Called with the device of every event that actuates a control, before the actions see it.
     int AddDeviceListener(std::function<void(DeviceKind)> listener);
     void RemoveDeviceListener(int handle);
@@ -121,6 +126,7 @@ private:
     };
     std::vector<PressFinger> _pressFingers;  // per press of the script
     ControlLocator _locator;
+    std::vector<std::pair<std::string, ServiceDriver>> _drivers;
     PointerLock _pointerLock = PointerLock::None;
     bool _touchSimulation = false;
     float _stickLookSpeed = 1200;

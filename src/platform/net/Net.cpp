@@ -220,6 +220,10 @@ void Net::Input() {
     });
 }
 
+void Net::Wait(int ms) {
+    if (!_transfers.empty()) curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, ms, nullptr);
+}
+
 Net* Net::Of(Engine& engine) {
     Net* n = engine.Get<Net>();
     if (!n) engine.log().Error("net: no Net service is installed in this engine; nothing is fetched");

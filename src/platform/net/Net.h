@@ -66,6 +66,9 @@ public:
 
     // Frame step 1: moves the transfers on without waiting and finishes those that have completed.
     void Input() override;
+    // Waits at most ms of wall-clock time for a transfer's socket to be ready; at once without transfers. A
+    // headless run on a manual clock calls it between frames, so that its frames do not outrun the network.
+    void Wait(int ms);
 
     // The net service installed in engine; null, with an error logged, when there is none.
     static Net* Of(Engine& engine);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "Material.h"
@@ -40,9 +41,12 @@ public:
     const ModelPart& Part() const { return _part; }
 
     // A skinned part: the transforms of its skin's joints, in the skin's order.
-    void SetJoints(std::vector<Ref<Transform>> joints) { _joints = std::move(joints); }
+    void SetJoints(std::vector<Ref<Transform>> joints);
     const std::vector<Ref<Transform>>& Joints() const { return _joints; }
     bool Skinned() const { return _part.model && _part.skin >= 0; }
+    // The world matrix of each joint of the skin (world.size() of them) in the pose of now: a joint whose parent
+    // is an earlier joint builds on that one's matrix; a missing joint stays where the bind pose puts it.
+    void PoseJoints(const mat4& meshWorld, std::span<mat4> world) const;
 
 private:
     Primitive _mesh = Primitive::Box;
@@ -50,6 +54,7 @@ private:
     bool _castShadows = true;  // into the shadowed spot light's map
     ModelPart _part;
     std::vector<Ref<Transform>> _joints;
+    std::vector<int> _jointParents;  // by joint: the index of the earlier joint that is its parent, or -1
 };
 
 }  // namespace ovelka::render

@@ -112,6 +112,8 @@ std::string Renderer::Init() {
     glUseProgram(0);
     _maskMvp = _mask.Uniform("uMvp");
     _maskColorWidth = _mask.Uniform("uColorWidth");
+    _maskSkinned = _mask.Uniform("uSkinned");
+    _maskJoints = _mask.Uniform("uJoints");
     const GlProgram& p = _post;
     _pu = {p.Uniform("uScene"),       p.Uniform("uOutlineMask"), p.Uniform("uTargetSize"), p.Uniform("uOutlineRect"),
            p.Uniform("uOutlineMax"),  p.Uniform("uVignette"),    p.Uniform("uGrain"),      p.Uniform("uTime")};
@@ -201,10 +203,7 @@ void Renderer::AddItem(const MeshRenderer& r) {
         const size_t n = skin.joints.size();
         _jointWorld.resize(n);
         _jointMatrices.resize(n);
-        for (size_t j = 0; j < n; ++j) {
-            const Transform* joint = j < r.Joints().size() ? r.Joints()[j].Get() : nullptr;
-            _jointWorld[j] = joint ? joint->LocalToWorld() : model * glm::inverse(skin.inverseBind[j]);
-        }
+        r.PoseJoints(model, _jointWorld);
         gltf::JointMatrices(model, _jointWorld, skin.inverseBind, _jointMatrices);
         const gltf::Box posed = gltf::PosedBounds(part.Data(), _jointMatrices);
         item.bounds = Bounds{posed.min, posed.max}.Transformed(model);
@@ -451,14 +450,16 @@ vec4 Renderer::DrawOutlineMask(const mat4& viewProj, const RenderTarget& target)
         for (const Ref<MeshRenderer>& ref : o->Renderers()) {
             const MeshRenderer* r = ref.Get();
             if (!r || !r->IsActiveAndEnabled()) continue;
-            const GpuMesh& mesh = MeshOf(*r);
-            const mat4 model = r->transform().LocalToWorld();
-            const mat4 mvp = viewProj * model;
-            glUniformMatrix4fv(_maskMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-            mesh.Draw();
+            // The renderer's item of this frame: its pose and its posed bounds.
+            const auto item = std::find_if(_items.begin(), _items.end(),
+                                           [r](const DrawItem& i) { return i.renderer == r; });
+            if (item == _items.end()) continue;
+            glUniformMatrix4fv(_maskMvp, 1, GL_FALSE, glm::value_ptr(viewProj * item->model));
+            SetSkin(_maskSkinned, _maskJoints, *item);
+            item->mesh->Draw();
             ++_stats.drawCalls;
-            _stats.triangles += mesh.Triangles();
-            const vec4 rect = ScreenRect(mesh.LocalBounds().Transformed(model), viewProj, viewport);
+            _stats.triangles += item->mesh->Triangles();
+            const vec4 rect = ScreenRect(item->bounds, viewProj, viewport);
             lo = glm::min(lo, vec2(rect.x, rect.y));
             hi = glm::max(hi, vec2(rect.z, rect.w));
         }

@@ -117,7 +117,7 @@ private:
     struct ShadowUniforms {
         GLint mvp, skinned, joints, alphaCutoff, baseSet;
     } _shu{};
-    GLint _maskMvp = -1, _maskColorWidth = -1;
+    GLint _maskMvp = -1, _maskColorWidth = -1, _maskSkinned = -1, _maskJoints = -1;
     struct PostUniforms {
         GLint scene, mask, targetSize, outlineRect, outlineMax, vignette, grain, time;
     } _pu{};

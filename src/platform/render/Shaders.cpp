@@ -84,6 +84,12 @@ void main() {
 }
 )";
 
+// The outline's mask: the object's own pixels, a skinned one in its pose.
+const std::string kMaskVertex = std::string(kSkinning) + R"(layout(location = 0) in vec3 aPosition;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * (SkinMatrix() * vec4(aPosition, 1.0)); }
+)";
+
 }  // namespace
 
 const ShaderSource Scene{"scene", kSceneVertex.c_str(),
@@ -271,11 +277,7 @@ void main() {
 }
 )"};
 
-const ShaderSource OutlineMask{"outline mask",
-R"(layout(location = 0) in vec3 aPosition;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPosition, 1.0); }
-)",
+const ShaderSource OutlineMask{"outline mask", kMaskVertex.c_str(),
 R"(uniform vec4 uColorWidth;  // colour, width over the widest width
 out vec4 fragColor;
 void main() { fragColor = uColorWidth; }

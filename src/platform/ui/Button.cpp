@@ -1,5 +1,8 @@
 #include "Button.h"
 
+#include "UiSystem.h"
+#include "platform/core/Engine.h"
+
 namespace ovelka::ui {
 
 void Button::Reflect(TypeBuilder<Button>& t) {
@@ -12,6 +15,15 @@ void Button::Reflect(TypeBuilder<Button>& t) {
         .Field("pressedColor", &Button::_pressedColor)
         .Field("disabledColor", &Button::_disabledColor)
         .Method("Click", &Button::Click);
+}
+
+void Button::OnEnable() {
+    UpdateTint();
+    if (auto* ui = engine().Get<UiSystem>()) ui->AddFocusControl(this, this);
+}
+
+void Button::OnDisable() {
+    if (auto* ui = engine().Get<UiSystem>()) ui->RemoveFocusControl(this);
 }
 
 void Button::Click() {

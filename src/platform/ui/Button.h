@@ -13,7 +13,8 @@ namespace ovelka::ui {
 class Button : public Behaviour, public PointerHandler, public FocusHandler {
 public:
     static void Reflect(TypeBuilder<Button>& t);
-    void OnEnable() override { UpdateTint(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
     ConfiguredEvent& OnClick() { return _onClick; }
     bool Interactable() const { return _interactable; }

@@ -29,6 +29,12 @@ public:
         if (Dropdown* d = owner.Get()) d->Hide();
         return true;
     }
+    void OnEnable() override {
+        if (auto* ui = engine().Get<UiSystem>()) ui->AddFocusControl(this, this);
+    }
+    void OnDisable() override {
+        if (auto* ui = engine().Get<UiSystem>()) ui->RemoveFocusControl(this);
+    }
 };
 
 // The transparent layer behind an open list: a click on it closes the list.
@@ -62,6 +68,15 @@ void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
         .Method("SetValue", &Dropdown::SetValue)
         .Method("Show", &Dropdown::Show)
         .Method("Hide", &Dropdown::Hide);
+}
+
+void Dropdown::OnEnable() {
+    if (auto* ui = engine().Get<UiSystem>()) ui->AddFocusControl(this, this);
+}
+
+void Dropdown::OnDisable() {
+    if (auto* ui = engine().Get<UiSystem>()) ui->RemoveFocusControl(this);
+    Hide();
 }
 
 void Dropdown::ClearOptions() {

@@ -20,7 +20,8 @@ class Dropdown : public Behaviour, public PointerHandler, public FocusHandler {
 public:
     static void Reflect(TypeBuilder<Dropdown>& t);
     void Awake() override { RefreshShownValue(); }
-    void OnDisable() override { Hide(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
     void ClearOptions();
     void AddOptions(const std::vector<std::string>& options);

@@ -141,14 +141,19 @@ void EventSystem::Process(UiSystem& ui, const input::InputSystem& input) {
 
 void EventSystem::CollectFocusable(UiSystem& ui) {
     _focusable.clear();
-    for (RectTransform* rt : ui.Elements()) {
-        GameObject& go = rt->gameObject();
-        if (!rt->Interactable() || !Any(go, &FocusHandler::CanFocus)) continue;
+    for (const UiSystem::FocusControl& c : ui.FocusControls()) {
+        auto* rt = c.control->GetComponent<RectTransform>();
+        if (!rt || !ui.OnScreen(*rt) || !rt->Interactable() || !c.handler->CanFocus()) continue;
         // Covered by another element (a popup, the blocker of an open list): not reachable.
+        GameObject& go = rt->gameObject();
         GameObject* top = ui.Raycast(rt->ScreenRect().Center());
         if (top && top != &go && !top->transform().IsChildOf(go.transform())) continue;
-        _focusable.push_back(rt);
+        if (std::find(_focusable.begin(), _focusable.end(), rt) == _focusable.end()) _focusable.push_back(rt);
     }
+    // In painting order: an insertion sort allocates nothing.
+    for (size_t i = 1; i < _focusable.size(); ++i)
+        for (size_t j = i; j > 0 && _focusable[j - 1]->PaintIndex() > _focusable[j]->PaintIndex(); --j)
+            std::swap(_focusable[j - 1], _focusable[j]);
 }
 
 bool EventSystem::IsFocusable(const GameObject* go) const {

@@ -52,6 +52,8 @@ public:
     bool BlocksRaycasts() const { return _blocksRaycasts; }
     Canvas* GetCanvas() const { return _canvas; }
     Graphic* GetGraphic() const { return _graphic; }
+    // Its place in painting order, as of the last layout.
+    uint32_t PaintIndex() const { return _paintIndex; }
 
 private:
     friend class UiSystem;
@@ -67,6 +69,7 @@ private:
     Canvas* _canvas = nullptr;
     Graphic* _graphic = nullptr;
     uint64_t _layoutPass = 0;  // the pass that placed it; older means it is not on screen
+    uint32_t _paintIndex = 0;
 };
 
 }  // namespace ovelka::ui

@@ -42,6 +42,13 @@ void UiSystem::AddEventSystem(EventSystem* system) {
         _eventSystems.push_back(system);
 }
 void UiSystem::RemoveEventSystem(EventSystem* system) { std::erase(_eventSystems, system); }
+void UiSystem::AddFocusControl(Behaviour* control, FocusHandler* handler) {
+    RemoveFocusControl(control);
+    _focusControls.push_back({control, handler});
+}
+void UiSystem::RemoveFocusControl(Behaviour* control) {
+    std::erase_if(_focusControls, [control](const FocusControl& c) { return c.control == control; });
+}
 
 void UiSystem::Layout() {
     ++_pass;
@@ -85,6 +92,7 @@ void UiSystem::Place(Transform& t, const Rect& parent, const Affine& toScreen, I
         rt->_canvas = inherited.canvas;
         rt->_graphic = go.GetComponent<Graphic>();
         rt->_layoutPass = _pass;
+        rt->_paintIndex = uint32_t(_elements.size());
         _elements.push_back(rt);
     }
     for (Transform* child : t.Children()) Place(*child, rect, affine, inherited, false);
@@ -130,7 +138,7 @@ void UiSystem::DrawFocusFrame(DrawBuilder& out) const {
     const EventSystem* events = CurrentEventSystem();
     if (!events || !events->FocusVisible()) return;
     const auto* rt = events->Focused()->GetComponent<RectTransform>();
-    if (!rt || rt->_layoutPass != _pass) return;
+    if (!rt || !OnScreen(*rt)) return;
     const Rect& r = rt->ScreenRect();
     const float w = events->FocusFrameWidth() * rt->PixelsPerUnit().x;
     const Color c = events->FocusColor();

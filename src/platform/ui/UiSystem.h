@@ -25,6 +25,7 @@ namespace ovelka::ui {
 
 class Canvas;
 class EventSystem;
+class FocusHandler;
 
 class UiSystem : public System {
 public:
@@ -57,6 +58,16 @@ public:
     void RemoveCanvas(Canvas* canvas);
     void AddEventSystem(EventSystem* system);
     void RemoveEventSystem(EventSystem* system);
+    // Controls that can take the focus (buttons, drop-downs, a list's items) are listed while they are enabled.
+    struct FocusControl {
+        Behaviour* control;
+        FocusHandler* handler;
+    };
+    void AddFocusControl(Behaviour* control, FocusHandler* handler);
+    void RemoveFocusControl(Behaviour* control);
+    const std::vector<FocusControl>& FocusControls() const { return _focusControls; }
+    // The element was placed by the last layout: it is on screen.
+    bool OnScreen(const RectTransform& rt) const { return rt._layoutPass == _pass; }
 
 private:
     struct Affine {
@@ -79,6 +90,7 @@ private:
     bool _fontFailed = false;
     std::vector<Canvas*> _canvases, _sorted;
     std::vector<EventSystem*> _eventSystems;
+    std::vector<FocusControl> _focusControls;
     std::vector<RectTransform*> _elements;  // in painting order, from the last layout
     uint64_t _pass = 0;
 };

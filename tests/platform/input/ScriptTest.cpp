@@ -33,11 +33,42 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
         {"0 mouse move x 1\n", "play.script:1: expected two numbers, got 'x'"},
         {"0 press Canvas/Button for -1\n", "play.script:1: a press cannot last less than 0 seconds"},
         {"0 screen 100 50 insets 60 0 60 0\n", "play.script:1: the insets leave no screen"},
+        {"0 network wifi\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got 'wifi'"},
+        {"0 network\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got ''"},
+        {"0 network local now\n", "play.script:1: unexpected 'now'"},
+        {"0 ads next-load\n", "play.script:1: expected 'ads next-load ok' or 'ads next-load fail TEXT'"},
+        {"0 ads next-load fail\n", "play.script:1: expected 'ads next-load ok' or 'ads next-load fail TEXT'"},
+        {"0 ads next-show ok\n", "play.script:1: expected 'ads next-show fail TEXT'"},
+        {"0 ads pay 10\n", "play.script:1: 'ads pay' needs a currency code after the value"},
+        {"0 ads pay ten USD\n", "play.script:1: expected the value in micros, got 'ten'"},
+        {"0 ads close now\n", "play.script:1: unexpected 'now'"},
+        {"0 ads watch\n", "play.script:1: unknown ads step 'watch' (next-load, next-show, click, pay, close)"},
     };
     for (const BadLine& c : cases) {
         const std::string error = input.LoadScriptText(c.script, "play.script");
         EXPECT_THAT(error, testing::StartsWith(c.error)) << c.script;
     }
+}
+
+// Each service step reaches its service's driver at its time with its words; an error it answers, and a step for
+// a service without a driver, are logged with the line.
+TEST_F(InputScripts, ServiceStepsReachTheirDriversWithTheirWords) {
+    std::vector<std::string> seen;
+    input.SetServiceDriver("ads", [&](const std::vector<std::string>& w) {
+        std::string line;
+        for (const auto& word : w) line += "[" + word + "]";
+        seen.push_back(line);
+        return w[0] == "close" ? std::string("no full-screen ad is up to close") : std::string();
+    });
+    Script("0 ads next-load fail No fill:  try later\n0 ads next-load ok\n0.5 ads pay 2500 EUR\n"
+           "+0 ads next-show fail Ad already shown.\n1 ads close\n1 network none\n");
+    world.Frames(1);
+    EXPECT_THAT(seen, testing::ElementsAre("[next-load][fail][No fill: try later]", "[next-load][ok]"));
+    world.Frames(60);
+    EXPECT_THAT(seen, testing::ElementsAre("[next-load][fail][No fill: try later]", "[next-load][ok]",
+                                           "[pay][2500][EUR]", "[next-show][fail][Ad already shown.]", "[close]"));
+    world.ExpectLog(LogLevel::Error, "test.script:5: no full-screen ad is up to close");
+    world.ExpectLog(LogLevel::Error, "test.script:6: no network service in this run to drive");
 }
 
 TEST_F(InputScripts, AFailedLoadKeepsThePreviousScript) {

@@ -115,8 +115,8 @@ TEST_F(ModelWorld, OnABodyTheColliderNodesShapeIsTheBodysOwnAndFallsWithIt) {
 std::vector<mat4> Pose(const Model& model) {
     const gltf::ModelData& data = *model.Data();
     const auto* r = model.transform().Find("Strip")->gameObject().GetComponent<render::MeshRenderer>();
-    std::vector<mat4> world;
-    for (const auto& joint : r->Joints()) world.push_back(joint->LocalToWorld());
+    std::vector<mat4> world(data.skins[0].joints.size());
+    r->PoseJoints(r->transform().LocalToWorld(), world);
     std::vector<mat4> out(world.size());
     gltf::JointMatrices(r->transform().LocalToWorld(), world, data.skins[0].inverseBind, out);
     return out;
@@ -149,6 +149,45 @@ TEST_F(ModelWorld, SkinningOfATwoJointStripMatchesTheHandComputedPose) {
             << "the posed bounds hold vertex " << c.vertex;
     }
     EXPECT_GT(posed.max.z, 0.99f) << "the bounds follow the pose";
+}
+
+// Each joint's world matrix as the renderer poses it is the joint transform's own, however the tip has been
+// moved, moved to another parent or destroyed (then it stays in the bind pose).
+TEST_F(ModelWorld, PosedJointsAreWhereTheirTransformsAre) {
+    struct Case {
+        const char* what;
+        void (*change)(Model&, test::World&);
+    };
+    const Case cases[] = {
+        {"turned, scaled and moved", [](Model& m, test::World&) {
+             Transform* tip = m.transform().Find("Root/Tip");
+             tip->SetLocalRotation(glm::angleAxis(glm::radians(30.0f), glm::normalize(vec3(1, 2, 0))));
+             tip->SetLocalScale(vec3(0.5f, 2, 1));
+             tip->SetLocalPosition(vec3(0.2f, 1, -0.3f));
+             m.transform().Find("Root")->SetLocalRotation(glm::angleAxis(glm::radians(45.0f), axis::Up));
+         }},
+        {"moved to the scene's root", [](Model& m, test::World&) {
+             m.transform().Find("Root/Tip")->SetParent(nullptr);
+         }},
+        {"destroyed", [](Model& m, test::World& w) {
+             w.scene().Destroy(&m.transform().Find("Root/Tip")->gameObject());
+             w.Frames(1);
+         }},
+    };
+    for (const Case& c : cases) {
+        Model& m = Place(gltf::test::TwoJointStrip(), vec3(5, 0, 2));
+        const auto* r = m.transform().Find("Strip")->gameObject().GetComponent<render::MeshRenderer>();
+        const mat4 restTip = r->Joints()[1]->LocalToWorld();
+        c.change(m, world);
+        std::vector<mat4> posed(2);
+        r->PoseJoints(r->transform().LocalToWorld(), posed);
+        for (size_t j = 0; j < 2; ++j) {
+            const Transform* joint = r->Joints()[j].Get();
+            const mat4 expected = joint ? joint->LocalToWorld() : restTip;
+            for (int col = 0; col < 4; ++col)
+                EXPECT_NEAR(glm::distance(posed[j][col], expected[col]), 0, 1e-5) << c.what << ", joint " << j;
+        }
+    }
 }
 
 // The strip's controller: Rest (Tip straight), then Bend from the model, faded in over 0.5 s by "Go".

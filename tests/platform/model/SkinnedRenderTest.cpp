@@ -7,6 +7,7 @@
 #include "platform/gltf/GltfReader.h"
 #include "platform/model/Model.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Outline.h"
 
 namespace ovelka::model {
 namespace {
@@ -32,13 +33,27 @@ protected:
         model->SetModel(data);
         engine.scene().CommitBatch();
     }
-    // Whether the pixel where a world point appears is lit by the strip.
-    bool Shows(const render::test::Pixels& p, vec3 world) {
+    // The pixel (from the top left) where a world point appears.
+    glm::ivec2 PixelOf(vec3 world) {
         render::Camera* camera = render::Camera::Main(engine.scene());
         const vec4 clip = camera->ProjectionMatrix(float(Width) / Height) * camera->ViewMatrix() * vec4(world, 1);
         const vec2 ndc = vec2(clip) / clip.w;
-        const int x = int((ndc.x * 0.5f + 0.5f) * Width), y = int((0.5f - ndc.y * 0.5f) * Height);
-        return p.Luma(x, y) > 100;
+        return {int((ndc.x * 0.5f + 0.5f) * Width), int((0.5f - ndc.y * 0.5f) * Height)};
+    }
+    // Whether the pixel where a world point appears is lit by the strip.
+    bool Shows(const render::test::Pixels& p, vec3 world) {
+        const glm::ivec2 at = PixelOf(world);
+        return p.Luma(at.x, at.y) > 100;
+    }
+    // Whether it is drawn in the red of an outline.
+    bool Outlined(const render::test::Pixels& p, vec3 world) {
+        const glm::ivec2 at = PixelOf(world);
+        const vec3 c = p.At(at.x, at.y);
+        return c.r > 120 && c.g < 60;
+    }
+    void Bend() {
+        // Tip turned 90 degrees about X: the upper half now reaches out along +Z (see the CPU's hand-computed pose).
+        model->transform().Find("Root/Tip")->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), axis::Right));
     }
     Model* model = nullptr;
 };
@@ -48,11 +63,26 @@ TEST_F(SkinnedRender, TheDrawnStripFollowsItsJoints) {
     render::test::Pixels rest = Frame();
     EXPECT_TRUE(Shows(rest, top));
     EXPECT_FALSE(Shows(rest, bentTip));
-    // Tip turned 90 degrees about X: the upper half now reaches out along +Z (see the CPU's hand-computed pose).
-    model->transform().Find("Root/Tip")->SetLocalRotation(glm::angleAxis(glm::radians(90.0f), axis::Right));
+    Bend();
     render::test::Pixels bent = Frame();
     EXPECT_FALSE(Shows(bent, top));
     EXPECT_TRUE(Shows(bent, bentTip));
+}
+
+// The outline goes round the posed strip: beside its bent-out end (at z = 1), and no longer above its rest top
+// (at y = 2). Both points lie within the outline's 8 pixels of the one pose and beyond them from the other.
+TEST_F(SkinnedRender, TheOutlineFollowsThePose) {
+    auto* outline = model->gameObject().AddComponent<render::Outline>();
+    outline->SetOutlineWidth(8);
+    outline->SetOutlineColor({1, 0, 0, 1});
+    const vec3 aboveRest{0, 2.15f, 0}, besideBentEnd{0, 1.0f, 1.15f};
+    render::test::Pixels rest = Frame();
+    EXPECT_TRUE(Outlined(rest, aboveRest));
+    EXPECT_FALSE(Outlined(rest, besideBentEnd));
+    Bend();
+    render::test::Pixels bent = Frame();
+    EXPECT_FALSE(Outlined(bent, aboveRest));
+    EXPECT_TRUE(Outlined(bent, besideBentEnd));
 }
 
 }  // namespace
