@@ -156,7 +156,7 @@ int main(int argc, char** argv) {
     using namespace ovelka;
     const bool callgrind = argc > 1 && std::string_view(argv[1]) == "--callgrind";
     if (!callgrind)
-        bench::RunWithRatio(argc, argv, "BM_LookCheck", "BM_BareRay", "look check / bare ray", 1.2);
+        bench::RunWithRatios(argc, argv, {{"BM_LookCheck", "BM_BareRay", "look check / bare ray", 1.2}});
     Room room;
     if (!room.controller) return 1;
     LookCheck look{room};

@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "EndingSequence.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
 #include "MenuBackdrop.h"
@@ -21,6 +22,7 @@ void RegisterGameTypes() {
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
+    r.Register<EndingSequence>("EndingSequence");
     r.Register<DriftingLight>("DriftingLight");
     r.Register<Lightning>("Lightning");
     r.Register<Rain>("Rain");

@@ -5,6 +5,7 @@
 #include "InputManager.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 
 namespace ovelka {
@@ -44,6 +45,7 @@ private:
 
 void DebugCanvas::Reflect(TypeBuilder<DebugCanvas>& t) {
     t.Field("_rb", &DebugCanvas::_rb)
+        .Field("_onlyWithDeveloperOverlay", &DebugCanvas::_onlyWithDeveloperOverlay)
         .Method("CreateTextMeshObjects", &DebugCanvas::CreateTextMeshObjects)
         .Method("UpdateTexts", &DebugCanvas::UpdateTexts)
         .Method("UpdateJumpTexts", &DebugCanvas::UpdateJumpTexts);
@@ -77,6 +79,8 @@ void DebugCanvas::Start() {
 }
 
 void DebugCanvas::Update() {
+    if (_onlyWithDeveloperOverlay)
+        if (auto* canvas = GetComponent<ui::Canvas>()) canvas->SetEnabled(engine().debugDraw().OverlayShown());
     _currentVelocityValue = BodySpeed();
     _maxVelocityValue = std::max(_currentVelocityValue, _maxVelocityValue);
     UpdateTexts();

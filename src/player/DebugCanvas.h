@@ -35,6 +35,7 @@ private:
     float BodySpeed() const;
 
     Ref<Rigidbody> _rb;               // the body whose speed is shown
+    bool _onlyWithDeveloperOverlay = false;  // the canvas is drawn only while the developer overlay (F1) is on
     float _currentVelocityValue = 0;  // units per second
     float _maxVelocityValue = 0;      // units per second, since the first frame
     float _jumpStartHeight = 0;       // the body's height on the first frame

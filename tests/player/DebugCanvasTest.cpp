@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PlayerWorld.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "player/DebugCanvas.h"
@@ -8,13 +9,13 @@
 namespace ovelka::test {
 namespace {
 
-// The overlay on a canvas, watching a floating body at height 2.
+// The overlay on a canvas, watching a floating body at height 2; fields are more of the overlay's.
 struct OverlayWorld : PlayerWorld {
-    OverlayWorld()
+    explicit OverlayWorld(const std::string& fields = "")
         : PlayerWorld(std::string(R"({"name": "Input", "components": [)") + kInputComponents + R"(]},
             {"name": "Body", "position": [0, 2, 0],
              "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
-            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "DebugCanvas", "_rb": {"ref": "Body"}}]})") {
+            {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "DebugCanvas", "_rb": {"ref": "Body"})" + fields + "}]}") {
         Frames();
     }
     Transform& Canvas() { return Object("Canvas").transform(); }
@@ -126,6 +127,23 @@ TEST(DebugCanvas, JumpLinesAreWrittenOnlyWhenAsked) {
     w.Get<DebugCanvas>("Canvas").UpdateJumpTexts();
     EXPECT_EQ(w.Line(2), "Jump Height: 1.5");
     EXPECT_EQ(w.Line(3), "Max Jump Height: 2") << "the first frame's height, never updated";
+}
+
+TEST(DebugCanvas, ADeveloperOnlyCanvasIsDrawnOnlyWhileTheOverlayIsOn) {
+    for (const bool developerOnly : {false, true}) {
+        SCOPED_TRACE(developerOnly);
+        OverlayWorld w(developerOnly ? R"(, "_onlyWithDeveloperOverlay": true)" : "");
+        const auto& canvas = w.Get<ui::Canvas>("Canvas");
+        w.Frames();
+        EXPECT_EQ(canvas.IsActiveAndEnabled(), !developerOnly);
+        w.engine().debugDraw().SetOverlayShown(true);  // F1
+        w.Frames();
+        EXPECT_TRUE(canvas.IsActiveAndEnabled());
+        EXPECT_EQ(w.Line(0), "Player Velocity: 0") << "its lines are kept up to date";
+        w.engine().debugDraw().SetOverlayShown(false);
+        w.Frames();
+        EXPECT_EQ(canvas.IsActiveAndEnabled(), !developerOnly);
+    }
 }
 
 }  // namespace

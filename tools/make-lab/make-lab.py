@@ -8,20 +8,13 @@ open a secret door. The player rig, the torch, the sound manager and the HUD are
 centre line and turns by touch drags whose lengths follow from the geometry here: run it again after a change.
 Run: tools/make-lab/make-lab.py
 """
-import json, math, os, sys
+import math, os, sys
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-import hud_parts  # noqa: E402
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scenekit"))
+import scenekit as kit
+from scenekit import rig, ROOT
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SANDBOX = json.load(open(os.path.join(ROOT, "assets/scenes/Sandbox.json")))
 EYE = 1.6            # camera height above the floor
-WALK = 1.6           # the rig's walking speed, m/s
-SENS = 9             # the touch look's sensitivity: degrees per pixel per second
-FPS = 60
-
-def rig(name):
-    return json.loads(json.dumps(next(o for o in SANDBOX["objects"] if o["name"] == name)))
 
 def mat(color, surface=None, rough=0.8, tiling=1.0, emission=None, ei=None):
     m = {"color": color, "roughness": rough}
@@ -249,44 +242,20 @@ player["components"] += [{"type": "Inventory"},
 objects += [player, rig("Torch"), rig("InputManager"), rig("SoundManager")]
 objects[-3]["position"] = [0.15, 1.3, -0.28]
 hud = rig("HUD")
-hud["children"] += [
-    hud_parts.use_button(),
-    hud_parts.hint(),
-    hud_parts.mission("Something woke up. Find a way out")]
+hud["children"] += [kit.use_button(), kit.hint(), kit.mission("Something woke up. Find a way out")]
 objects.append(hud)
 
 scene = {"name": "InteractionLab", "objects": objects}
-with open(os.path.join(ROOT, "assets/scenes/InteractionLab.json"), "w") as f:
-    json.dump(scene, f, indent=1)
-    f.write("\n")
+kit.write_scene(os.path.join(ROOT, "assets/scenes/InteractionLab.json"), scene)
 print("wrote assets/scenes/InteractionLab.json with", len(objects), "objects")
 
-# ---- The playthrough: walks the centre line and turns by touch drags (degrees = pixels x SENS / FPS, in one frame;
-# a finger moving up pitches the view down).
-lines = ["# Solves the interaction lab: drawer and key, both doors, the wardrobe, the crowbar and the planks, the",
-         "# double door and its trigger, the book on the lectern, the three wheels and the secret door, the magic circle.",
-         "# Written by tools/make-lab/make-lab.py from the lab's geometry. Run: build/ovelka --headless",
-         "#   --scene InteractionLab --script scripts/playthrough/interaction-lab.txt --seconds 95 --log run.txt",
-         "#   --probe-url http://127.0.0.1:9/"]
-t = 0.5
-def at(text, wait=0.0):
-    global t
-    lines.append("%.3f %s" % (t, text))
-    t += wait
-def note(text):
-    lines.append("# " + text)
-def drag(dx, dy):
-    at("touch 0 began 960 700", 0.05)
-    at("touch 0 moved %d %d" % (960 + round(dx), 700 + round(dy)), 0.05)
-    at("touch 0 ended %d %d" % (960 + round(dx), 700 + round(dy)), 0.15)
-def turn(deg): drag(deg * FPS / SENS, 0)
-def pitch(deg): drag(0, deg * FPS / SENS)
-def walk(metres):
-    at("key down w", metres / WALK)
-    at("key up w", 0.3)
-def use(wait=0.4):
-    at("key down e", 0.05)
-    at("key up e", wait)
+# ---- The playthrough: walks the centre line and turns by touch drags.
+script = kit.Script(["Solves the interaction lab: drawer and key, both doors, the wardrobe, the crowbar and the planks, the",
+                     "double door and its trigger, the book on the lectern, the three wheels and the secret door, the magic circle.",
+                     "Written by tools/make-lab/make-lab.py from the lab's geometry. Run: build/ovelka --headless",
+                     "  --scene InteractionLab --script scripts/playthrough/interaction-lab.txt --seconds 95 --log run.txt",
+                     "  --probe-url http://127.0.0.1:9/"])
+at, note, turn, pitch, walk, use = script.at, script.note, script.turn, script.pitch, script.walk, script.use
 
 note("the chest on the right: open the drawer, take the key")
 walk(CHEST_Z)
@@ -341,7 +310,6 @@ for a in BEARINGS:
     use()
 turn(-heading)
 at("key down w", 0.0)
-lines.append("%.3f key up w" % (t + 0.01))
-with open(os.path.join(ROOT, "scripts/playthrough/interaction-lab.txt"), "w") as f:
-    f.write("\n".join(lines) + "\n")
-print("wrote scripts/playthrough/interaction-lab.txt, %.1f s" % t)
+script.lines.append("%.3f key up w" % (script.t + 0.01))
+script.write(os.path.join(ROOT, "scripts/playthrough/interaction-lab.txt"))
+print("wrote scripts/playthrough/interaction-lab.txt, %.1f s" % script.t)

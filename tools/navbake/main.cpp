@@ -1,7 +1,7 @@
 // ovelka-navbake: bakes a scene's navigation mesh into the file its NavMeshSurface names (docs/nav.md).
 //
-// The tool is the engine's alone: it knows the physics and navigation types, whose colliders are the static
-// geometry, and leaves every other component out of the scene it reads (the game's behaviours, the renderer's, the
+// The tool is the engine's alone: it knows the physics and navigation types and the models, whose colliders are the
+// static geometry, and leaves every other component out of the scene it reads (the game's behaviours, the renderer's, the
 // UI's). The scene is loaded and woken, but no frame runs;
 // the mesh is built from its static geometry and written with the hash that tells a stale bake.
 #include <chrono>
@@ -14,6 +14,8 @@
 #include "platform/core/JsonFile.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/SceneFile.h"
+#include "platform/gltf/ModelLibrary.h"
+#include "platform/model/Model.h"
 #include "platform/nav/NavBake.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/nav/NavTypes.h"
@@ -74,12 +76,14 @@ int main(int argc, char** argv) {
 
     RegisterPhysicsTypes();
     RegisterNavTypes();
+    model::RegisterModelTypes();
     ManualClock clock;
     EngineOptions eo;
     eo.headless = true;
     eo.settingsDir = (std::filesystem::temp_directory_path() / "ovelka-navbake").string();  // never written
     Engine engine(clock, eo);
     engine.log().AddSink(std::make_shared<StreamLogSink>(stderr));
+    engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
     engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     engine.AddSystem(std::make_unique<NavSystem>(engine));
 

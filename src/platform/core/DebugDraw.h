@@ -29,6 +29,10 @@ public:
     void AddTriangle(vec3 a, vec3 b, vec3 c, Color color) {
         if (_enabled) _triangles.push_back({a, b, c, color});
     }
+    // Whether the developer overlay (F1) is on screen: what is for developers only shows with it.
+    bool OverlayShown() const { return _overlayShown; }
+    void SetOverlayShown(bool shown) { _overlayShown = shown; }
+
     void AddBox(vec3 center, vec3 halfExtents, quat rotation, Color color);
     void AddSphere(vec3 center, float radius, Color color);
 
@@ -42,6 +46,7 @@ public:
 
 private:
     bool _enabled = false;
+    bool _overlayShown = false;
     std::vector<Line> _lines;
     std::vector<Triangle> _triangles;
 };

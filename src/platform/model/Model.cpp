@@ -6,6 +6,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -14,7 +15,8 @@ namespace ovelka::model {
 void Model::Reflect(TypeBuilder<Model>& t) {
     t.Field("model", &Model::_modelPath)
         .Field("castShadows", &Model::_castShadows)
-        .Field("meshColliders", &Model::_meshColliders);
+        .Field("meshColliders", &Model::_meshColliders)
+        .Field("colliders", &Model::_colliders);
 }
 
 void RegisterModelTypes() { TypeRegistry::Get().Register<Model>("Model"); }
@@ -75,7 +77,7 @@ void Model::Build() {
         object.transform().SetLocalScale(node.scale);
         if (node.mesh < 0) continue;
         if (!ColliderKind(node.name).empty()) {
-            if (!existing) AddColliders(index, object);
+            if (!existing && _colliders) AddColliders(index, object);
             continue;
         }
         // A copy's renderers have their reflected fields only: they are given their parts again.
@@ -118,8 +120,31 @@ void Model::AddColliders(int index, GameObject& object) {
         box.Add(p.bounds.min);
         box.Add(p.bounds.max);
     }
-    const vec3 size = box.max - box.min, center = (box.max + box.min) * 0.5f;
-    const std::string_view kind = ColliderKind(m.nodes[size_t(index)].name);
+    vec3 size = box.max - box.min, center = (box.max + box.min) * 0.5f;
+    const gltf::Node& node = m.nodes[size_t(index)];
+    const std::string_view kind = ColliderKind(node.name);
+    // A body moves the colliders of its own object only: on a model with a Rigidbody, a root node's box, sphere or
+    // capsule goes on the model's object, placed by the node's translation and scale (its rotation is not applied).
+    if (kind != "Mesh" && node.parent < 0 && GetComponent<Rigidbody>()) {
+        AddShape(kind, gameObject(), size * glm::abs(node.scale), node.translation + node.scale * center);
+        return;
+    }
+    if (kind != "Mesh") {
+        AddShape(kind, object, size, center);
+        return;
+    }
+    // A mesh: the triangles of every primitive.
+    std::vector<vec3> vertices;
+    std::vector<int> triangles;
+    for (const gltf::Primitive& p : mesh.primitives) {
+        const int base = int(vertices.size());
+        for (const gltf::Vertex& v : p.vertices) vertices.push_back(v.position);
+        for (uint32_t i : p.indices) triangles.push_back(base + int(i));
+    }
+    object.AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(triangles));
+}
+
+void Model::AddShape(std::string_view kind, GameObject& object, vec3 size, vec3 center) {
     if (kind == "Box") {
         auto* c = object.AddComponent<BoxCollider>();
         c->SetSize(size);
@@ -133,15 +158,6 @@ void Model::AddColliders(int index, GameObject& object) {
         c->SetRadius(std::max(size.x, size.z) * 0.5f);
         c->SetHeight(size.y);
         c->SetCenter(center);
-    } else {  // a mesh: the triangles of every primitive
-        std::vector<vec3> vertices;
-        std::vector<int> triangles;
-        for (const gltf::Primitive& p : mesh.primitives) {
-            const int base = int(vertices.size());
-            for (const gltf::Vertex& v : p.vertices) vertices.push_back(v.position);
-            for (uint32_t i : p.indices) triangles.push_back(base + int(i));
-        }
-        object.AddComponent<MeshCollider>()->SetMesh(std::move(vertices), std::move(triangles));
     }
 }
 

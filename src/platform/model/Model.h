@@ -4,7 +4,9 @@
 //
 // Colliders come from nodes named "ColliderBox", "ColliderSphere", "ColliderCapsule" or "ColliderMesh" (any
 // suffix may follow, as ".001"): the node's mesh gives the shape's size (box, sphere, upright capsule) or its
-// triangles, and it is not drawn. With meshColliders set, every drawn unskinned mesh is also a mesh collider.
+// triangles, and it is not drawn. With meshColliders set, every drawn unskinned mesh is also a mesh collider. On an
+// object with a Rigidbody a root collider node's shape is the object's own, so that it moves with the body. With
+// colliders false the collider nodes are left out (a hiding spot's wardrobe the player steps into).
 //
 //   {"type": "Model", "fields": {"model": "models/Wardrobe.glb", "meshColliders": false}}
 #pragma once
@@ -33,10 +35,12 @@ public:
 private:
     void Build();
     void AddColliders(int node, GameObject& object);
+    void AddShape(std::string_view kind, GameObject& object, vec3 size, vec3 center);  // a box, sphere or capsule
 
     AssetPath _modelPath;          // the .glb under the asset folder
     bool _castShadows = true;      // into the torch's shadow map
     bool _meshColliders = false;   // every drawn unskinned mesh collides as well
+    bool _colliders = true;        // the collider nodes; false leaves them out (the scene gives its own)
 
     std::shared_ptr<const gltf::ModelData> _data;
     std::vector<Ref<GameObject>> _nodes;  // by node index

@@ -45,6 +45,7 @@ DeveloperOverlay::~DeveloperOverlay() {
 
 void DeveloperOverlay::SetShown(bool shown) {
     _shown = shown;
+    _engine.debugDraw().SetOverlayShown(shown);
     UpdateDebugDraw();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/gltf/Skinning.h"
 #include "platform/model/Model.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "../gltf/GlbBuilder.h"
 #include "support/World.h"
@@ -76,7 +77,38 @@ TEST_F(ModelWorld, NamedNodesBecomeCollidersAndAreNotDrawn) {
     ASSERT_TRUE(c);
     EXPECT_NEAR(c->Size().x, 1, 1e-6);
     EXPECT_NEAR(c->Size().y, 1, 1e-6);
-    EXPECT_NEAR(c->Center().x, -0.5f, 1e-6);
+    EXPECT_NEAR(c->Center().x, -0.5f, 1e-6);}
+
+TEST_F(ModelWorld, ASceneMayLeaveTheColliderNodesOut) {
+    for (const bool colliders : {true, false}) {
+        SCOPED_TRACE(colliders);
+        test::World w;
+        ASSERT_TRUE(w.Load(R"({"name": "Wardrobe", "components": [{"type": "Model", "model": "models/Wardrobe.glb",
+                               "colliders": )" + std::string(colliders ? "true" : "false") + "}]}"));
+        Transform* node = w.Get<Model>("Wardrobe").transform().Find("ColliderBox");
+        ASSERT_TRUE(node) << "the node is placed either way";
+        EXPECT_EQ(node->gameObject().GetComponent<BoxCollider>() != nullptr, colliders);
+        EXPECT_TRUE(w.Get<Model>("Wardrobe").transform().Find("Body")) << "and the drawn nodes";
+    }
+}
+
+TEST_F(ModelWorld, OnABodyTheColliderNodesShapeIsTheBodysOwnAndFallsWithIt) {
+    Glb g = gltf::test::Triangle();
+    g.json["nodes"].push_back({{"name", "ColliderBox"}, {"mesh", 0}, {"translation", {0, 1, 0}}, {"scale", {2, 2, 2}}});
+    g.json["scenes"][0]["nodes"].push_back(1);
+    GameObject& o = world.scene().CreateObject("Item");
+    o.transform().SetPosition(vec3(0, 5, 0));
+    o.AddComponent<Rigidbody>();
+    o.AddComponent<Model>()->SetModel(Make(g));
+    auto* c = o.GetComponent<BoxCollider>();
+    ASSERT_TRUE(c) << "the shape is on the body's object";
+    EXPECT_FALSE(o.transform().Find("ColliderBox")->gameObject().GetComponent<BoxCollider>());
+    EXPECT_NEAR(c->Size().x, 2, 1e-6);
+    EXPECT_NEAR(c->Center().x, -1, 1e-6) << "the node's scale";
+    EXPECT_NEAR(c->Center().y, 1 + 2 * 0.5f, 1e-6) << "the node's translation";
+    world.Seconds(0.5);
+    EXPECT_LT(o.transform().Position().y, 4.0f) << "a body with a shape falls";
+    EXPECT_EQ(world.Logged(LogLevel::Warning, "does not move with"), 0u);
 }
 
 // Joint matrices of the placed strip, as the renderer makes them.

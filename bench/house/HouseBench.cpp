@@ -1,0 +1,121 @@
+// house_bench: the game scene, "ExperimentScene", headless as the app runs it. The start (the scene read with its
+// models and baked navigation mesh, woken, and its first frame), and a steady frame with the ghost awake on her ring
+// and the player hidden in a wardrobe, so that every frame runs her patrol, the props, the hints and the audio.
+// Goals: the start at most 150 ms, a frame at most 0.5 ms with no allocation. And the house drawn at 1280 x 720 from
+// the hallway for each render configuration (Mesa's software renderer where there is no GPU), with its draw calls and
+// triangles: Low at most 1.5 times the test room's Low (render_bench), fewer than 400 draw calls at High.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "AllocationCounter.h"
+#include "HeadlessOptions.h"
+#include "app/Install.h"
+#include "app/Options.h"
+#include "enemy/Ovelka.h"
+#include "platform/core/SceneFile.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderConfig.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
+#include "player/MovementController.h"
+
+namespace ovelka {
+namespace {
+
+constexpr float kDt = 1 / 60.0f;
+
+struct House {
+    ManualClock clock;
+    Engine engine{clock, bench::HeadlessOptions()};
+    bool ok = false;
+
+    House() {
+        app::RegisterAllTypes();
+        app::Options o;
+        o.headless = true;
+        app::InstallServices(engine, o, nullptr);
+    }
+    // The scene read and woken, and its first frame.
+    bool Start() {
+        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/ExperimentScene.json"), engine.AssetDir()))
+            return false;
+        engine.scene().CommitBatch();
+        Frame();
+        return true;
+    }
+    void Frame() {
+        clock.Advance(kDt);
+        engine.Frame();
+    }
+};
+
+void BM_HouseStart(benchmark::State& state) {
+    for (auto _ : state) {
+        House house;
+        if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
+    }
+}
+
+void BM_HouseFrameWithTheGhostOnHerRing(benchmark::State& state) {
+    House house;
+    if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
+    Scene& scene = house.engine.scene();
+    auto* player = scene.Find("Player")->GetComponent<MovementController>();
+    player->TogglePlayerState(vec3(-5.0f, 0.05f, 9.55f), false, 180);  // in the living room's wardrobe
+    auto* ghost = scene.Find("Ovelka")->GetComponent<Ovelka>();
+    ghost->ActivateOvelka();
+    for (int i = 0; i < 600; ++i) house.Frame();  // out on the ring, capacities grown
+    if (ghost->CurrentState() != Ovelka::State::Patrol) return state.SkipWithError("the ghost is not patrolling");
+    const long before = bench::Allocations();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        house.Frame();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+}
+
+void BM_HouseRender(benchmark::State& state, const char* configPath) {
+    using namespace render;
+    static std::string reason;
+    static std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(OffscreenContext::Api::Gl33, reason);
+    if (!context) return state.SkipWithError(("no display (no offscreen OpenGL context): " + reason).c_str());
+    state.SetLabel(context->RendererName());
+    app::RegisterAllTypes();
+    auto config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
+    if (!config) return state.SkipWithError(config.Error().c_str());
+    SetDefaultRenderConfig(*config);
+    OffscreenTarget target(1280, 720);
+    {
+        House house;
+        std::string error;
+        Renderer& renderer = house.engine.AddSystem(Renderer::Create(house.engine, target, error));
+        renderer.SetUiDrawList(&house.engine.Get<ui::UiSystem>()->GetDrawList());
+        if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
+        // In the hallway, looking down it toward the rocking chair and the fan.
+        house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
+        for (int i = 0; i < 30; ++i) house.Frame();  // shaders and targets made, the torch caught up
+        glFinish();
+        for (auto _ : state) {
+            house.Frame();
+            glFinish();
+        }
+        const RenderStats& s = renderer.Stats();
+        state.counters["drawCalls"] = s.drawCalls;
+        state.counters["triangles"] = double(s.triangles);
+        state.counters["shadowCasters"] = s.shadowCasters;
+        state.counters["lights"] = s.lights;
+    }
+    SetDefaultRenderConfig(nullptr);
+}
+
+}  // namespace
+}  // namespace ovelka
+
+BENCHMARK_CAPTURE(ovelka::BM_HouseRender, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(ovelka::BM_HouseRender, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(ovelka::BM_HouseRender, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(ovelka::BM_HouseStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(ovelka::BM_HouseFrameWithTheGhostOnHerRing)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

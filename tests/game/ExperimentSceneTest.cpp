@@ -1,0 +1,42 @@
+// The house, "ExperimentScene": it loads with its baked navigation mesh as fresh (the suite fails on a stale bake),
+// the ghost sleeps on the mesh, and every interactable says what it is.
+#include <gtest/gtest.h>
+
+#include "enemy/Ovelka.h"
+#include "interaction/Door.h"
+#include "interaction/InteractionBase.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "support/World.h"
+
+using namespace ovelka;
+using namespace ovelka::test;
+
+TEST(ExperimentScene, LoadsWithItsBakedNavigationMeshFreshAndTheGhostAsleepOnIt) {
+    World world;  // strict: a missing or stale baked mesh is a warning
+    ASSERT_TRUE(world.LoadFile("scenes/ExperimentScene.json"));
+    world.Seconds(1);
+    EXPECT_EQ(world.Logged(LogLevel::Info, "building"), 0u) << "the baked file was loaded as it is";
+    EXPECT_TRUE(world.Get<NavMeshAgent>("Ovelka").IsOnNavMesh());
+    EXPECT_EQ(world.Get<Ovelka>("Ovelka").CurrentState(), Ovelka::State::Idle) << "asleep until the double door";
+}
+
+TEST(ExperimentScene, EveryInteractableSaysWhatItIsAndTheLockedDoorNamesItsKey) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/ExperimentScene.json"));
+    world.Frames(1);
+    size_t interactables = 0;
+    for (InteractionBase* i : world.scene().FindObjectsOfType<InteractionBase>(true)) {
+        if (!i->IsInteractable()) continue;
+        ++interactables;
+        EXPECT_FALSE(i->InteractionDescription().empty()) << i->gameObject().Name() << " has no description";
+    }
+    EXPECT_GE(interactables, 20u) << "doors, drawers, hiding spots, wheels, items and placing spots";
+    size_t locked = 0;
+    for (Door* d : world.scene().FindObjectsOfType<Door>(true)) {
+        if (!d->IsLocked()) continue;
+        ++locked;
+        EXPECT_NE(d->InteractionDescription().find("Locked"), std::string::npos) << d->gameObject().Name();
+        EXPECT_NE(d->InteractionDescription().find("key"), std::string::npos) << d->gameObject().Name();
+    }
+    EXPECT_EQ(locked, 1u) << "the study";
+}
