@@ -110,12 +110,13 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
     SetDefaultRenderConfig(nullptr);
 }
 
+BENCHMARK_CAPTURE(BM_HouseRender, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(BM_HouseRender, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK_CAPTURE(BM_HouseRender, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_HouseStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_HouseFrameWithTheGhostOnHerRing)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_CAPTURE(ovelka::BM_HouseRender, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(ovelka::BM_HouseRender, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK_CAPTURE(ovelka::BM_HouseRender, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(ovelka::BM_HouseStart)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(ovelka::BM_HouseFrameWithTheGhostOnHerRing)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

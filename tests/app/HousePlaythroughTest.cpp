@@ -6,23 +6,21 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 
+#include "RunLog.h"
 #include "app/Runner.h"
 #include "services/LocalServer.h"
 
 namespace ovelka::app {
 namespace {
 
-struct Line {
-    double t;
-    std::string text;
-};
+using Line = test::LogLine;
 
-// Runs a playthrough headless with seed 7 and reads its log: t=SECONDS frame=N [level] text.
+// Runs a playthrough headless with seed 7 and reads its log. The only lines above info are the first frame's warnings
+// of the watches whose objects only later scenes have.
 std::vector<Line> Play(const std::string& script, const std::string& scene, double seconds,
                        std::vector<std::string> watches) {
-    test::LocalServer server;
+    ovelka::test::LocalServer server;
     const std::string dir = ::testing::TempDir() + "house-" + std::to_string(getpid()) + "-";
     Options o;
     o.headless = true;
@@ -36,17 +34,12 @@ std::vector<Line> Play(const std::string& script, const std::string& scene, doub
     o.reachability = "local";
     o.watches = std::move(watches);
     EXPECT_EQ(Run(o), 0);
-    std::vector<Line> lines;
-    std::ifstream in(o.logFile);
-    for (std::string text; std::getline(in, text);) {
-        double t = 0;
-        char level[16] = {};
-        int at = 0;
-        if (std::sscanf(text.c_str(), "t=%lf frame=%*u [%15[a-z]]%n", &t, level, &at) == 2 && at > 0 &&
-            size_t(at) < text.size()) {
-            EXPECT_STREQ(level, "info") << text;
-            lines.push_back({t, text.substr(size_t(at) + 1)});
-        }
+    std::vector<Line> lines = test::ReadRunLog(o.logFile);
+    for (const Line& l : lines) {
+        if (l.level == "info") continue;
+        EXPECT_TRUE(l.level == "warning" && l.t < 0.02 && l.text.rfind("[watch] ", 0) == 0 &&
+                    l.text.find(": no object '") != std::string::npos)
+            << l.level << ": " << l.text;
     }
     std::remove(o.logFile.c_str());
     return lines;
@@ -106,16 +99,16 @@ TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCred
                   "Audio one-shot audio/effects/RockDrag.ogg",                       // the secret door
                   "Audio one-shot audio/effects/ItemPickup.ogg",                     // the book
                   "Audio one-shot audio/effects/ItemPickup.ogg",                     // the crowbar
-                  "[watch] Planks/GameObject.active is gone",               // pried off
+                  "[watch] Planks/GameObject.active = false",                 // pried off
                   "Audio one-shot audio/effects/PossessedLaugh.ogg",                 // slammed shut for good
                   "[watch] Double Door/DoubleDoor._isInteractable = false",
                   "[watch] Ovelka/Ovelka.currentState = Patrol",
                   "[watch] Ovelka/Ovelka.currentState = Attack",
                   kScream,
                   "[watch] FlowCanvas/BlackPanel/GameObject.active = true",
-                  "[watch] FlowCanvas/BlackPanel/GameObject.active is gone",
-                  "The ritual is done: the ending begins",
+                  "[watch] FlowCanvas/BlackPanel/GameObject.active = false",
                   "[watch] Magic Circle/MagicCircle._placedItemCount = 5",
+                  "The ritual is done: the ending begins",
                   "[watch] FlowCanvas/EndingPanel/Card/GameObject.active = true",
                   "Loading the credits",
                   "[watch] Menu/Heading/Text.text = CREDITS",
@@ -136,9 +129,10 @@ TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCred
     EXPECT_LT(closest, 4.0) << "she passed the wardrobe with the player in it";
     // From the respawn to the ritual she never chases.
     size_t chases = 0;
-    bool afterRespawn = false;
+    bool dark = false, afterRespawn = false;
     for (const Line& l : lines) {
-        afterRespawn = afterRespawn || l.text == "[watch] FlowCanvas/BlackPanel/GameObject.active is gone";
+        dark = dark || l.text == "[watch] FlowCanvas/BlackPanel/GameObject.active = true";
+        afterRespawn = afterRespawn || (dark && l.text == "[watch] FlowCanvas/BlackPanel/GameObject.active = false");
         if (l.text == "The ritual is done: the ending begins") break;
         chases += afterRespawn && l.text == "[watch] Ovelka/Ovelka.currentState = Chase";
     }
@@ -158,7 +152,7 @@ TEST(HousePlaythrough, CaughtThreeTimesTheGameOverPanelRestartsTheHouse) {
                   "Showing interstitial ad.",
                   "Interstitial ad full screen content closed.",
                   "[watch] Ovelka/Ovelka.currentState = Idle",  // the house afresh
-                  "[watch] FlowCanvas/GameOverPanel/GameObject.active is gone",
+                  "[watch] FlowCanvas/GameOverPanel/GameObject.active = false",
               }),
               std::vector<std::string>{});
     EXPECT_EQ(Count(lines, kScream), 3u);

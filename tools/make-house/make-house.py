@@ -587,9 +587,9 @@ def services():
                  "_playerRespawnPoint": ref("respawn"), "_blackPanel": ref("black"), "_gameOverPanel": ref("gameover"),
                  "_barricadingPlanks": ref("barricade")}]},
             # the ritual's cut scene: a camera over the circle while the player's view, interface, torch and the
-            # ghost are away; then the ending
+            # ghost are away (it hears for the player meanwhile); then the ending
             {"name": "CutScene", "id": "cut-scene", "active": False, "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
-             "rotation": [32, -40, 0], "components": [{"type": "Camera", "fieldOfView": 55, "near": 0.05, "far": 30}],
+             "rotation": [32, -40, 0], "components": [{"type": "Camera", "fieldOfView": 55, "near": 0.05, "far": 30}, {"type": "AudioListener"}],
              "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 2.5, 8, 0.4)]},
             {"name": "CutSceneManager", "components": [
                 {"type": "CutSceneManager", "_playerCamera": ref("camera"), "_playerCanvas": ref("hud"),
