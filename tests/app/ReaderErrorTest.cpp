@@ -13,6 +13,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/nav/NavMeshFile.h"
 #include "platform/render/RenderConfig.h"
+#include "support/World.h"
 
 using namespace ovelka;
 namespace fs = std::filesystem;
@@ -123,8 +124,6 @@ const BadFile kBadFiles[] = {
 
 class ReaderErrors : public ::testing::TestWithParam<BadFile> {
 protected:
-    static void SetUpTestSuite() { app::RegisterAllTypes(); }
-
     // Writes the row's file into a scratch asset folder (with the real audio/effects beside it) and reads it.
     std::string Read(const BadFile& c, std::string& label) {
         const fs::path dir = fs::path(::testing::TempDir()) / "reader-errors";
@@ -142,12 +141,8 @@ protected:
             if (c.size) fs::resize_file(path, c.size);
         }
 
-        ManualClock clock;
-        EngineOptions options;
-        options.assetDir = dir.string();
-        options.settingsDir = (dir / "settings").string();
-        options.headless = true;
-        Engine engine(clock, options);
+        test::World world({.assetDir = dir.string(), .services = app::service::None});
+        Engine& engine = world.engine();
         label = path;
         switch (c.reader) {
             case Reader::Scene: return scenefile::Read(engine.scene(), path, dir.string()).Error();

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "support/World.h"
 
 using namespace ovelka;
 
@@ -93,18 +94,7 @@ TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
 }
 
 TEST(Install, HeadlessHasNoRenderer) {
-    app::RegisterAllTypes();
-    ManualClock clock;
-    EngineOptions eo;
-    eo.settingsDir = testing::TempDir();
-    eo.headless = true;
-    Engine engine(clock, eo);
-    app::Options options;
-    options.headless = true;
-    app::InstallServices(engine, options, nullptr);
-    EXPECT_EQ(engine.Get<render::Renderer>(), nullptr);
-    for (int i = 0; i < 3; ++i) {
-        clock.Advance(1.0 / 60);
-        engine.Frame();
-    }
+    test::World world;  // every service, installed headless as the app does
+    EXPECT_EQ(world.engine().Get<render::Renderer>(), nullptr);
+    world.Frames(3);
 }

@@ -101,8 +101,11 @@ bool World::Load(const std::string& objects, const std::string& label) {
 }
 
 std::string World::LoadError(const std::string& objects, const std::string& label) {
-    std::string error =
-        scenefile::ReadText(scene(), R"({"objects": [)" + objects + "]}", label, _engine->AssetDir()).Error();
+    return LoadTextError(R"({"objects": [)" + objects + "]}", label);
+}
+
+std::string World::LoadTextError(const std::string& text, const std::string& label) {
+    std::string error = scenefile::ReadText(scene(), text, label, _engine->AssetDir()).Error();
     if (error.empty()) scene().CommitBatch();
     return error;
 }

@@ -6,7 +6,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
+#include "support/World.h"
 
 namespace ovelka::anim {
 namespace {
@@ -43,19 +43,14 @@ const char* kFigure = R"({
 })";
 
 struct AnimWorld : testing::Test {
-    ManualClock clock;
-    Engine engine{clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true}};
-    AnimatorSystem& animation = engine.AddSystem(std::make_unique<AnimatorSystem>(engine));
-    std::shared_ptr<MemoryLogSink> log = std::make_shared<MemoryLogSink>();
+    ovelka::test::World world{{.services = app::service::Animation}};
+    Engine& engine = world.engine();
+    AnimatorSystem& animation = world.Service<AnimatorSystem>();
+    MemoryLogSink* log = &world.log();
     GameObject* figure = nullptr;
     Transform* body = nullptr;
     Transform* arm = nullptr;
     Animator* animator = nullptr;
-
-    AnimWorld() {
-        engine.log().AddSink(log);
-        RegisterAnimTypes();
-    }
     void MakeFigure(const char* controller = kFigure) {
         figure = &engine.scene().CreateObject("Figure");
         animator = figure->AddComponent<Animator>();
@@ -67,10 +62,7 @@ struct AnimWorld : testing::Test {
         animator->SetController(c);
     }
     void Run(double seconds, double step = 0.125) {
-        for (double t = 0; t < seconds - 1e-9; t += step) {
-            clock.Advance(step);
-            engine.Frame();
-        }
+        for (double t = 0; t < seconds - 1e-9; t += step) world.Step(step);
     }
 };
 
@@ -247,6 +239,8 @@ TEST_F(AnimWorld, UnknownTriggersAndMissingChildrenAreWarnedAboutOnce) {
     EXPECT_EQ(log->Count("Animator on 'Figure2': anim/Figure.json: clip 'Lunge' moves 'Body/Arm', which is no child "
                          "of this object"),
               2u);  // its rotation and its scale track
+    world.ExpectLog(LogLevel::Warning, "Animator on 'Figure2': anim/Figure.json has no trigger 'Atack'");
+    world.ExpectLog(LogLevel::Warning, "which is no child of this object", 2);
     EXPECT_NEAR(figure->transform().Find("Body")->LocalPosition().z, 1.5f, 1e-5f);  // the rest still plays
 }
 
@@ -255,8 +249,7 @@ TEST_F(AnimWorld, TheGhostFromItsSceneFilePlaysTheGameController) {
         {"type": "Animator", "controller": "anim/Ovelka.json"}], "children": [
         {"name": "Body", "position": [0, 1, 0],
          "children": [{"name": "Head"}, {"name": "ArmL"}, {"name": "ArmR"}]}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "ghost.json", engine.AssetDir()).Error(), "");
-    engine.scene().CommitBatch();
+    ASSERT_EQ(world.LoadTextError(scene, "ghost.json"), "");
     GameObject* ghost = engine.scene().Find("Ovelka");
     Animator* a = ghost->GetComponent<Animator>();
     ASSERT_TRUE(a->Controller());
@@ -286,39 +279,31 @@ TEST(AnimatorAssets, ABadControllerIsReportedOnceAndItsAnimatorsStandStill) {
     std::filesystem::create_directories(dir / "anim");
     std::ofstream(dir / "anim" / "Broken.json")
         << R"({"layers": [{"name": "Base", "states": [{"name": "Idle", "duration": -2}]}]})";
-    ManualClock clock;
-    Engine engine(clock, {.assetDir = dir.string(), .settingsDir = testing::TempDir(),
-                          .probeUrl = "http://127.0.0.1:9/", .headless = true});
-    engine.AddSystem(std::make_unique<AnimatorSystem>(engine));
-    auto log = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(log);
-    RegisterAnimTypes();
+    ovelka::test::World world({.assetDir = dir.string(), .services = app::service::Animation});
+    MemoryLogSink* log = &world.log();
     const char* scene = R"({"objects": [
         {"name": "A", "components": [{"type": "Animator", "controller": "anim/Broken.json"}]},
         {"name": "B", "components": [{"type": "Animator", "controller": "anim/Broken.json"}]}]})";
-    ASSERT_EQ(scenefile::ReadText(engine.scene(), scene, "s.json", engine.AssetDir()).Error(), "");
-    engine.scene().CommitBatch();
+    ASSERT_EQ(world.LoadTextError(scene, "s.json"), "");
     ASSERT_EQ(log->Lines().size(), 1u);
     EXPECT_EQ(log->Lines()[0].level, LogLevel::Error);
     EXPECT_EQ(log->Lines()[0].text,
               "anim/Broken.json: layer 'Base': state 'Idle': \"duration\" must be a number > 0, got -2");
-    Animator* a = engine.scene().Find("A")->GetComponent<Animator>();
+    Animator* a = world.scene().Find("A")->GetComponent<Animator>();
     EXPECT_FALSE(a->Controller());
     a->SetTrigger("Attack");
-    clock.Advance(0.5);
-    engine.Frame();
+    world.Step(0.5);
     EXPECT_FALSE(a->IsInState("Idle"));
     EXPECT_EQ(log->Lines().size(), 1u);
+    world.ExpectLog(LogLevel::Error, "anim/Broken.json: layer 'Base': state 'Idle'");
 }
 
 TEST(AnimatorAssets, WithoutTheSystemAnAnimatorSaysSo) {
-    ManualClock clock;
-    Engine engine(clock, {.settingsDir = testing::TempDir(), .probeUrl = "http://127.0.0.1:9/", .headless = true});
-    auto log = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(log);
-    engine.scene().CreateObject("Ghost").AddComponent<Animator>();
-    ASSERT_EQ(log->Lines().size(), 1u);
-    EXPECT_EQ(log->Lines()[0].text, "Animator on 'Ghost': no AnimatorSystem is installed; it stands still");
+    ovelka::test::World world({.services = app::service::None});
+    world.scene().CreateObject("Ghost").AddComponent<Animator>();
+    ASSERT_EQ(world.log().Lines().size(), 1u);
+    EXPECT_EQ(world.log().Lines()[0].text, "Animator on 'Ghost': no AnimatorSystem is installed; it stands still");
+    world.ExpectLog(LogLevel::Error, "Animator on 'Ghost': no AnimatorSystem is installed");
 }
 
 }  // namespace

@@ -117,12 +117,9 @@ TEST(Clip, TheGamesClipsAreThereAndDecode) {
     for (const auto& e : effects) paths.push_back("audio/effects/" + e + ".ogg");
     for (const auto& o : others) paths.push_back("audio/" + o + ".ogg");
 
-    ManualClock clock;
-    Engine engine(clock, {.seed = 1, .assetDir = OVELKA_ASSET_DIR, .settingsDir = testing::TempDir(),
-                          .probeUrl = "", .headless = true});
-    auto log = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(log);
-    AudioSystem audio(engine, {});
+    World world({.services = app::service::Audio});
+    AudioSystem& audio = world.Service<AudioSystem>();
+    const size_t logged = world.LogLines().size();
     for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const AudioClip* clip = audio.Clips().Get(path);
@@ -147,5 +144,5 @@ TEST(Clip, TheGamesClipsAreThereAndDecode) {
         EXPECT_LE(peak, 1.0);
         EXPECT_GT(peak, 0.3);
     }
-    EXPECT_TRUE(log->Lines().empty());
+    EXPECT_EQ(world.LogLines().size(), logged) << "the clips decode without a word";
 }

@@ -12,7 +12,7 @@
 namespace ovelka::model {
 namespace {
 
-class SkinnedRender : public render::test::RenderTest {
+class SkinnedRender : public test::RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
@@ -41,12 +41,12 @@ protected:
         return {int((ndc.x * 0.5f + 0.5f) * Width), int((0.5f - ndc.y * 0.5f) * Height)};
     }
     // Whether the pixel where a world point appears is lit by the strip.
-    bool Shows(const render::test::Pixels& p, vec3 world) {
+    bool Shows(const test::Pixels& p, vec3 world) {
         const glm::ivec2 at = PixelOf(world);
         return p.Luma(at.x, at.y) > 100;
     }
     // Whether it is drawn in the red of an outline.
-    bool Outlined(const render::test::Pixels& p, vec3 world) {
+    bool Outlined(const test::Pixels& p, vec3 world) {
         const glm::ivec2 at = PixelOf(world);
         const vec3 c = p.At(at.x, at.y);
         return c.r > 120 && c.g < 60;
@@ -60,11 +60,11 @@ protected:
 
 TEST_F(SkinnedRender, TheDrawnStripFollowsItsJoints) {
     const vec3 top{0, 1.85f, 0}, bentTip{0, 1.0f, 0.9f};
-    render::test::Pixels rest = Frame();
+    test::Pixels rest = Frame();
     EXPECT_TRUE(Shows(rest, top));
     EXPECT_FALSE(Shows(rest, bentTip));
     Bend();
-    render::test::Pixels bent = Frame();
+    test::Pixels bent = Frame();
     EXPECT_FALSE(Shows(bent, top));
     EXPECT_TRUE(Shows(bent, bentTip));
 }
@@ -76,11 +76,11 @@ TEST_F(SkinnedRender, TheOutlineFollowsThePose) {
     outline->SetOutlineWidth(8);
     outline->SetOutlineColor({1, 0, 0, 1});
     const vec3 aboveRest{0, 2.15f, 0}, besideBentEnd{0, 1.0f, 1.15f};
-    render::test::Pixels rest = Frame();
+    test::Pixels rest = Frame();
     EXPECT_TRUE(Outlined(rest, aboveRest));
     EXPECT_FALSE(Outlined(rest, besideBentEnd));
     Bend();
-    render::test::Pixels bent = Frame();
+    test::Pixels bent = Frame();
     EXPECT_FALSE(Outlined(bent, aboveRest));
     EXPECT_TRUE(Outlined(bent, besideBentEnd));
 }

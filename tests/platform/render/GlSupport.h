@@ -10,17 +10,17 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 
-namespace ovelka::render::test {
+namespace ovelka::test {
 
 // A plain configuration, so that pixels are exact: no multisampling, no effects, full resolution.
-inline RenderConfigRef PlainConfig(int shadowMapSize = 512) {
-    auto c = std::make_shared<RenderConfig>();
+inline render::RenderConfigRef PlainConfig(int shadowMapSize = 512) {
+    auto c = std::make_shared<render::RenderConfig>();
     c->name = "Plain";
     c->shadowMapSize = shadowMapSize;
     c->softShadows = false;
     c->resolutionScale = 1;
     c->multisampling = 0;
-    c->lightCount = RenderConfig::MaxLights;
+    c->lightCount = render::RenderConfig::MaxLights;
     c->vignette = c->filmGrain = c->lightBeam = false;
     return c;
 }
@@ -41,34 +41,34 @@ struct Pixels {
 
 // Context and target outlive the engine (and so the renderer) of the fixture.
 struct GlBase {
-    std::unique_ptr<OffscreenContext> context;
-    std::unique_ptr<OffscreenTarget> target;
+    std::unique_ptr<render::OffscreenContext> context;
+    std::unique_ptr<render::OffscreenTarget> target;
 };
 
 class RenderTest : public testing::Test, protected GlBase, protected SceneFixture {
 protected:
     static constexpr int Width = 96, Height = 64;
 
-    void SetUp() override { Start(OffscreenContext::Api::Gl33); }
-    void TearDown() override { SetDefaultRenderConfig(nullptr); }
+    void SetUp() override { Start(render::OffscreenContext::Api::Gl33); }
+    void TearDown() override { render::SetDefaultRenderConfig(nullptr); }
 
-    void Start(OffscreenContext::Api api, int width = Width, int height = Height) {
+    void Start(render::OffscreenContext::Api api, int width = Width, int height = Height) {
         std::string error;
-        context = OffscreenContext::Create(api, error);
+        context = render::OffscreenContext::Create(api, error);
         if (!context) GTEST_SKIP() << "no offscreen OpenGL context here: " << error;
-        target = std::make_unique<OffscreenTarget>(width, height);
-        SetDefaultRenderConfig(PlainConfig());
-        auto r = Renderer::Create(engine, *target, error);
+        target = std::make_unique<render::OffscreenTarget>(width, height);
+        render::SetDefaultRenderConfig(PlainConfig());
+        auto r = render::Renderer::Create(engine, *target, error);
         ASSERT_TRUE(r) << error;
         renderer = &engine.AddSystem(std::move(r));
     }
     // One frame, then what it shows.
     Pixels Frame(double dt = 1.0 / 60) {
         Step(dt);
-        const RenderTarget t = target->Target();
-        return {t.width, t.height, ReadPixels(t)};
+        const render::RenderTarget t = target->Target();
+        return {t.width, t.height, render::ReadPixels(t)};
     }
-    Renderer* renderer = nullptr;
+    render::Renderer* renderer = nullptr;
 };
 
-}  // namespace ovelka::render::test
+}  // namespace ovelka::test

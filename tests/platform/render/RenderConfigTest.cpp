@@ -138,22 +138,21 @@ TEST(RenderConfig, DefaultIsProcessWide) {
 
 class RenderConfigField : public testing::Test, protected test::SceneFixture {
 protected:
-    void SetUp() override {
-        TypeRegistry::Get().Register<ConfigList>("ConfigList");
-        _assets = std::filesystem::path(testing::TempDir()) / "render-config-field";
-        std::filesystem::create_directories(_assets / "render");
-        std::ofstream(_assets / "render/Good.json") << kValid;
-        std::ofstream(_assets / "render/Bad.json") << With("multisampling", 5);
+    RenderConfigField() : SceneFixture(Assets()) { TypeRegistry::Get().Register<ConfigList>("ConfigList"); }
+    // An asset folder with a good and a bad configuration.
+    static std::string Assets() {
+        const std::filesystem::path assets = std::filesystem::path(testing::TempDir()) / "render-config-field";
+        std::filesystem::create_directories(assets / "render");
+        std::ofstream(assets / "render/Good.json") << kValid;
+        std::ofstream(assets / "render/Bad.json") << With("multisampling", 5);
+        return assets.string();
     }
     std::string Load(const std::string& configs) {
-        const std::string text =
+        return SceneFixture::Load(
             R"({"objects": [{"name": "Settings", "components": [{"type": "ConfigList", "_configs": )" + configs +
-            "}]}]}";
-        std::string error = scenefile::ReadText(engine.scene(), text, "Settings.json", _assets.string()).Error();
-        if (error.empty()) engine.scene().CommitBatch();
-        return error;
+                "}]}]}",
+            "Settings.json");
     }
-    std::filesystem::path _assets;
 };
 
 TEST_F(RenderConfigField, ReadsTheAssetsWhileTheSceneLoads) {
@@ -164,7 +163,7 @@ TEST_F(RenderConfigField, ReadsTheAssetsWhileTheSceneLoads) {
     ASSERT_TRUE(list->configs[0]);
     EXPECT_EQ(list->configs[0]->name, "Test");
     EXPECT_FALSE(list->configs[1]);
-    EXPECT_EQ(list->configs[0], *LoadRenderConfig(_assets.string(), "render/Good.json"));
+    EXPECT_EQ(list->configs[0], *LoadRenderConfig(engine.AssetDir(), "render/Good.json"));
     const FieldInfo* f = list->Type()->FindField("_configs");
     EXPECT_EQ(f->write(*list), nlohmann::json::parse(R"(["render/Good.json", null])"));
 }

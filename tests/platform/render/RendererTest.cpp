@@ -325,14 +325,15 @@ TEST_F(Rendering, VignetteDarkensTheCornersAndGrainVariesThePixels) {
 }
 
 TEST_F(Rendering, WithoutAMainCameraTheViewIsBlackAndOneWarningSaysWhy) {
-    auto log = std::make_shared<MemoryLogSink>();
-    engine.log().AddSink(log);
     ASSERT_EQ(Load(R"({"objects": [{"name": "Box", "position": [0, 0, 4], "components": [{"type": "MeshRenderer",
         "material": {"emission": [1, 1, 1]}}]}]})"),
               "");
     Pixels p;
     for (int i = 0; i < 3; ++i) p = Frame();
     EXPECT_EQ(p.At(Width / 2, Height / 2), vec3(0));
-    EXPECT_EQ(log->Count("Renderer: no enabled Camera on an object tagged MainCamera; nothing 3D is drawn"), 1u);
+    EXPECT_EQ(world.Logged(LogLevel::Warning,
+                           "Renderer: no enabled Camera on an object tagged MainCamera; nothing 3D is drawn"),
+              1u);
+    world.ExpectLog(LogLevel::Warning, "Renderer: no enabled Camera on an object tagged MainCamera");
     EXPECT_EQ(renderer->Stats().meshes, 0);
 }

@@ -1,37 +1,26 @@
-// SceneSupport.h: an engine on a manual clock with the render types registered, and scenes from JSON text.
+// SceneSupport.h: the test world without services (a test adds the renderer it draws with), and scenes from the
+// whole text of a scene file.
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
-#include "platform/render/RenderTypes.h"
+#include "support/World.h"
 
-namespace ovelka::render::test {
-
-inline EngineOptions TestEngineOptions() {
-    EngineOptions o;
-    o.settingsDir = testing::TempDir();
-    return o;
-}
+namespace ovelka::test {
 
 struct SceneFixture {
-    SceneFixture() { RegisterRenderTypes(); }
+    explicit SceneFixture(std::string assetDir = OVELKA_ASSET_DIR)
+        : world({.assetDir = std::move(assetDir), .services = app::service::None}) {}
     // Loads the objects of a scene file's text into the running scene; "" or the loader's error.
-    std::string Load(const std::string& text, const std::string& assetDir = OVELKA_ASSET_DIR) {
-        std::string error = scenefile::ReadText(engine.scene(), text, "test.json", assetDir).Error();
-        if (error.empty()) engine.scene().CommitBatch();
-        return error;
+    std::string Load(const std::string& text, const std::string& label = "test.json") {
+        return world.LoadTextError(text, label);
     }
     // One frame after dt seconds.
-    void Step(double dt = 1.0 / 60) {
-        clock.Advance(dt);
-        engine.Frame();
-    }
-    ManualClock clock;
-    Engine engine{clock, TestEngineOptions()};
+    void Step(double dt = 1.0 / 60) { world.Step(dt); }
+
+    World world;
+    Engine& engine = world.engine();
+    ManualClock& clock = world.clock();
 };
 
-}  // namespace ovelka::render::test
+}  // namespace ovelka::test

@@ -7,7 +7,6 @@
 #include <new>
 
 #include "GlSupport.h"
-#include "platform/controls/ControlsTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 
@@ -50,11 +49,8 @@ TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
     RenderConfigRef high = *loaded;
     SetDefaultRenderConfig(high);
     // The room with its on-screen controls and texts, drawn by the UI into the renderer's UI pass.
-    ui::RegisterUiTypes();
-    controls::RegisterControlsTypes();
     auto& uiSystem = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-    ASSERT_EQ(scenefile::Read(engine.scene(), engine.AssetPath("scenes/TestRoom.json"), engine.AssetDir()).Error(), "");
-    engine.scene().CommitBatch();
+    ASSERT_TRUE(world.LoadFile("scenes/TestRoom.json"));
     renderer->SetUiDrawList(&uiSystem.GetDrawList());
     engine.debugDraw().SetEnabled(true);
     auto frame = [&] {

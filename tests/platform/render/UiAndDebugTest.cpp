@@ -26,6 +26,8 @@ protected:
         list.screenHeight = height;
         renderer->SetUiDrawList(&list);
         ASSERT_EQ(Load(R"({"objects": []})"), "");
+        // The list alone, without a camera: said once, however many frames draw.
+        world.ExpectLog(LogLevel::Warning, "Renderer: no enabled Camera on an object tagged MainCamera");
     }
     ui::DrawList list;
 };
