@@ -1,5 +1,5 @@
 // AllocationCounter.h: counts heap allocations of the whole process. Include it in exactly one source file of a
-// benchmark: it replaces the global operator new.
+// benchmark (or of a test executable of its own): it replaces the global operator new.
 #pragma once
 
 #include <atomic>
@@ -20,7 +20,15 @@ void* operator new(std::size_t n) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
+// The nothrow forms too: a library's nothrow allocation must meet the free below, not the sanitizer's own.
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ovelka::bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }

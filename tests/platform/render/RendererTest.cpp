@@ -62,10 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Rendering, MostImportantLightsWithinTheConfiguredCount) {
-    // Two lights: a strong one at the left of the wall, a weak one at the right.
+    // Two lights: a strong one at the left of the wall, a weak one at the right, listed first (so that the scene's
+    // order cannot stand in for the choice).
     ASSERT_EQ(Load(WallScene(R"(,
-        {"name": "Strong", "position": [-1.5, 0, 3.5], "components": [{"type": "Light", "intensity": 2, "range": 3}]},
-        {"name": "Weak", "position": [1.5, 0, 3.5], "components": [{"type": "Light", "intensity": 1, "range": 3}]})")),
+        {"name": "Weak", "position": [1.5, 0, 3.5], "components": [{"type": "Light", "intensity": 1, "range": 3}]},
+        {"name": "Strong", "position": [-1.5, 0, 3.5], "components": [{"type": "Light", "intensity": 2, "range": 3}]})")),
               "");
     const int left = Width / 4, right = Width * 3 / 4, y = Height / 2;
     Pixels both = Frame();
