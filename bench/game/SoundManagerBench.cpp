@@ -14,6 +14,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 
@@ -27,13 +28,13 @@ struct World {
     World() {
         RegisterAudioTypes();
         RegisterGameTypes();
-        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(OVELKA_ASSET_DIR));
+        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(test::SourceAssetDir()));
         engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
         const std::string error = scenefile::ReadText(engine->scene(), R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
             {"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": false, "spatialBlend": 1},
                 {"type": "SoundManager", "soundEffectData": "audio/SoundEffectsData.json"}]}]})",
-                                                      "bench.json", OVELKA_ASSET_DIR).Error();
+                                                      "bench.json", test::SourceAssetDir()).Error();
         if (!error.empty()) {
             std::fprintf(stderr, "%s\n", error.c_str());
             std::abort();
@@ -73,7 +74,7 @@ BENCHMARK(BM_PlaySound);
 
 // The same one-shots straight on the source, with the clip and volume at hand: what the manager adds is the rest.
 void BM_PlayOneShotDirect(benchmark::State& state) {
-    const auto data = *SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json");
+    const auto data = *SoundEffectsData::Load(test::SourceAssetDir(), "audio/SoundEffectsData.json");
     std::vector<SoundEffectsData::SoundEffect> effects(21);
     for (const auto& e : data->SoundEffects) effects[size_t(e.SoundEffectType)] = e;
     PlayEffects(state, [&](World& w, SoundEffectType type) {

@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiSystem.h"
 #include "player/MovementController.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka {
 namespace {
@@ -83,7 +84,7 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
     if (!context) return state.SkipWithError(("no display (no offscreen OpenGL context): " + reason).c_str());
     state.SetLabel(context->RendererName());
     app::RegisterAllTypes();
-    auto config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
+    auto config = LoadRenderConfig(test::SourceAssetDir(), configPath);
     if (!config) return state.SkipWithError(config.Error().c_str());
     SetDefaultRenderConfig(*config);
     OffscreenTarget target(1280, 720);

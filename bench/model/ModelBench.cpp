@@ -15,6 +15,7 @@
 #include "platform/gltf/Skinning.h"
 #include "platform/model/Model.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 
@@ -74,7 +75,7 @@ void EightGhosts(benchmark::State& state) {
 
 void LoadEveryModel(benchmark::State& state) {
     std::vector<std::string> files;
-    for (auto& e : std::filesystem::directory_iterator(std::string(OVELKA_ASSET_DIR) + "/models"))
+    for (auto& e : std::filesystem::directory_iterator(test::SourceAssetDir() + "/models"))
         if (e.path().extension() == ".glb") files.push_back(e.path().string());
     int triangles = 0;
     for (auto _ : state) {

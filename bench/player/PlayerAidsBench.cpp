@@ -10,6 +10,7 @@
 #include "platform/core/SceneFile.h"
 #include "player/CameraShake.h"
 #include "player/PlayerTypes.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 
@@ -18,12 +19,12 @@ namespace {
 void BM_AidsFrame(benchmark::State& state) {
     RegisterPlayerTypes();
     ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions(OVELKA_ASSET_DIR));
+    Engine engine(clock, bench::HeadlessOptions(test::SourceAssetDir()));
     const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [
         {"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
          "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
         {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}}]}]})",
-                                                  "bench.json", OVELKA_ASSET_DIR).Error();
+                                                  "bench.json", test::SourceAssetDir()).Error();
     if (!error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         std::abort();

@@ -21,6 +21,7 @@
 #include "platform/render/RenderConfig.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -51,7 +52,7 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
     anim::RegisterAnimTypes();
     RegisterPhysicsTypes();
     model::RegisterModelTypes();
-    auto config = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
+    auto config = LoadRenderConfig(test::SourceAssetDir(), configPath);
     if (!config) {
         state.SkipWithError(config.Error().c_str());
         return;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/FuzzReaders.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 namespace fs = std::filesystem;
@@ -35,12 +36,12 @@ TEST(FuzzRegressions, SeedsLoadAndEachCaseLoadsOrFailsNamingTheFile) {
         SCOPED_TRACE(reader.name);
         size_t cases = 0;
         if (*reader.seeds) {
-            for (const fs::path& seed : Files(fs::path(OVELKA_ASSET_DIR) / reader.seeds)) {
+            for (const fs::path& seed : Files(fs::path(test::SourceAssetDir()) / reader.seeds)) {
                 EXPECT_EQ(reader.read(Slurp(seed)), "") << seed;
                 ++cases;
             }
         }
-        for (const fs::path& file : Files(fs::path(OVELKA_SOURCE_ROOT) / "fuzz/regressions" / reader.name)) {
+        for (const fs::path& file : Files(fs::path(test::SourceRoot()) / "fuzz/regressions" / reader.name)) {
             const std::string error = reader.read(Slurp(file));
             EXPECT_TRUE(error.empty() || error.rfind("fuzz.json:", 0) == 0) << file << ": " << error;
             ++cases;

@@ -8,6 +8,7 @@
 #include "RunLog.h"
 #include "app/Runner.h"
 #include "services/LocalServer.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -45,7 +46,7 @@ LabRun RunLab(const std::string& script, const std::string& probeUrl, const std:
     Options o;
     o.headless = true;
     o.scene = "GameFlowLab";
-    o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/" + script + ".txt";
+    o.script = ovelka::test::SourceRoot() + "/scripts/playthrough/" + script + ".txt";
     o.seconds = seconds;
     o.logFile = dir + "run.log";
     o.settingsDir = dir + "settings";

@@ -10,6 +10,7 @@
 #include "RunLog.h"
 #include "app/Runner.h"
 #include "services/LocalServer.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -25,7 +26,7 @@ std::vector<Line> Play(const std::string& script, const std::string& scene, doub
     Options o;
     o.headless = true;
     o.scene = scene;  // none: the title, the first scene of the build list
-    o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/" + script;
+    o.script = ovelka::test::SourceRoot() + "/scripts/playthrough/" + script;
     o.seconds = seconds;
     o.seed = 7;
     o.logFile = dir + script + ".log";

@@ -8,6 +8,7 @@
 
 #include "RunLog.h"
 #include "app/Runner.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -45,7 +46,7 @@ void ExpectInOrder(const std::vector<LogLine>& lines, const std::vector<std::str
 class InteractionLabPlaythrough : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        lines = PlayLab(std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/interaction-lab.txt", 70,
+        lines = PlayLab(ovelka::test::SourceRoot() + "/scripts/playthrough/interaction-lab.txt", 70,
                         {"Player/MovementController._playerState", "Circle/MagicCircle._placedItemCount",
                          "Secret Door/Transform.position", "Bookshelf/Transform.position"});
     }

@@ -7,6 +7,7 @@
 
 #include "app/Runner.h"
 #include "services/LocalServer.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -16,7 +17,7 @@ TEST(MenuPlaythrough, TheScriptVisitsEveryPageAndComesBackToTheTitle) {
     const std::string dir = ::testing::TempDir() + "menus-" + std::to_string(getpid()) + "-";
     Options o;
     o.headless = true;  // no --scene: the first scene of the build list, the title
-    o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/menus.txt";
+    o.script = ovelka::test::SourceRoot() + "/scripts/playthrough/menus.txt";
     o.seconds = 11;
     o.logFile = dir + "menus.log";
     o.settingsDir = dir + "settings";

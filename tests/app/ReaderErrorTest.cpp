@@ -14,6 +14,7 @@
 #include "platform/nav/NavMeshFile.h"
 #include "platform/render/RenderConfig.h"
 #include "support/World.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 namespace fs = std::filesystem;
@@ -129,11 +130,11 @@ protected:
         const fs::path dir = fs::path(::testing::TempDir()) / "reader-errors";
         fs::remove_all(dir);
         fs::create_directories(dir / "audio");
-        fs::create_directory_symlink(fs::path(OVELKA_ASSET_DIR) / "audio/effects", dir / "audio/effects");
+        fs::create_directory_symlink(fs::path(test::SourceAssetDir()) / "audio/effects", dir / "audio/effects");
         const std::string relative = c.reader == Reader::Catalogue ? "audio/Bad.json" : "Bad.json";
         const std::string path = (dir / relative).string();
         if (c.copy) {
-            fs::copy_file(fs::path(OVELKA_SOURCE_ROOT) / c.copy, path);
+            fs::copy_file(fs::path(test::SourceRoot()) / c.copy, path);
         } else if (!c.content) {
             fs::create_directory(path);
         } else {

@@ -11,6 +11,7 @@
 #include "RunLog.h"
 #include "app/Runner.h"
 #include "platform/core/Math.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -23,7 +24,7 @@ protected:
         Options o;
         o.headless = true;
         o.scene = "Sandbox";
-        o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/sandbox.txt";
+        o.script = ovelka::test::SourceRoot() + "/scripts/playthrough/sandbox.txt";
         o.seconds = 14;
         o.logFile = dir + "sandbox-playthrough.log";
         o.audioOut = dir + "sandbox-playthrough.wav";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::app {
 namespace {
@@ -107,8 +108,8 @@ std::string Slurp(const std::string& path) {
 }
 
 TEST(ScriptedPlayer, TheDocumentedTourRunsWithoutAnErrorAndEndsInTheTestRoom) {
-    const std::string tour = std::string(OVELKA_SOURCE_ROOT) + "/scripts/examples/sandbox-tour.txt";
-    const std::string docs = Slurp(std::string(OVELKA_SOURCE_ROOT) + "/docs/headless.md");
+    const std::string tour = ovelka::test::SourceRoot() + "/scripts/examples/sandbox-tour.txt";
+    const std::string docs = Slurp(ovelka::test::SourceRoot() + "/docs/headless.md");
     EXPECT_NE(docs.find("```ovelka-script\n" + Slurp(tour) + "```"), std::string::npos) << "docs/headless.md shows the tour as it is";
     Options o;
     o.headless = true;

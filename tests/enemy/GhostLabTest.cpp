@@ -12,6 +12,7 @@
 #include "app/Runner.h"
 #include "enemy/Ovelka.h"
 #include "support/World.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::test {
 namespace {
@@ -53,7 +54,7 @@ std::vector<Line> Play(const std::string& script, double seconds, const std::vec
     app::Options o;
     o.headless = true;
     o.scene = "GhostLab";
-    o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/" + script;
+    o.script = test::SourceRoot() + "/scripts/playthrough/" + script;
     o.seconds = seconds;
     o.logFile = dir + script + ".log";
     o.settingsDir = dir + "settings";

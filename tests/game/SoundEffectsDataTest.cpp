@@ -4,6 +4,7 @@
 #include <map>
 
 #include "game/SoundEffectsData.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 
@@ -18,7 +19,7 @@ TEST(SoundEffectsData, EffectNamesAreTheValues0To20InOrder) {
 }
 
 TEST(SoundEffectsData, TheShippedCatalogueGivesEveryEffectItsOwnClipOnce) {
-    const auto loaded = SoundEffectsData::Load(OVELKA_ASSET_DIR, "audio/SoundEffectsData.json");
+    const auto loaded = SoundEffectsData::Load(test::SourceAssetDir(), "audio/SoundEffectsData.json");
     ASSERT_TRUE(loaded) << loaded.Error();
     const auto& data = *loaded;
     EXPECT_EQ(data->Path(), "audio/SoundEffectsData.json");

@@ -21,6 +21,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshFile.h"
 #include "platform/render/RenderConfig.h"
+#include "SourceAssets.h"
 
 namespace ovelka::test {
 
@@ -55,7 +56,7 @@ std::string WriteAsset(std::string_view bytes, const std::string& path) {
         const fs::path d = fs::path(ScratchDir()) / "fuzz-assets";
         fs::create_directories(d / "audio");
         std::error_code exists;
-        fs::create_directory_symlink(fs::path(OVELKA_ASSET_DIR) / "audio/effects", d / "audio/effects", exists);
+        fs::create_directory_symlink(fs::path(SourceAssetDir()) / "audio/effects", d / "audio/effects", exists);
         return d;
     }();
     std::ofstream(dir / path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -65,7 +66,7 @@ std::string WriteAsset(std::string_view bytes, const std::string& path) {
 std::string ReadScene(std::string_view bytes) {
     FuzzEngine fuzz;
     Scene& scene = fuzz.engine->scene();
-    Status read = scenefile::ReadText(scene, std::string(bytes), "fuzz.json", OVELKA_ASSET_DIR);
+    Status read = scenefile::ReadText(scene, std::string(bytes), "fuzz.json", SourceAssetDir());
     if (read) scene.CommitBatch();
     return read.Error();
 }
@@ -83,7 +84,7 @@ std::string ReadInputScript(std::string_view bytes) {
 std::string ReadAnimator(std::string_view bytes) {
     // Controllers that play a model's clips name it by asset path.
     auto findModel = [](const std::string& model) {
-        return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+        return gltf::LoadGlb(SourceAssetDir() + "/" + model, model);
     };
     return anim::AnimatorController::Parse(std::string(bytes), "fuzz.json", findModel).Error();
 }

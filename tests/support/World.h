@@ -31,6 +31,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
+#include "SourceAssets.h"
 
 namespace ovelka::test {
 
@@ -41,7 +42,7 @@ const std::string& ScratchDir();
 struct WorldOptions {
     double fps = 60;                         // [Limit: > 0] [Units: frames per second] of Frames and Seconds
     uint64_t seed = 1;
-    std::string assetDir = OVELKA_ASSET_DIR;
+    std::string assetDir = SourceAssetDir();
     unsigned services = app::service::All;   // bits of app::service: the ones to install, as the app does
     bool windowInput = false;                // input on the window's (SDL's) backend, as the app has it in a window
     // Loopback audio with these options in place of the app's (to keep the render, or four channels).

@@ -4,6 +4,7 @@
 
 #include "platform/anim/AnimatorController.h"
 #include "platform/gltf/GltfReader.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::anim {
 namespace {
@@ -145,11 +146,11 @@ TEST(AnimatorController, AMissingFileIsReported) {
 }
 
 TEST(AnimatorController, EveryControllerOfTheGameLoads) {
-    const std::filesystem::path dir = std::filesystem::path(OVELKA_ASSET_DIR) / "anim";
+    const std::filesystem::path dir = std::filesystem::path(test::SourceAssetDir()) / "anim";
     size_t count = 0;
     for (auto& entry : std::filesystem::directory_iterator(dir)) {
         auto findModel = [](const std::string& model) {
-            return gltf::LoadGlb(std::string(OVELKA_ASSET_DIR) + "/" + model, model);
+            return gltf::LoadGlb(test::SourceAssetDir() + "/" + model, model);
         };
         auto c = AnimatorController::Load(entry.path().string(), entry.path().filename().string(), findModel);
         EXPECT_TRUE(c) << c.Error();

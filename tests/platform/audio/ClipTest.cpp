@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "AudioWorld.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 using namespace ovelka::test;
@@ -73,7 +74,7 @@ TEST(Clip, ABadFileGivesOneErrorNamingItAndPlaysNothing) {
 // A clip cut short anywhere, in its headers or its sound, is refused before the decoder sees it (the decoder leaks
 // what it read of a stream cut inside its headers, which the leak checker of this run would report).
 TEST(Clip, AnOggClipCutShortIsRefusedWithoutALeak) {
-    std::ifstream in(std::string(OVELKA_ASSET_DIR) + "/audio/effects/DoorOpen.ogg", std::ios::binary);
+    std::ifstream in(test::SourceAssetDir() + "/audio/effects/DoorOpen.ogg", std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GT(whole.size(), 4000u);
     const size_t lastPage = whole.rfind("OggS");
@@ -129,7 +130,7 @@ TEST(Clip, TheGamesClipsAreThereAndDecode) {
         EXPECT_LT(clip->Duration(), 16);
 
         SF_INFO info{};
-        SNDFILE* f = sf_open((std::string(OVELKA_ASSET_DIR) + "/" + path).c_str(), SFM_READ, &info);
+        SNDFILE* f = sf_open((test::SourceAssetDir() + "/" + path).c_str(), SFM_READ, &info);
         ASSERT_NE(f, nullptr);
         std::vector<float> samples(size_t(info.frames) * info.channels);
         sf_readf_float(f, samples.data(), info.frames);

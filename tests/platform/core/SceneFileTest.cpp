@@ -6,6 +6,7 @@
 #include "platform/core/SceneFile.h"
 #include "platform/core/TypeBuilder.h"
 #include "support/World.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 
@@ -77,7 +78,7 @@ protected:
     }
     // Reads text as a scene; commits it when it loads.
     std::string Load(const std::string& text) {
-        std::string error = scenefile::ReadText(world.scene(), text, "test.json", OVELKA_ASSET_DIR).Error();
+        std::string error = scenefile::ReadText(world.scene(), text, "test.json", test::SourceAssetDir()).Error();
         if (error.empty()) world.scene().CommitBatch();
         return error;
     }

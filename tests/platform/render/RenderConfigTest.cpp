@@ -6,6 +6,7 @@
 #include "platform/core/TypeBuilder.h"
 #include "platform/render/RenderConfig.h"
 #include "SceneSupport.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -98,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(RenderConfig, ShippedConfigurationsLoadAndCostMoreFromLowToHigh) {
-    auto loadedLow = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json");
-    auto loadedMedium = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Medium.json");
-    auto loadedHigh = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    auto loadedLow = LoadRenderConfig(test::SourceAssetDir(), "render/Low.json");
+    auto loadedMedium = LoadRenderConfig(test::SourceAssetDir(), "render/Medium.json");
+    auto loadedHigh = LoadRenderConfig(test::SourceAssetDir(), "render/High.json");
     ASSERT_TRUE(loadedLow && loadedMedium && loadedHigh)
         << loadedLow.Error() << loadedMedium.Error() << loadedHigh.Error();
     RenderConfigRef low = *loadedLow, medium = *loadedMedium, high = *loadedHigh;
@@ -116,8 +117,8 @@ TEST(RenderConfig, ShippedConfigurationsLoadAndCostMoreFromLowToHigh) {
     }
     EXPECT_LT(low->shadowMapSize * low->resolutionScale, high->shadowMapSize * high->resolutionScale);
     // Read once: the same asset is the same configuration wherever it is asked for.
-    EXPECT_EQ(*LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json"), high);
-    auto ultra = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Ultra.json");
+    EXPECT_EQ(*LoadRenderConfig(test::SourceAssetDir(), "render/High.json"), high);
+    auto ultra = LoadRenderConfig(test::SourceAssetDir(), "render/Ultra.json");
     EXPECT_FALSE(ultra);
     EXPECT_NE(ultra.Error().find("Ultra.json"), std::string::npos) << ultra.Error();
 }
@@ -127,7 +128,7 @@ TEST(RenderConfig, DefaultIsProcessWide) {
     const RenderConfigRef startup = DefaultRenderConfig();
     ASSERT_TRUE(startup);
     EXPECT_EQ(startup->name, "Startup");
-    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/Low.json");
+    auto loaded = LoadRenderConfig(test::SourceAssetDir(), "render/Low.json");
     ASSERT_TRUE(loaded) << loaded.Error();
     RenderConfigRef low = *loaded;
     SetDefaultRenderConfig(low);

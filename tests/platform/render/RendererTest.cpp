@@ -5,6 +5,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -283,7 +284,7 @@ TEST_F(Rendering, FollowsTheDefaultConfigurationAsItChanges) {
     EXPECT_EQ(renderer->Stats().shadowMapSize, 256);
     EXPECT_EQ(&renderer->Config(), half.get());
 
-    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    auto loaded = LoadRenderConfig(test::SourceAssetDir(), "render/High.json");
     ASSERT_TRUE(loaded) << loaded.Error();
     RenderConfigRef high = *loaded;
     SetDefaultRenderConfig(high);

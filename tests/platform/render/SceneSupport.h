@@ -5,11 +5,12 @@
 #include <string>
 
 #include "support/World.h"
+#include "support/SourceAssets.h"
 
 namespace ovelka::test {
 
 struct SceneFixture {
-    explicit SceneFixture(std::string assetDir = OVELKA_ASSET_DIR)
+    explicit SceneFixture(std::string assetDir = SourceAssetDir())
         : world({.assetDir = std::move(assetDir), .services = app::service::None}) {}
     // Loads the objects of a scene file's text into the running scene; "" or the loader's error.
     std::string Load(const std::string& text, const std::string& label = "test.json") {

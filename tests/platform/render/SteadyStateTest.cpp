@@ -6,6 +6,7 @@
 #include "GlSupport.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "support/SourceAssets.h"
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -15,7 +16,7 @@ class SteadyState : public test::RenderTest {};
 }  // namespace
 
 TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
-    auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, "render/High.json");
+    auto loaded = LoadRenderConfig(test::SourceAssetDir(), "render/High.json");
     ASSERT_TRUE(loaded) << loaded.Error();
     RenderConfigRef high = *loaded;
     SetDefaultRenderConfig(high);
