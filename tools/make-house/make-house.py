@@ -39,7 +39,7 @@ from scenekit import box, part, node, light, trigger, ref, ROOT
 H = 2.8        # ceiling height
 T = 0.2        # wall thickness
 GAP = 1.0      # a doorway's width
-EYE = 1.6      # the camera above the floor
+EYE = 1.68     # the camera above the floor (the body stands 0.08 above it)
 
 # ---- materials and shapes --------------------------------------------------------------------------------------
 PLASTER, PLASTER2, WALLPAPER = "#8f877a", "#7d766b", "#6e5f55"
@@ -226,6 +226,7 @@ def living_room():
 # ---- the study: the book, three wheels and the secret door --------------------------------------------------------
 STUDY_STAND = (6.0, 5.0)   # where the player turns the wheels, facing east
 WHEEL_X = 7.85
+WHEEL_Y = 1.6               # the wheels' centres, a little below the eye
 WHEEL_DZ = (-0.45, 0.0, 0.45)
 SECRET_X = 6.0             # the secret door in the study's north wall
 BOOK = (4.6, 2.65)         # on the desk by the south wall
@@ -246,13 +247,13 @@ def study():
          "_interactionDescription": "Take the old book"}]))
     objs.append(model("Desk Candle", "Candle", [BOOK[0] + 0.45, 0.785, BOOK[1] + 0.15]))
     for i, (dz, carving) in enumerate(zip(WHEEL_DZ, ("Sun", "Moon", "Eye"))):
-        objs.append(node("Wheel %s" % carving, [WHEEL_X, EYE, STUDY_STAND[1] + dz],
+        objs.append(node("Wheel %s" % carving, [WHEEL_X, WHEEL_Y, STUDY_STAND[1] + dz],
                          [model("Stone", "StoneWheel" + carving, [0, 0, 0], -90)], id="wheel-%d" % i,
                          components=[{"type": "BoxCollider", "size": [0.12, 0.6, 0.6]}, {"type": "Outline"},
                                      {"type": "WheelPuzzlePiece", "_isInteractable": True, "_direction": -1,
                                       "_interactionDescription": "Turn the %s wheel until its gold mark points up"
                                       % carving.lower()}]))
-    objs.append(box("Wheel Marks", [WHEEL_X + 0.04, EYE + 0.4, STUDY_STAND[1]], [0.02, 0.04, 1.3], GOLD, collider=False))
+    objs.append(box("Wheel Marks", [WHEEL_X + 0.04, WHEEL_Y + 0.4, STUDY_STAND[1]], [0.02, 0.04, 1.3], GOLD, collider=False))
     objs.append({"name": "Wheel Puzzle", "components": [{"type": "WheelPuzzle", "_totalWheels": 3}]})
     objs += wall("Study North", 1.5, 8, 8, "x", gaps=[SECRET_X], color="#6a5a4c")
     secret = box("Secret Door", [SECRET_X, 1.2, 8], [1.0, 2.4, 0.16], "#5d5650", "Stone", id="secret-door")

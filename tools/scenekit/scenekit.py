@@ -223,7 +223,7 @@ class Script:
     at its look speed; a finger moving up pitches the view down); a walk of m metres holds forward for m / speed
     seconds."""
 
-    JOYSTICK = (260, 840)     # the HUD joystick's centre on the script's 1920 x 1080 screen
+    JOYSTICK = (260, 240)     # the HUD joystick's centre on the script's 1920 x 1080 screen (y up)
     STICK_LOOK_SPEED = 1200   # pixels per second of look at full tilt of the right stick
     DEADZONE = (0.125, 0.925)  # the sticks' radial dead zone
 
@@ -276,20 +276,24 @@ class Script:
 
     def walk(self, metres, key="w", speed=None):
         hold = metres / (speed or self.walk_speed)
+        places = 3
+        if self.device != "mixed":  # held for whole frames, so that every device walks as far
+            self._on_frame()
+            hold, places = round(hold * self.fps) / self.fps, 4
         if self.device == "gamepad":
             axis, value = {"w": ("leftY", 1), "s": ("leftY", -1), "a": ("leftX", -1), "d": ("leftX", 1)}[key]
-            self.at("pad 0 axis %s %d" % (axis, value), hold)
-            self.at("pad 0 axis %s 0" % axis, 0.3)
+            self.at("pad 0 axis %s %d" % (axis, value), hold, places)
+            self.at("pad 0 axis %s 0" % axis, 0.3, places)
         elif self.device == "touch":
             x, y = self.JOYSTICK
-            dx, dy = {"w": (0, -150), "s": (0, 150), "a": (-150, 0), "d": (150, 0)}[key]
+            dx, dy = {"w": (0, 150), "s": (0, -150), "a": (-150, 0), "d": (150, 0)}[key]
             self.t -= 0.05
-            self.at("touch 1 began %d %d" % (x, y), 0.05)
-            self.at("touch 1 moved %d %d" % (x + dx, y + dy), hold)
-            self.at("touch 1 ended %d %d" % (x + dx, y + dy), 0.3)
+            self.at("touch 1 began %d %d" % (x, y), 0.05, places)
+            self.at("touch 1 moved %d %d" % (x + dx, y + dy), hold, places)
+            self.at("touch 1 ended %d %d" % (x + dx, y + dy), 0.3, places)
         else:
-            self.at("key down " + key, hold)
-            self.at("key up " + key, 0.3)
+            self.at("key down " + key, hold, places)
+            self.at("key up " + key, 0.3, places)
 
     def _button(self, key, pad_button, hud_button, wait):
         if self.device == "gamepad":
