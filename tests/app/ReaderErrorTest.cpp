@@ -111,6 +111,8 @@ const BadFile kBadFiles[] = {
     {"catalogue volume beyond a float", Reader::Catalogue,
      R"({"SoundEffects": [{"Clip": "audio/effects/DoorOpen.ogg", "Volume": 1e300}]})",
      "{file}: SoundEffects[0].Volume: 1e+300 does not fit a float"},
+    {"input script mouse move beyond its limit", Reader::InputScript, "0 mouse move 3e38 3e38\n",
+     "{file}:1: 3e38 is outside -100000..100000 pixels"},
     {"input script a directory", Reader::InputScript, nullptr, "{file}: the input script is a directory, not a file"},
     {"navigation mesh tree node skipping past its end", Reader::NavMesh, nullptr,
      "{file}: bounding volume node 0 skips 1052 nodes, past the end of the tree", 0,
