@@ -134,7 +134,6 @@ TEST_F(Look, TheLargestScriptedMouseMovesKeepTheViewFinite) {
     world.Frames(12);
     EXPECT_TRUE(std::isfinite(Yaw()));
     EXPECT_NEAR(std::abs(Pitch()), 90, 1e-3f);
-    EXPECT_TRUE(glm::all(glm::isfinite(body->Position())));
     EXPECT_NEAR(glm::distance(body->Position(), start), 0, 1e-3f);
 }
 
