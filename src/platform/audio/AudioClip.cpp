@@ -11,8 +11,9 @@
 namespace ovelka {
 
 namespace {
-// Longer clips are refused: a 16-bit stereo buffer of this many frames is 240 MB.
+// Longer clips are refused: a 16-bit stereo buffer of this many frames is 690 MB.
 constexpr sf_count_t kMaxFrames = sf_count_t(60) * 60 * 48000;
+constexpr int kMinRate = 1000, kMaxRate = 192000;  // Hz
 
 // An Ogg file must be whole pages ending in the stream's last page: the decoder leaks what it read of a stream cut
 // short inside its headers, so such a file never reaches it. "" for whole streams and for files of other formats.
@@ -57,8 +58,12 @@ std::unique_ptr<AudioClip> AudioClip::Load(const std::string& fullPath, std::str
         error = std::to_string(info.channels) + " channels (only mono and stereo are played)";
         return nullptr;
     }
-    if (info.frames <= 0 || info.frames > kMaxFrames || info.samplerate <= 0) {
-        error = info.frames <= 0 ? "no samples" : "longer than an hour";
+    if (info.frames <= 0 || info.frames > kMaxFrames || info.samplerate < kMinRate || info.samplerate > kMaxRate) {
+        error = info.frames <= 0           ? "no samples"
+                : info.frames > kMaxFrames ? "longer than an hour"
+                                           : "a sample rate of " + std::to_string(info.samplerate) + " Hz (" +
+                                                 std::to_string(kMinRate) + " to " + std::to_string(kMaxRate) +
+                                                 " Hz are played)";
         return nullptr;
     }
     std::vector<short> pcm(size_t(info.frames) * info.channels);

@@ -99,6 +99,23 @@ TEST(Clip, MoreThanTwoChannelsIsRefused) {
     w.ExpectLog(LogLevel::Error, "3 channels");
 }
 
+// A clip whose header gives a sample rate no device plays is refused with the rate it gives.
+TEST(Clip, AnUnplayableSampleRateIsRefused) {
+    for (const int rate : {500, 400000}) {
+        SCOPED_TRACE(rate);
+        AudioWorld w;
+        const std::string path = w.Tone("odd", 440, 0.1);
+        std::fstream f(w.AssetDir() + "/" + path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(24);  // the rate in the WAV header's format chunk
+        const char bytes[4] = {char(rate & 0xff), char((rate >> 8) & 0xff), char((rate >> 16) & 0xff), 0};
+        f.write(bytes, 4);
+        f.close();
+        EXPECT_EQ(w.audio().Clips().Get(path), nullptr);
+        w.ExpectLog(LogLevel::Error, "Audio clip 'odd.wav' cannot be loaded: a sample rate of " +
+                                         std::to_string(rate) + " Hz (1000 to 192000 Hz are played)");
+    }
+}
+
 // The game's own clips (made by tools/make-sounds): every effect of the catalogue is there, and every clip decodes
 // to a mono sound (stereo for music) that is neither silent nor clipped.
 TEST(Clip, TheGamesClipsAreThereAndDecode) {
