@@ -134,6 +134,7 @@ int Run(const Options& o) {
     else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
 
+    bool inBackground = false;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (manualTime) manualClock.Advance(1.0 / o.fps);
         if (window) {
@@ -144,8 +145,14 @@ int Run(const Options& o) {
             window->Size(width, height);
             input->SetScreenSize(width, height);
             if (window->CloseRequested()) break;
-            // Paused while the window is in the background; the game's clock stands still meanwhile.
-            windowClock.SetPaused(!window->Focused() && !manualTime);
+            if (window->TakeContextLoss() && !RestoreGraphics(engine, *window)) return 1;
+            // The engine pauses while the app is in the background (and a script's app steps may pause it too);
+            // off the manual clock, frames stop and the clock stands still meanwhile.
+            if (window->InBackground() != inBackground) {
+                inBackground = window->InBackground();
+                engine.SetPaused(PauseReason::Background, inBackground);
+            }
+            windowClock.SetPaused(inBackground && !manualTime);
             if (windowClock.Paused()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 --frame;
