@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,46 @@ TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
     ASSERT_GE(positions.size(), 2u);
     EXPECT_GT(glm::distance(positions.front(), positions.back()), 0.5f) << "W held for most of a second";
     EXPECT_TRUE(std::filesystem::exists(options.screenshot));
+}
+
+namespace {
+// The RGB pixels of a PNG; empty when it cannot be read.
+std::vector<stbi_uc> ReadPng(const std::string& path, int& w, int& h) {
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+    if (!pixels) return {};
+    std::vector<stbi_uc> out(pixels, pixels + size_t(w) * size_t(h) * 3);
+    stbi_image_free(pixels);
+    return out;
+}
+}  // namespace
+
+TEST_F(WindowRun, AfterALostContextThePictureIsTheSame) {
+    // Meshes, procedural and model textures, shadow maps, the UI's font atlas and the post pass, rebuilt.
+    const std::string dir = testing::TempDir();
+    for (const char* scene : {"Sandbox", "ModelGallery"}) {
+        SCOPED_TRACE(scene);
+        options.scene = scene;
+        options.frames = 30;
+        std::vector<stbi_uc> pictures[2];
+        int w = 0, h = 0;
+        for (int lost = 0; lost < 2; ++lost) {
+            options.screenshot = dir + "/" + scene + (lost ? "-lost.png" : "-kept.png");
+            options.script = dir + "/context.txt";
+            options.logFile = dir + "/context.log";
+            std::ofstream(options.script) << (lost ? "0.2 app context-lost\n" : "");
+            ASSERT_EQ(app::Run(options), 0);
+            pictures[lost] = ReadPng(options.screenshot, w, h);
+            ASSERT_FALSE(pictures[lost].empty());
+            std::ifstream log(options.logFile);
+            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text.find("Graphics context lost: the renderer is built again") != std::string::npos, lost == 1);
+        }
+        ASSERT_EQ(pictures[0].size(), pictures[1].size());
+        size_t differ = 0;
+        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
+        EXPECT_EQ(differ, 0u) << "of " << pictures[0].size() << " channel values";
+    }
 }
 
 TEST(Install, HeadlessHasNoRenderer) {
