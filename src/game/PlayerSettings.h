@@ -4,6 +4,7 @@
 // change is applied and saved at once.
 #pragma once
 
+#include "platform/core/Settings.h"
 #include "platform/core/TypeBuilder.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Slider.h"
