@@ -525,6 +525,8 @@ void Renderer::ClearTarget(const RenderTarget& target) {
 
 // ---- The frame
 
+void Renderer::SceneUnloaded() { _kept.valid = false; }
+
 void Renderer::Present() {
     _stats = {};
     const RenderTarget target = _surface.Target();
@@ -555,17 +557,23 @@ void Renderer::Present() {
         ClearTarget(target);
     } else {
         _warnedNoCamera = false;
-        Collect();
-        const Environment* env = _engine.scene().FindObjectOfType<Environment>();
-        const mat4 viewProj = camera->ProjectionMatrix(float(target.width) / float(target.height)) *
-                              camera->ViewMatrix();
-        FrameLights lights;
-        ChooseLights(camera->transform().Position(), lights);
-        DrawShadows(lights);
-        DrawScene(*camera, env, lights, viewProj);
-        _targets.Resolve();
-        const vec4 outlineRect = DrawOutlineMask(viewProj, target);
-        DrawPost(target, outlineRect);
+        // While the engine is paused nothing of the scene moves: the 3D view drawn last is kept and only composed
+        // again under the UI.
+        const bool keep = _engine.Paused() && _kept.valid && _kept.width == w && _kept.height == h &&
+                          _kept.config == _config.get() && _kept.camera == camera;
+        if (!keep) {
+            Collect();
+            const Environment* env = _engine.scene().FindObjectOfType<Environment>();
+            const mat4 viewProj = camera->ProjectionMatrix(float(target.width) / float(target.height)) *
+                                  camera->ViewMatrix();
+            FrameLights lights;
+            ChooseLights(camera->transform().Position(), lights);
+            DrawShadows(lights);
+            DrawScene(*camera, env, lights, viewProj);
+            _targets.Resolve();
+            _kept = {true, w, h, _config.get(), camera, DrawOutlineMask(viewProj, target)};
+        }
+        DrawPost(target, _kept.outlineRect);
     }
     static const ui::DrawList kEmpty;
     _ui.Draw(_uiList ? *_uiList : kEmpty, target, _stats);

@@ -44,6 +44,7 @@ public:
     ~Renderer() override;
 
     void Present() override;
+    void SceneUnloaded() override;
 
     // The UI's draw list, drawn over the 3D view each frame (null: none).
     void SetUiDrawList(const ui::DrawList* list) { _uiList = list; }
@@ -143,6 +144,14 @@ private:
     std::vector<mat4> _jointWorld, _jointMatrices;  // one skinned part's, while it is collected
     std::vector<vec4> _jointRows;                   // every skinned part's joint matrices, three rows each
     mat4 _shadowViewProj{1};
+    // The 3D view drawn last, which a paused frame composes again without drawing the scene.
+    struct KeptView {
+        bool valid = false;
+        int width = 0, height = 0;
+        const RenderConfig* config = nullptr;
+        const Camera* camera = nullptr;
+        vec4 outlineRect{0};
+    } _kept;
     std::map<const gltf::ModelData*, ModelGpu> _models;
 };
 
