@@ -61,7 +61,7 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
                                      engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl))
                                : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
-    ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
+    if (wanted(service::Ui)) engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
     if (wanted(service::Physics)) {
         // A carried item passes through the world and the player alike.
         auto& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));

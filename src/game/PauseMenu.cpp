@@ -24,7 +24,7 @@ void PauseMenu::Reflect(TypeBuilder<PauseMenu>& t) {
 }
 
 void PauseMenu::Start() {
-    Scene& s = scene();
+    Scene& s = gameObject().scene();
     if (std::string error = scenefile::AssetPathError(engine().AssetDir(), _overlayFile); !error.empty()) {
         engine().log().Error("PauseMenu: " + error);
         return;
@@ -41,7 +41,7 @@ void PauseMenu::Start() {
     }
     OnClick("Main/Resume", &PauseMenu::Resume);
     OnClick("Main/Settings", &PauseMenu::OpenSettings);
-    OnClick("Main/Main Menu", &PauseMenu::MainMenu);
+    OnClick("Main/MainMenu", &PauseMenu::MainMenu);
     OnClick("Settings/Back", &PauseMenu::CloseSettings);
     _overlay->SetActive(false);
 }

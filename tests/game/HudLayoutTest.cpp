@@ -11,6 +11,7 @@ using namespace ovelka::test;
 TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
     World world;
     ASSERT_TRUE(world.LoadFile("scenes/Sandbox.json"));
+    world.AnyObject("Stamina").SetActive(true);  // shown while running
     const struct {
         const char* name;
         int width, height;

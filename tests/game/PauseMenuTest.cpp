@@ -96,7 +96,7 @@ TEST_F(PauseMenuTest, KeysAndThePadWalkIntoTheSettingsAndBackOut) {
         {"pad 0 buttonSouth", "Quality", true, true},  // the panel's first control
         {"pad 0 dpadDown", "Look Sensitivity", true, true},
         {"key escape", "Settings", false, true},       // back where the player went in
-        {"pad 0 dpadDown", "Main Menu", false, true},
+        {"pad 0 dpadDown", "MainMenu", false, true},
         {"pad 0 dpadDown", "Resume", false, true},     // around to the top
         {"pad 0 buttonEast", "none", false, false},    // Back on the main panel resumes
     };
@@ -104,7 +104,9 @@ TEST_F(PauseMenuTest, KeysAndThePadWalkIntoTheSettingsAndBackOut) {
         Tap(s.control);
         EXPECT_EQ(Menu().SettingsOpen(), s.settings) << s.control;
         EXPECT_EQ(Menu().IsPaused(), s.paused) << s.control;
-        if (s.paused) EXPECT_EQ(Focused(), s.focused) << s.control;
+        if (s.paused) {
+            EXPECT_EQ(Focused(), s.focused) << s.control;
+        }
     }
 }
 
@@ -153,7 +155,7 @@ TEST_F(PauseMenuTest, TheGameComesBackFromTheBackgroundBehindIt) {
 
 TEST_F(PauseMenuTest, MainMenuLoadsTheTitleAndLeavesNoPause) {
     Tap("key escape");
-    world.Input("press PauseOverlay/Main/Main Menu");
+    world.Input("press PauseOverlay/Main/MainMenu");
     world.Frames(3);
     EXPECT_EQ(world.scene().Name(), "MenuScene");
     EXPECT_FALSE(world.engine().Paused());
