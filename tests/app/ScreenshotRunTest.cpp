@@ -5,15 +5,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/Install.h"
 #include "app/Runner.h"
+#include "app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 
 using namespace ovelka;
 
@@ -93,44 +94,47 @@ TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
     EXPECT_TRUE(std::filesystem::exists(options.screenshot));
 }
 
-namespace {
-// The RGB pixels of a PNG; empty when it cannot be read.
-std::vector<stbi_uc> ReadPng(const std::string& path, int& w, int& h) {
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
-    if (!pixels) return {};
-    std::vector<stbi_uc> out(pixels, pixels + size_t(w) * size_t(h) * 3);
-    stbi_image_free(pixels);
-    return out;
-}
-}  // namespace
-
 TEST_F(WindowRun, AfterALostContextThePictureIsTheSame) {
-    // Meshes, procedural and model textures, shadow maps, the UI's font atlas and the post pass, rebuilt.
-    const std::string dir = testing::TempDir();
+    // The game paused, so that nothing moves between the two pictures: the first by the renderer that has drawn
+    // every frame so far, the second by the one built anew in a new context from the CPU side (meshes, procedural
+    // and model textures, skins, shadow maps, the UI's font atlas, the post pass).
+    std::string error;
+    auto window = app::Window::Open("Ovelka", 640, 360, error);  // outlives the engine, as in the app
+    ASSERT_TRUE(window) << error;
+    app::RegisterAllTypes();
+    ManualClock clock;
+    EngineOptions eo;
+    eo.settingsDir = options.settingsDir;
+    eo.probeUrl = options.probeUrl;
+    Engine engine(clock, eo);
+    ASSERT_TRUE(engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json")));
+    app::InstallServices(engine, options, window.get());
     for (const char* scene : {"Sandbox", "ModelGallery"}) {
         SCOPED_TRACE(scene);
-        options.scene = scene;
-        options.frames = 30;
-        std::vector<stbi_uc> pictures[2];
-        int w = 0, h = 0;
-        for (int lost = 0; lost < 2; ++lost) {
-            options.screenshot = dir + "/" + scene + (lost ? "-lost.png" : "-kept.png");
-            options.script = dir + "/context.txt";
-            options.logFile = dir + "/context.log";
-            std::ofstream(options.script) << (lost ? "0.2 app context-lost\n" : "");
-            ASSERT_EQ(app::Run(options), 0);
-            pictures[lost] = ReadPng(options.screenshot, w, h);
-            ASSERT_FALSE(pictures[lost].empty());
-            std::ifstream log(options.logFile);
-            const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-            EXPECT_EQ(text.find("Graphics context lost: the renderer is built again") != std::string::npos, lost == 1);
+        engine.SetPaused(PauseReason::Menu, false);
+        engine.scenes().LoadScene(scene);
+        for (int frame = 0; frame < 20; ++frame) {
+            clock.Advance(1.0 / 60);
+            engine.Frame();
         }
-        ASSERT_EQ(pictures[0].size(), pictures[1].size());
-        size_t differ = 0;
-        for (size_t i = 0; i < pictures[0].size(); ++i) differ += pictures[0][i] != pictures[1][i];
-        EXPECT_EQ(differ, 0u) << "of " << pictures[0].size() << " channel values";
+        engine.SetPaused(PauseReason::Menu, true);
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        const std::vector<uint8_t> before = render::ReadPixels(window->Target());
+        ASSERT_TRUE(app::RestoreGraphics(engine, *window));
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        const std::vector<uint8_t> after = render::ReadPixels(window->Target());
+        ASSERT_EQ(before.size(), after.size());
+        size_t differ = 0, lit = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            differ += before[i] != after[i];
+            lit += before[i] > 40;
+        }
+        EXPECT_GT(lit, before.size() / 50) << "a picture with something in it";
+        EXPECT_EQ(differ, 0u) << "of " << before.size() << " channel values";
     }
+    EXPECT_NE(engine.Get<render::Renderer>(), nullptr);
 }
 
 TEST(Install, HeadlessHasNoRenderer) {

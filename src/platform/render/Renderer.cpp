@@ -370,7 +370,7 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
     glUniform3fv(_su.fogColor, 1, glm::value_ptr(fog));
     glUniform1f(_su.fogDensity, env ? std::max(env->FogDensity(), 0.0f) : 0.03f);
     glUniform1f(_su.exposure, exposure);
-    glUniform1f(_su.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glUniform1f(_su.time, NoisePhase());
     glUniform1i(_su.lightCount, lights.count);
     glUniform4fv(_su.lightPosRange, lights.count, glm::value_ptr(lights.posRange[0]));
     glUniform4fv(_su.lightDirOuter, lights.count, glm::value_ptr(lights.dirOuter[0]));
@@ -509,7 +509,7 @@ void Renderer::DrawPost(const RenderTarget& target, vec4 outlineRect) {
     glUniform1f(_pu.outlineMax, widest);
     glUniform1i(_pu.vignette, _config->vignette ? 1 : 0);
     glUniform1i(_pu.grain, _config->filmGrain ? 1 : 0);
-    glUniform1f(_pu.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glUniform1f(_pu.time, NoisePhase());
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
@@ -526,6 +526,12 @@ void Renderer::ClearTarget(const RenderTarget& target) {
 // ---- The frame
 
 void Renderer::SceneUnloaded() { _kept.valid = false; }
+
+float Renderer::NoisePhase() const {
+    // Frames of real time: a new pattern each frame, standing still (and the same after a lost context) while the
+    // engine is paused.
+    return float(std::fmod(std::round(_engine.time().RealTime() * 60), 4096.0)) * 0.618034f;
+}
 
 void Renderer::Present() {
     _stats = {};

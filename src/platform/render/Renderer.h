@@ -101,6 +101,7 @@ private:
     vec4 DrawOutlineMask(const mat4& viewProj, const RenderTarget& target);
     void DrawPost(const RenderTarget& target, vec4 outlineRect);
     void ClearTarget(const RenderTarget& target);
+    float NoisePhase() const;  // the seed of the grain and the dither
 
     Engine& _engine;
     RenderSurface& _surface;
