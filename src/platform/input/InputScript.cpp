@@ -15,6 +15,11 @@ namespace {
 
 using Type = InputEvent::Type;
 
+// The largest position, move or size a line may give, pixels: far beyond any screen, small enough that the look and
+// the touch controls that sum such moves stay finite.
+constexpr double kMaxPixels = 100000;
+constexpr const char* kMaxPixelsText = "100000";
+
 class LineParser {
 public:
     LineParser(const std::string& label, int line, const std::string& text) : _label(label), _line(line), _text(text) {
@@ -45,10 +50,15 @@ public:
             return Fail(std::string("expected ") + what + ", got '" + w + "'");
         return true;
     }
+    // Two pixel values: positions, moves, wheel steps, sizes; each within kMaxPixels either way.
     bool Vec(size_t i, const char* what, vec2& out) {
-        double x = 0, y = 0;
-        if (!Number(i, what, x) || !Number(i + 1, what, y)) return false;
-        out = vec2(float(x), float(y));
+        double v[2] = {0, 0};
+        for (size_t k = 0; k < 2; ++k) {
+            if (!Number(i + k, what, v[k])) return false;
+            if (std::abs(v[k]) > kMaxPixels)
+                return Fail(_words[i + k] + " is outside -" + kMaxPixelsText + ".." + kMaxPixelsText + " pixels");
+        }
+        out = vec2(float(v[0]), float(v[1]));
         return true;
     }
     bool Int(size_t i, const char* what, int& out) {
