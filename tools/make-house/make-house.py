@@ -602,6 +602,7 @@ def scene(start=START, yaw=0):
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "AssetPath": "nav/ExperimentScene.navmesh",
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "PauseMenu", "components": [{"type": "PauseMenu"}]},
     ] + porch_and_hallway() + living_room() + study() + library() + kitchen() + back_hall() + back_wing()
       + lights_and_sound() + player_rig(start, yaw) + interface() + services()}
 

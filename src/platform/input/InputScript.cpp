@@ -134,7 +134,7 @@ struct State {
 };
 
 // ads next-load ok | ads next-load fail TEXT | ads next-show fail TEXT | ads click | ads pay MICROS CURRENCY |
-// ads close | network none|carrier|local|system
+// ads close | network none|carrier|local|system | app background|foreground|context-lost
 bool ParseServiceStep(LineParser& p, ScriptStep& step) {
     step.kind = ScriptStep::Kind::Service;
     step.path = p.Word(1);
@@ -146,6 +146,11 @@ bool ParseServiceStep(LineParser& p, ScriptStep& step) {
         for (size_t i = from; i < p.Count(); ++i) t += (t.empty() ? "" : " ") + p.Word(i);
         return t;
     };
+    if (step.path == "app") {
+        if (verb != "background" && verb != "foreground" && verb != "context-lost")
+            return p.Fail("expected 'app background', 'foreground' or 'context-lost', got '" + text(2) + "'");
+        return p.Ends(3);
+    }
     if (step.path == "network") {
         if (verb != "none" && verb != "carrier" && verb != "local" && verb != "system")
             return p.Fail("expected 'network none', 'carrier', 'local' or 'system', got '" + text(2) + "'");
@@ -330,8 +335,9 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
         step.path = p.Word(2);
         return p.Ends(3);
     }
-    if (cmd == "ads" || cmd == "network") return ParseServiceStep(p, step);
-    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen, call, load, ads, network)");
+    if (cmd == "ads" || cmd == "network" || cmd == "app") return ParseServiceStep(p, step);
+    return p.Fail("unknown command '" + cmd +
+                  "' (key, mouse, touch, pad, press, screen, call, load, ads, network, app)");
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ TEST_F(InputScripts, ABadLineIsReportedWithFileAndLine) {
         {"0 network wifi\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got 'wifi'"},
         {"0 network\n", "play.script:1: expected 'network none', 'carrier', 'local' or 'system', got ''"},
         {"0 network local now\n", "play.script:1: unexpected 'now'"},
+        {"0 app sleep\n", "play.script:1: expected 'app background', 'foreground' or 'context-lost', got 'sleep'"},
+        {"0 app background now\n", "play.script:1: unexpected 'now'"},
         {"0 ads next-load\n", "play.script:1: expected 'ads next-load ok' or 'ads next-load fail TEXT'"},
         {"0 ads next-load fail\n", "play.script:1: expected 'ads next-load ok' or 'ads next-load fail TEXT'"},
         {"0 ads next-show ok\n", "play.script:1: expected 'ads next-show fail TEXT'"},
