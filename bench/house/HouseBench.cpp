@@ -92,7 +92,9 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
         House house;
         std::string error;
         Renderer& renderer = house.engine.AddSystem(Renderer::Create(house.engine, target, error));
-        renderer.SetUiDrawList(&house.engine.Get<ui::UiSystem>()->GetDrawList());
+        auto& ui = *house.engine.Get<ui::UiSystem>();
+        ui.SetDrawListWanted(true);
+        renderer.SetUiDrawList(&ui.GetDrawList());
         if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
         // In the hallway, looking down it toward the rocking chair and the fan.
         house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));

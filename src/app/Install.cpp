@@ -62,6 +62,7 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
                                : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
     ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
+    if (ui) ui->SetDrawListWanted(false);  // until a renderer takes it
     if (wanted(service::Physics)) {
         // A carried item passes through the world and the player alike.
         auto& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -104,7 +105,10 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
             auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window->SdlWindow(), window->GlContext());
             window->SetOverlay(overlay.get());
             renderer->SetOverlay(std::move(overlay));
-            if (ui) renderer->SetUiDrawList(&ui->GetDrawList());
+            if (ui) {
+                ui->SetDrawListWanted(true);
+                renderer->SetUiDrawList(&ui->GetDrawList());
+            }
             renderer->DrawLayersLast(1u << layer::PickedItem);  // the carried item, never inside a wall
             engine.AddSystem(std::move(renderer));
         } else {

@@ -14,6 +14,13 @@ namespace ovelka {
 
 class Scene;
 
+// A count bumped whenever, in any scene, an object is made or destroyed, a component is added or removed, or a
+// transform changes parent: caches of the hierarchy's shape (the UI's list of elements) compare against it.
+namespace hierarchy {
+uint64_t Version();
+void Changed();
+}  // namespace hierarchy
+
 class GameObject : public Object {
 public:
     GameObject(Scene& scene, std::string name);

@@ -54,6 +54,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const quat r = Rotation();
     const vec3 s = LossyScale();
     const bool wasActive = gameObject().ActiveInHierarchy();
+    hierarchy::Changed();
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);
