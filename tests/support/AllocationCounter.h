@@ -17,7 +17,9 @@ inline void CountAllocation() { gAllocations.fetch_add(1, std::memory_order_rela
 }  // namespace ovelka::test
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer's allocator interface (the header comes with clang only).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                                         void (*onFree)(const volatile void*));
 
 namespace ovelka::test {
 inline const bool gAllocationHookInstalled = [] {

@@ -130,7 +130,8 @@ TEST_F(Layout, ChangesOfTheHierarchyShowAtTheNextLayout) {
     world.Object("Canvas/Stretch").AddComponent<CanvasGroup>()->SetOpacity(0.25f);
     const size_t before = ui.Elements().size();
     world.scene().Destroy(&world.Object("Canvas/Centre"));
-    world.Frames();
+    world.Frames();  // destroyed at its end
+    ui.Layout();
     EXPECT_EQ(ui.Elements().size(), before - 1);
     EXPECT_FLOAT_EQ(world.Get<RectTransform>("Canvas/Stretch").GroupAlpha(), 0.25f);
 }
