@@ -32,7 +32,10 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        _transform.Changed();
+    }
 
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
