@@ -61,8 +61,8 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
                                      engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl))
                                : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
-    ui::UiSystem* ui = wanted(service::Ui) ? &engine.AddSystem(std::make_unique<ui::UiSystem>(engine)) : nullptr;
-    if (ui) ui->SetDrawListWanted(false);  // until a renderer takes it
+    // Its draw list stays empty until a renderer takes it (InstallRenderer).
+    if (wanted(service::Ui)) engine.AddSystem(std::make_unique<ui::UiSystem>(engine)).SetDrawListWanted(false);
     if (wanted(service::Physics)) {
         // A carried item passes through the world and the player alike.
         auto& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -98,23 +98,42 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
     // The input script's ads and network steps.
     if (input) DriveServicesFromScripts(*input, houseAds, network);
 
+    // The app's lifecycle steps of the input script.
+    if (input) DriveAppFromScripts(*input, engine, window);
+
     // Rendering, last; headless there is none.
-    if (window && wanted(service::Render)) {
-        std::string error;
-        if (auto renderer = render::Renderer::Create(engine, *window, error)) {
-            auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window->SdlWindow(), window->GlContext());
-            window->SetOverlay(overlay.get());
-            renderer->SetOverlay(std::move(overlay));
-            if (ui) {
-                ui->SetDrawListWanted(true);
-                renderer->SetUiDrawList(&ui->GetDrawList());
-            }
-            renderer->DrawLayersLast(1u << layer::PickedItem);  // the carried item, never inside a wall
-            engine.AddSystem(std::move(renderer));
-        } else {
-            engine.log().Error("Renderer: " + error);
-        }
+    if (window && wanted(service::Render)) InstallRenderer(engine, *window);
+}
+
+void InstallRenderer(Engine& engine, Window& window) {
+    std::string error;
+    auto renderer = render::Renderer::Create(engine, window, error);
+    if (!renderer) {
+        engine.log().Error("Renderer: " + error);
+        return;
     }
+    auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window.SdlWindow(), window.GlContext());
+    window.SetOverlay(overlay.get());
+    renderer->SetOverlay(std::move(overlay));
+    if (auto* ui = engine.Get<ui::UiSystem>()) {
+        ui->SetDrawListWanted(true);
+        renderer->SetUiDrawList(&ui->GetDrawList());
+    }
+    renderer->DrawLayersLast(1u << layer::PickedItem);  // the carried item, never inside a wall
+    engine.AddSystem(std::move(renderer));
+}
+
+bool RestoreGraphics(Engine& engine, Window& window) {
+    // The renderer goes first, its objects with the old context; the new one starts from the CPU side's data.
+    window.SetOverlay(nullptr);
+    const bool hadRenderer = engine.RemoveSystem<render::Renderer>();
+    if (std::string error; !window.RenewContext(error)) {
+        engine.log().Error("Graphics context lost: " + error);
+        return false;
+    }
+    if (hadRenderer) InstallRenderer(engine, window);
+    engine.log().Info("Graphics context lost: the renderer is built again");
+    return engine.Get<render::Renderer>() != nullptr || !hadRenderer;
 }
 
 }  // namespace ovelka::app

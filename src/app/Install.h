@@ -37,5 +37,11 @@ void RegisterAllTypes();
 // app adds them all, a test may leave some out.
 void InstallServices(Engine& engine, const Options& options, Window* window = nullptr,
                      unsigned services = service::All);
+// The renderer, with the developer overlay and the UI's draw list, drawing into the window; last in the frame.
+void InstallRenderer(Engine& engine, Window& window);
+// After the graphics context is lost (Window::TakeContextLoss): the renderer and everything it holds on the GPU
+// (meshes, textures, shaders, shadow maps, the font atlas) go, and are built again in the window's new context
+// from the CPU side. False (with an error in the log) when there is no new context or renderer.
+bool RestoreGraphics(Engine& engine, Window& window);
 
 }  // namespace ovelka::app

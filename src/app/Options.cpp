@@ -8,11 +8,11 @@ namespace ovelka::app {
 
 const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
-           "              [--screenshot FILE --frames N] [--assets DIR]\n"
+           "              [--screenshot FILE --frames N] [--window WxH] [--insets L,B,R,T] [--assets DIR]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
            "              [--probe-url URL] [--audio-out FILE] [--assets DIR] [--reachability none|carrier|local]\n"
-           "              [--ads-load-error TEXT]\n";
+           "              [--ads-load-error TEXT] [--insets L,B,R,T]\n";
 }
 
 namespace {
@@ -30,6 +30,25 @@ constexpr double kMaxFps = 10000;
 constexpr double kMaxSeconds = 1e9;  // about 32 years of game time
 
 std::string Whole(double v) { return std::to_string(int64_t(v)); }
+
+constexpr int kMinWindow = 64, kMaxWindow = 16384;  // [Units: pixels] each side of --window
+
+// Numbers separated by sep, each in min..max; false when there are not count of them.
+bool ParseList(const std::string& text, char sep, size_t count, double min, double max, std::vector<double>& out) {
+    out.clear();
+    size_t from = 0;
+    while (true) {
+        const size_t at = text.find(sep, from);
+        double v = 0;
+        if (!ParseNumber(text.substr(from, at == std::string::npos ? std::string::npos : at - from), v) || v < min ||
+            v > max)
+            return false;
+        out.push_back(v);
+        if (at == std::string::npos) break;
+        from = at + 1;
+    }
+    return out.size() == count;
+}
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
@@ -108,6 +127,25 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             if (!value(o.audioOut)) return false;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (arg == "--window") {
+            if (!value(s)) return false;
+            std::vector<double> size;
+            if (!ParseList(s, 'x', 2, kMinWindow, kMaxWindow, size) || size[0] != std::floor(size[0]) ||
+                size[1] != std::floor(size[1])) {
+                error = "--window wants WIDTHxHEIGHT in whole pixels from " + std::to_string(kMinWindow) + " to " +
+                        std::to_string(kMaxWindow) + ", got '" + s + "'";
+                return false;
+            }
+            o.windowWidth = int(size[0]);
+            o.windowHeight = int(size[1]);
+        } else if (arg == "--insets") {
+            if (!value(s)) return false;
+            std::vector<double> px;
+            if (!ParseList(s, ',', 4, 0, kMaxWindow, px)) {
+                error = "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '" + s + "'";
+                return false;
+            }
+            o.insets = vec4(float(px[0]), float(px[1]), float(px[2]), float(px[3]));
         } else if (arg == "--help" || arg == "-h") {
             error = "";
             return false;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Math.h"
+
 namespace ovelka::app {
 
 struct Options {
@@ -24,6 +26,8 @@ struct Options {
     std::string adsLoadError;          // non-empty: every ad load fails with this error text
     std::vector<std::string> watches;  // OBJECT/Component.field
     std::string screenshot;            // a PNG written after --frames frames (window mode)
+    int windowWidth = 1280, windowHeight = 720;  // [Units: pixels] the window's size at start
+    std::optional<vec4> insets;        // forced safe-area insets (left, bottom, right, top pixels), as a notch takes
     std::string audioOut;              // a WAV file of everything the headless run sounded
 };
 

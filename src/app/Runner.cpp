@@ -67,7 +67,7 @@ int Run(const Options& o) {
     std::unique_ptr<Window> window;
     if (!o.headless) {
         std::string error;
-        window = Window::Open("Ovelka", 1280, 720, error);
+        window = Window::Open("Ovelka", o.windowWidth, o.windowHeight, error);
         if (!window) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());
             return 1;
@@ -119,6 +119,7 @@ int Run(const Options& o) {
         }
     }
     auto* input = engine.Get<input::InputSystem>();
+    if (o.insets) input->SetScreenInsets(*o.insets);
     if (!o.script.empty()) {
         if (std::string error = input->LoadScript(o.script); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());
@@ -134,6 +135,7 @@ int Run(const Options& o) {
     else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
 
+    bool inBackground = false, screenMayDim = false;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (manualTime) manualClock.Advance(1.0 / o.fps);
         if (window) {
@@ -144,8 +146,14 @@ int Run(const Options& o) {
             window->Size(width, height);
             input->SetScreenSize(width, height);
             if (window->CloseRequested()) break;
-            // Paused while the window is in the background; the game's clock stands still meanwhile.
-            windowClock.SetPaused(!window->Focused() && !manualTime);
+            if (window->TakeContextLoss() && !RestoreGraphics(engine, *window)) return 1;
+            // The engine pauses while the app is in the background, and frames stop with the clock meanwhile. A run
+            // on the manual clock is the script's alone (its app steps pause it), whatever the desktop's focus.
+            if (!manualTime && window->InBackground() != inBackground) {
+                inBackground = window->InBackground();
+                engine.SetPaused(PauseReason::Background, inBackground);
+            }
+            windowClock.SetPaused(inBackground);
             if (windowClock.Paused()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
                 --frame;
@@ -153,6 +161,12 @@ int Run(const Options& o) {
             }
         }
         engine.Frame();
+        // The screen stays on during play and may dim and lock while the game is paused.
+        if (window && engine.Paused() != screenMayDim) {
+            screenMayDim = engine.Paused();
+            if (screenMayDim) SDL_EnableScreenSaver();
+            else SDL_DisableScreenSaver();
+        }
         // The first frame loads the first scene: a run without it would show nothing and pass for a good one.
         if (frame == 0 && !engine.scenes().LastLoadError().empty()) {
             if (!o.logFile.empty() && o.headless)  // the error went to the log file only

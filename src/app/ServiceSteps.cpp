@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "Window.h"
 #include "platform/ads/HouseAds.h"
+#include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/Net.h"
 
@@ -36,6 +38,18 @@ void DriveServicesFromScripts(input::InputSystem& input, ads::HouseAds* ads, net
             else network->ForceReachability(std::nullopt);  // "system"
             return "";
         });
+}
+
+void DriveAppFromScripts(input::InputSystem& input, Engine& engine, Window* window) {
+    input.SetServiceDriver("app", [&engine, window](const std::vector<std::string>& w) -> std::string {
+        if (w[0] == "context-lost") {
+            if (!window) return "a run without a window has no graphics context to lose";
+            window->RequestContextLoss();  // the runner builds the graphics again after this frame
+        } else {
+            engine.SetPaused(PauseReason::Background, w[0] == "background");
+        }
+        return "";
+    });
 }
 
 }  // namespace ovelka::app

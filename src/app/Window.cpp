@@ -78,7 +78,14 @@ bool Window::Handle(const SDL_Event& e, Engine&) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _focused = false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _focused = true;
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimised = true;
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) _minimised = false;
             return true;
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: _appBackground = true; return true;
+        case SDL_APP_WILLENTERFOREGROUND:
+        case SDL_APP_DIDENTERFOREGROUND: _appBackground = false; return true;
+        case SDL_RENDER_DEVICE_RESET: _contextLost = _contextReplaced = true; return true;
         case SDL_KEYDOWN:
             if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
                 _fullscreen = !_fullscreen;
@@ -88,6 +95,21 @@ bool Window::Handle(const SDL_Event& e, Engine&) {
             return false;
         default: return false;
     }
+}
+
+bool Window::RenewContext(std::string& error) {
+    if (std::exchange(_contextReplaced, false)) {
+        _gl = SDL_GL_GetCurrentContext();
+    } else {
+        if (_gl) SDL_GL_DeleteContext(_gl);
+        _gl = SDL_GL_CreateContext(_window);
+    }
+    if (!_gl) {
+        error = std::string("no new OpenGL context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return true;
 }
 
 void Window::Size(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/render/RenderSurface.h"
 
@@ -24,12 +25,20 @@ public:
     static std::unique_ptr<Window> Open(const std::string& title, int width, int height, std::string& error);
     ~Window() override;
 
-    // Handles the window's own events (close, focus, F11) and those the developer overlay takes; returns false for
-    // events it does not take.
+    // Handles the window's own events (close, focus, minimising, the app's lifecycle, F11) and those the developer
+    // overlay takes; returns false for events it does not take.
     bool Handle(const SDL_Event& event, Engine& engine);
     void SetOverlay(render::DeveloperOverlay* overlay) { _overlay = overlay; }
     bool CloseRequested() const { return _close; }
-    bool Focused() const { return _focused; }
+    // The app is in the background: the system says so (a phone), or the window is minimised or unfocused.
+    bool InBackground() const { return !_focused || _minimised || _appBackground; }
+    // The graphics context is gone: the system took it (and SDL has made a new one), or a test asks for that
+    // (RequestContextLoss). The app then builds the renderer again in the new context (RenewContext) between frames.
+    void RequestContextLoss() { _contextLost = true; }
+    bool TakeContextLoss() { return std::exchange(_contextLost, false); }
+    // The context to draw in after a loss: the one the system made, else a new one in place of the old, whose
+    // objects go with it. False with the reason in error.
+    bool RenewContext(std::string& error);
     void Size(int& width, int& height) const;
     void SwapBuffers();
     // The window's framebuffer at its current size.
@@ -43,6 +52,10 @@ private:
     void* _gl = nullptr;
     bool _close = false;
     bool _focused = true;
+    bool _minimised = false;
+    bool _appBackground = false;
+    bool _contextLost = false;
+    bool _contextReplaced = false;  // by the system, with the loss
     bool _fullscreen = false;
     render::DeveloperOverlay* _overlay = nullptr;
 };

@@ -70,16 +70,17 @@ private:
     void DrawGizmos() const;
 
     State currentState = State::Idle;       // overwritten with Idle on the first frame
-    int _activationDelay = 0;               // [Limit: >= 0] [Units: s] from the wake-up event to patrolling
+    static constexpr float kMaxDistance = NavMeshAgent::kMaxDistance, kMaxSpeed = NavMeshAgent::kMaxSpeed;
+    int _activationDelay = 0;               // [Limit: 0..3600] [Units: s] from the wake-up event to patrolling
     std::vector<Ref<Transform>> _respawnPoints;  // where a kill sends her, one at random
     Ref<Transform> _playerTransform;        // the player's body
     Ref<MovementController> _playerController;   // taken from the player on the first frame
     std::vector<Ref<Transform>> waypoints;  // the patrol ring, in order, wrapped around
-    float _chaseDistance = 10;              // [Units: m] sight range; a chase is given up beyond it
-    float _attackDistance = 2;              // [Units: m] a chase turns into an attack at or below it
-    float _patrolSpeed = 2;                 // [Units: m/s]
-    float _chaseSpeed = 5;                  // [Units: m/s]
-    float _investigateSpeed = 15;           // [Units: m/s] running to a noise
+    float _chaseDistance = 10;              // [Limit: 0..kMaxDistance] [Units: m] sight range; a chase is given up beyond it
+    float _attackDistance = 2;              // [Limit: 0..kMaxDistance] [Units: m] a chase turns into an attack at or below it
+    float _patrolSpeed = 2;                 // [Limit: 0..kMaxSpeed] [Units: m/s]
+    float _chaseSpeed = 5;                  // [Limit: 0..kMaxSpeed] [Units: m/s]
+    float _investigateSpeed = 15;           // [Limit: 0..kMaxSpeed] [Units: m/s] running to a noise
     float fieldOfViewAngle = 120;           // [Limit: 0..360] [Units: degrees] full opening of the sight cone
     LayerSet obstacleMask;                  // what the sight ray hits: walls, doors and the player's own collider
     std::vector<AssetPath> _randomSounds;   // the murmurs

@@ -5,6 +5,8 @@
 #include "GraphicsSettingsManager.h"
 #include "MenuBackdrop.h"
 #include "MissionUITrigger.h"
+#include "PauseMenu.h"
+#include "PlayerSettings.h"
 #include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
 #include "ScrollingText.h"
@@ -27,6 +29,8 @@ void RegisterGameTypes() {
     r.Register<Lightning>("Lightning");
     r.Register<Rain>("Rain");
     r.Register<ScrollingText>("ScrollingText");
+    r.Register<PauseMenu>("PauseMenu");
+    r.Register<PlayerSettings>("PlayerSettings");
 }
 
 }  // namespace ovelka

@@ -11,6 +11,7 @@ void InputManager::Reflect(TypeBuilder<InputManager>& t) {
         .Method("SetLookInputValue", &InputManager::SetLookInputValue)
         .Method("SetSprintInputValue", &InputManager::SetSprintInputValue)
         .Method("SetInteractInputValue", &InputManager::SetInteractInputValue)
+        .Method("SetCrouchInputValue", &InputManager::SetCrouchInputValue)
         .Method("OnMove", &InputManager::OnMove)
         .Method("OnLook", &InputManager::OnLook)
         .Method("OnSprint", &InputManager::OnSprint)
@@ -62,7 +63,10 @@ void InputManager::Update() {
     if (_rightClick && _rightClick->WasPressedThisFrame()) ToggleCursorLOck();
 }
 
-bool InputManager::GetCrouchInput() const { return _crouchAction && _crouchAction->WasPressedThisFrame(); }
+bool InputManager::GetCrouchInput() const {
+    return (_crouchAction && _crouchAction->WasPressedThisFrame()) ||
+           _crouchPushedFrame == engine().time().FrameCount();
+}
 
 bool InputManager::GetInteractInput() const {
     return (_interactAction && _interactAction->WasPressedThisFrame()) ||
@@ -71,6 +75,10 @@ bool InputManager::GetInteractInput() const {
 
 void InputManager::SetInteractInputValue(bool pressed) {
     if (pressed) _interactPushedFrame = engine().time().FrameCount();
+}
+
+void InputManager::SetCrouchInputValue(bool pressed) {
+    if (pressed) _crouchPushedFrame = engine().time().FrameCount();
 }
 
 // A notification can come before the first frame has looked the actions up; it is then ignored.

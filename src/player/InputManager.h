@@ -30,8 +30,10 @@ public:
     void SetMoveInputValue(vec2 value) { _moveValue = value; }
     void SetLookInputValue(vec2 value) { _lookValue = value; }
     void SetSprintInputValue(bool value) { _sprintState = value; }
-    // A press of an on-screen interact button (true): GetInteractInput answers true in this frame.
+    // A press of an on-screen interact or crouch button (true): GetInteractInput or GetCrouchInput answers true
+    // in this frame.
     void SetInteractInputValue(bool pressed);
+    void SetCrouchInputValue(bool pressed);
 
     // Notifications from the player-input component; each reads its action itself.
     void OnMove();
@@ -65,6 +67,7 @@ private:
     bool _sprintState = false;
     bool _crouchState = false;
     uint64_t _interactPushedFrame = ~uint64_t(0);  // the frame of the last on-screen interact press
+    uint64_t _crouchPushedFrame = ~uint64_t(0);    // and of the last on-screen crouch press
     bool _cursorLock = false;  // lock the pointer on creation
     std::unique_ptr<PlayerInputActions> _playerInputActions;
 };

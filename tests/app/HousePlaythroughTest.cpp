@@ -1,6 +1,7 @@
 // The house played through on the game's own command line (scripts/playthrough/house*.txt, written by
 // tools/make-house): from the title to the credits with every puzzle, one death, a hiding from her patrol and the
-// ritual; and three deaths and the game-over panel's restart. The probe answers on 127.0.0.1; the runs are seeded.
+// ritual, once by each device (the keyboard and mouse, the gamepad, the touch controls); and three deaths and the
+// game-over panel's restart. The probe answers on 127.0.0.1; the runs are seeded.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -79,8 +80,18 @@ bool PositionAt(const std::vector<Line>& lines, const std::string& path, double 
 
 const char* kScream = "Audio one-shot audio/effects/TesmiScream.ogg";
 
-TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredits) {
-    const auto lines = Play("house.txt", "", 240,
+struct Device {
+    const char* name;
+    const char* script;
+    double seconds;
+};
+
+void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
+
+class HouseByDevice : public testing::TestWithParam<Device> {};
+
+TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredits) {
+    const auto lines = Play(GetParam().script, "", GetParam().seconds,
                             {"Menu/Title/Text.text", "Car/GameObject.active", "Menu/Heading/Text.text",
                              "Ovelka/Ovelka.currentState", "Study Door/Door._isLocked", "Planks/GameObject.active",
                              "Double Door/DoubleDoor._isInteractable", "FlowCanvas/BlackPanel/GameObject.active",
@@ -138,6 +149,12 @@ TEST(HousePlaythrough, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCred
     }
     EXPECT_EQ(chases, 0u) << "she did not see the player after the respawn";
 }
+
+INSTANTIATE_TEST_SUITE_P(HousePlaythrough, HouseByDevice,
+                         testing::Values(Device{"KeyboardAndMouse", "house.txt", 240},
+                                         Device{"Gamepad", "house-pad.txt", 270},
+                                         Device{"Touch", "house-touch.txt", 240}),
+                         [](const testing::TestParamInfo<Device>& i) { return std::string(i.param.name); });
 
 TEST(HousePlaythrough, CaughtThreeTimesTheGameOverPanelRestartsTheHouse) {
     const auto lines = Play("house-game-over.txt", "ExperimentScene", 175,

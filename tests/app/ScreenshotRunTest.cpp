@@ -10,9 +10,11 @@
 
 #include "app/Install.h"
 #include "app/Runner.h"
+#include "app/Window.h"
 #include "platform/core/Engine.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screenshot.h"
 
 using namespace ovelka;
 
@@ -90,6 +92,49 @@ TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
     ASSERT_GE(positions.size(), 2u);
     EXPECT_GT(glm::distance(positions.front(), positions.back()), 0.5f) << "W held for most of a second";
     EXPECT_TRUE(std::filesystem::exists(options.screenshot));
+}
+
+TEST_F(WindowRun, AfterALostContextThePictureIsTheSame) {
+    // The game paused, so that nothing moves between the two pictures: the first by the renderer that has drawn
+    // every frame so far, the second by the one built anew in a new context from the CPU side (meshes, procedural
+    // and model textures, skins, shadow maps, the UI's font atlas, the post pass).
+    std::string error;
+    auto window = app::Window::Open("Ovelka", 640, 360, error);  // outlives the engine, as in the app
+    ASSERT_TRUE(window) << error;
+    app::RegisterAllTypes();
+    ManualClock clock;
+    EngineOptions eo;
+    eo.settingsDir = options.settingsDir;
+    eo.probeUrl = options.probeUrl;
+    Engine engine(clock, eo);
+    ASSERT_TRUE(engine.scenes().LoadBuildList(engine.AssetPath("scenes/build-list.json")));
+    app::InstallServices(engine, options, window.get());
+    for (const char* scene : {"Sandbox", "ModelGallery"}) {
+        SCOPED_TRACE(scene);
+        engine.SetPaused(PauseReason::Menu, false);
+        engine.scenes().LoadScene(scene);
+        for (int frame = 0; frame < 20; ++frame) {
+            clock.Advance(1.0 / 60);
+            engine.Frame();
+        }
+        engine.SetPaused(PauseReason::Menu, true);
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        const std::vector<uint8_t> before = render::ReadPixels(window->Target());
+        ASSERT_TRUE(app::RestoreGraphics(engine, *window));
+        clock.Advance(1.0 / 60);
+        engine.Frame();
+        const std::vector<uint8_t> after = render::ReadPixels(window->Target());
+        ASSERT_EQ(before.size(), after.size());
+        size_t differ = 0, lit = 0;
+        for (size_t i = 0; i < before.size(); ++i) {
+            differ += before[i] != after[i];
+            lit += before[i] > 40;
+        }
+        EXPECT_GT(lit, before.size() / 50) << "a picture with something in it";
+        EXPECT_EQ(differ, 0u) << "of " << before.size() << " channel values";
+    }
+    EXPECT_NE(engine.Get<render::Renderer>(), nullptr);
 }
 
 TEST(Install, HeadlessHasNoRenderer) {

@@ -123,6 +123,20 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
     }
 }
 
+// The largest mouse moves an input script may give, with the pointer locked: the view turns by a finite angle, the
+// pitch stops at its clamp, and the player stays where it stood.
+TEST_F(Look, TheLargestScriptedMouseMovesKeepTheViewFinite) {
+    Load();
+    input->SetPointerLock(input::PointerLock::Locked);
+    world.Frames();
+    const vec3 start = body->Position();
+    world.Script("0 mouse move 100000 100000\n+0.05 mouse move -100000 100000\n+0.05 mouse move 100000 100000\n");
+    world.Frames(12);
+    EXPECT_TRUE(std::isfinite(Yaw()));
+    EXPECT_NEAR(std::abs(Pitch()), 90, 1e-3f);
+    EXPECT_NEAR(glm::distance(body->Position(), start), 0, 1e-3f);
+}
+
 TEST_F(Look, DraggingWhileHiddenTurnsNothingUntilTheFirstVisibleFrame) {
     Load();
     Down(0);

@@ -75,6 +75,32 @@ TEST_F(InputManagerTest, CrouchAndInteractAreTrueInExactlyOneFramePerPress) {
     EXPECT_FALSE(m.CrouchState()) << "two notifications flip the crouch state twice";
 }
 
+// Crouching on every device: Left Ctrl, the gamepad's east button, and the on-screen button through the setter.
+TEST(InputManagerCrouch, EachDeviceGivesOneCrouchFramePerPress) {
+    for (const char* press : {"key down leftCtrl", "pad 0 down buttonEast", "press HUD/Crouch for 0.05"}) {
+        SCOPED_TRACE(press);
+        test::World world{{.services = app::service::Input | app::service::Ui}};
+        world.Load(R"({"name": "Input", "components": [
+                {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"}, {"type": "InputManager"}]},
+            {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+            {"name": "HUD", "components": [{"type": "Canvas"}], "children": [{"name": "Crouch", "components": [
+                {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": [-200, 200],
+                 "sizeDelta": [150, 150]}, {"type": "Image"},
+                {"type": "TouchButton", "onPress": [{"target": "Input", "component": "InputManager",
+                    "method": "SetCrouchInputValue", "arg": true}]}]}]})");
+        InputManager& m = world.Get<InputManager>("Input");
+        world.Input("pad 0 added");
+        world.Frames(2);
+        world.Input(press);
+        int crouchFrames = 0;
+        for (int i = 0; i < 30; ++i) {
+            world.Frames();
+            crouchFrames += m.GetCrouchInput();
+        }
+        EXPECT_EQ(crouchFrames, 1);
+    }
+}
+
 TEST_F(InputManagerTest, TheRightButtonFlipsThePointerLockOncePerPress) {
     Load();
     world.Script("0.1 mouse down right\n0.5 mouse up right\n0.6 mouse down right\n+0.0 mouse up right\n");

@@ -131,7 +131,7 @@ void World::Seconds(double seconds) { Frames(int(seconds * _options.fps + 0.5));
 
 void World::Input(std::string_view step) {
     char time[32];
-    std::snprintf(time, sizeof time, "%.17g ", _engine->time().RealTime());
+    std::snprintf(time, sizeof time, "%.17g ", _engine->time().ClockTime());
     Script(time + std::string(step));
 }
 

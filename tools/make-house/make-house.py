@@ -39,7 +39,7 @@ from scenekit import box, part, node, light, trigger, ref, ROOT
 H = 2.8        # ceiling height
 T = 0.2        # wall thickness
 GAP = 1.0      # a doorway's width
-EYE = 1.6      # the camera above the floor
+EYE = 1.68     # the camera above the floor (the body stands 0.08 above it)
 
 # ---- materials and shapes --------------------------------------------------------------------------------------
 PLASTER, PLASTER2, WALLPAPER = "#8f877a", "#7d766b", "#6e5f55"
@@ -226,6 +226,7 @@ def living_room():
 # ---- the study: the book, three wheels and the secret door --------------------------------------------------------
 STUDY_STAND = (6.0, 5.0)   # where the player turns the wheels, facing east
 WHEEL_X = 7.85
+WHEEL_Y = 1.6               # the wheels' centres, a little below the eye
 WHEEL_DZ = (-0.45, 0.0, 0.45)
 SECRET_X = 6.0             # the secret door in the study's north wall
 BOOK = (4.6, 2.65)         # on the desk by the south wall
@@ -246,13 +247,13 @@ def study():
          "_interactionDescription": "Take the old book"}]))
     objs.append(model("Desk Candle", "Candle", [BOOK[0] + 0.45, 0.785, BOOK[1] + 0.15]))
     for i, (dz, carving) in enumerate(zip(WHEEL_DZ, ("Sun", "Moon", "Eye"))):
-        objs.append(node("Wheel %s" % carving, [WHEEL_X, EYE, STUDY_STAND[1] + dz],
+        objs.append(node("Wheel %s" % carving, [WHEEL_X, WHEEL_Y, STUDY_STAND[1] + dz],
                          [model("Stone", "StoneWheel" + carving, [0, 0, 0], -90)], id="wheel-%d" % i,
                          components=[{"type": "BoxCollider", "size": [0.12, 0.6, 0.6]}, {"type": "Outline"},
                                      {"type": "WheelPuzzlePiece", "_isInteractable": True, "_direction": -1,
                                       "_interactionDescription": "Turn the %s wheel until its gold mark points up"
                                       % carving.lower()}]))
-    objs.append(box("Wheel Marks", [WHEEL_X + 0.04, EYE + 0.4, STUDY_STAND[1]], [0.02, 0.04, 1.3], GOLD, collider=False))
+    objs.append(box("Wheel Marks", [WHEEL_X + 0.04, WHEEL_Y + 0.4, STUDY_STAND[1]], [0.02, 0.04, 1.3], GOLD, collider=False))
     objs.append({"name": "Wheel Puzzle", "components": [{"type": "WheelPuzzle", "_totalWheels": 3}]})
     objs += wall("Study North", 1.5, 8, 8, "x", gaps=[SECRET_X], color="#6a5a4c")
     secret = box("Secret Door", [SECRET_X, 1.2, 8], [1.0, 2.4, 0.16], "#5d5650", "Stone", id="secret-door")
@@ -504,20 +505,7 @@ def interface():
     hud = kit.rig("HUD")
     hud["id"] = "hud"
     hud["children"] += [
-        {"name": "UseButton", "components": [
-            {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
-             "anchoredPosition": [-440, 260], "sizeDelta": [160, 160]},
-            {"type": "Image", "shape": "Circle", "color": [1, 1, 1, 0.14]},
-            {"type": "TouchButton", "onPress": [{"target": "input", "component": "InputManager",
-                                                 "method": "SetInteractInputValue", "arg": True}]}],
-         "children": [text("Label", FULL, "USE", 40, [0.85, 0.8, 0.7, 0.9])]},
-        {"name": "CrouchButton", "components": [
-            {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [0.5, 0.5],
-             "anchoredPosition": [-640, 160], "sizeDelta": [140, 140]},
-            {"type": "Image", "shape": "Circle", "color": [1, 1, 1, 0.12]},
-            {"type": "TouchButton", "onPress": [{"target": "input", "component": "InputManager",
-                                                 "method": "OnCrouch"}]}],
-         "children": [text("Label", FULL, "CROUCH", 30, [0.85, 0.8, 0.7, 0.9])]},
+        kit.use_button(), kit.crouch_button(),
         text("Hint", ([0.5, 0], [0.5, 0], [0, 150], [1400, 70]), "", 44, [0.92, 0.88, 0.8, 0], oid="hint"),
         text("Mission", ([0.5, 1], [0.5, 1], [0, -140], [1600, 70]), "She is awake. Find the ritual room", 48,
              [0.9, 0.3, 0.25, 0], oid="mission-ritual", active=False),
@@ -614,6 +602,7 @@ def scene(start=START, yaw=0):
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "AssetPath": "nav/ExperimentScene.navmesh",
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "PauseMenu", "components": [{"type": "PauseMenu"}]},
     ] + porch_and_hallway() + living_room() + study() + library() + kitchen() + back_hall() + back_wing()
       + lights_and_sound() + player_rig(start, yaw) + interface() + services()}
 
@@ -623,8 +612,8 @@ CROUCH_SPEED = 0.8           # the rig's crouched speed, m/s
 class Walker(kit.Script):
     """A script that keeps the player's place and heading, so that steps can say where to go."""
 
-    def __init__(self, header, start=0.5):
-        super().__init__(header, start)
+    def __init__(self, header, start=0.5, device="mixed"):
+        super().__init__(header, start, device=device)
         self.x, self.z, self.heading = START[0], START[2], 0.0
         self.house_t0 = 0.0   # the script's time of the house's first step, less 0.5 s
 
@@ -653,10 +642,6 @@ class Walker(kit.Script):
     def until(self, t):
         assert t >= self.t, "the script is at %.1f s already, past %.1f s" % (self.t, t)
         self.t = t
-
-    def crouch(self):
-        self.at("key down leftCtrl", 0.05)
-        self.at("key up leftCtrl", 0.3)
 
 def front_of_house(w, crowbar_spot):
     """From the porch through every puzzle of the front of the house, to just past the double door."""
@@ -796,22 +781,43 @@ SEED = 7
 RING_PERIOD = 21.0
 IDOL_WINDOW = (162.5, 172.5)
 
-def playthroughs():
-    run = "build/ovelka --headless --script scripts/playthrough/%s --seed %d --seconds %d --log run.txt"
-    w = Walker(["The game from the title to the credits: the car, every puzzle of the house, caught once, hidden from a",
-                "patrol, the five relics on the circle, the ending. Written by tools/make-house/make-house.py from the",
-                "house's geometry. Run: " + run % ("house.txt", SEED, 240),
-                "  --probe-url http://127.0.0.1:PORT/ (a local server that answers: the title checks the connection)"],
-               start=1.0)
-    w.note("the title: PLAY; in the car at the gate: ENTER THE HOUSE")
-    w.at("press Menu/Play", 1.0)
-    w.at("press Menu/Enter", 1.0)
-    w.house_t0 = w.t - 0.5
-    front_of_house(w, crowbar_spot=2)  # where the random spawner puts it with SEED, after the menus (the floor)
-    back_wing_playthrough(w)
-    w.write(os.path.join(ROOT, "scripts/playthrough/house.txt"))
-    print("wrote scripts/playthrough/house.txt, %.1f s" % w.t)
+# From the first step in the house to the slam of the double door, as the keys and drags play it: her ring
+# starts there, so the back wing's times count from it on every device.
+FRONT_OF_HOUSE = None
 
+PLAYTHROUGHS = (("house.txt", "keyboard", "the keyboard and the mouse"), ("house-pad.txt", "gamepad", "the gamepad"),
+                ("house-touch.txt", "touch", "touch"))
+
+def playthrough(name, device, by):
+    run = "build/ovelka --headless --script scripts/playthrough/%s --seed %d --seconds %d --log run.txt"
+    w = Walker(["The game from the title to the credits by %s: the car, every puzzle of the house, caught" % by,
+                "once, hidden from a patrol, the five relics on the circle, the ending. Written by",
+                "tools/make-house/make-house.py from the house's geometry. Run: " + run % (name, SEED, 240),
+                "  --probe-url http://127.0.0.1:PORT/ (a local server that answers: the title checks the connection)"],
+               start=1.0, device=device)
+    if device == "gamepad":
+        w.take_controls()  # plugged in before the menus, which it plays too
+    w.note("the title: PLAY; in the car at the gate: ENTER THE HOUSE")
+    w.pick("Menu/Play")
+    w.pick("Menu/Enter")
+    w.house_t0 = w.t - 0.5
+    if device != "gamepad":
+        w.take_controls()
+    front_of_house(w, crowbar_spot=2)  # where the random spawner puts it with SEED, after the menus (the floor)
+    w.house_t0 = w.t - FRONT_OF_HOUSE
+    back_wing_playthrough(w)
+    w.write(os.path.join(ROOT, "scripts/playthrough", name))
+    print("wrote scripts/playthrough/%s, %.1f s" % (name, w.t))
+
+def playthroughs():
+    global FRONT_OF_HOUSE
+    reference = Walker([])
+    front_of_house(reference, crowbar_spot=2)
+    FRONT_OF_HOUSE = reference.t
+    for name, device, by in PLAYTHROUGHS:
+        playthrough(name, device, by)
+
+    run = "build/ovelka --headless --script scripts/playthrough/%s --seed %d --seconds %d --log run.txt"
     w = Walker(["Into the house and caught three times: twice back at the gallery, then the game-over panel, whose TRY AGAIN",
                 "shows the house ad and, once it is closed, starts the house afresh. Written by",
                 "tools/make-house/make-house.py. Run: " + run % ("house-game-over.txt", SEED, 175) + " --scene",

@@ -48,7 +48,7 @@ BRASS = mat("#b08d3c", None, 0.35)
 RED = mat("#7a1010", None, 0.6, emission=[0.5, 0.02, 0.02], ei=0.3)
 GOLD = mat("#c9a23a", None, 0.3, emission=[0.6, 0.45, 0.1], ei=0.25)
 
-objects = [rig("Environment"), rig("EventSystem")]
+objects = [rig("Environment"), rig("EventSystem"), rig("PauseMenu")]
 
 # ---- The shell: floor, ceiling, long walls, partitions with doorways at x = 0.
 objects += [box("Floor", (0, -0.1, 10.5), (4.4, 0.2, 23.4), mat("#6e5440", "Wood", 0.75, 0.7)),

@@ -3,6 +3,7 @@ taking the sandbox's player rig, writing a scene, and writing an input script th
 reckoning. Sections: objects; the ghost and her scare; the rig; files; input scripts.
 """
 import copy
+import math
 import json
 import os
 
@@ -161,16 +162,26 @@ def rect(anchor, pos, size, pivot=(0.5, 0.5)):
             "anchoredPosition": list(pos), "sizeDelta": list(size)}
 
 
-def use_button(input_id="input"):
-    """A round USE button that sets the input manager's interact value while pressed."""
-    return {"name": "UseButton", "components": [rect((1, 0), (-440, 260), (160, 160)),
-        {"type": "Image", "shape": "Circle", "color": [1, 1, 1, 0.14]},
+def _input_button(name, label, method, pos, size, alpha, font, input_id):
+    """A round on-screen button that calls the input manager's METHOD with true when pressed."""
+    return {"name": name, "components": [rect((1, 0), pos, (size, size)),
+        {"type": "Image", "shape": "Circle", "color": [1, 1, 1, alpha]},
         {"type": "TouchButton", "onPress": [{"target": input_id, "component": "InputManager",
-                                             "method": "SetInteractInputValue", "arg": True}]}],
+                                             "method": method, "arg": True}]}],
      "children": [{"name": "Label", "components": [
          {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "pivot": [0.5, 0.5],
           "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-         {"type": "Text", "text": "USE", "fontSize": 40, "alignment": "MiddleCenter", "color": [0.85, 0.8, 0.7, 0.9]}]}]}
+         {"type": "Text", "text": label, "fontSize": font, "alignment": "MiddleCenter", "color": [0.85, 0.8, 0.7, 0.9]}]}]}
+
+
+def use_button(input_id="input"):
+    """The USE button: one interact press per tap."""
+    return _input_button("UseButton", "USE", "SetInteractInputValue", (-440, 260), 160, 0.14, 40, input_id)
+
+
+def crouch_button(input_id="input"):
+    """The CROUCH button, left of USE: each tap crouches or stands up, as Left Ctrl does."""
+    return _input_button("CrouchButton", "CROUCH", "SetCrouchInputValue", (-640, 160), 140, 0.12, 30, input_id)
 
 
 def hint(oid="hint"):
@@ -201,41 +212,122 @@ def write_scene(path, scene):
         f.write("\n")
 
 # ---- input scripts ---------------------------------------------------------------------------------------------
-class Script:
-    """An input script that walks straight and turns by touch drags on a clock of its own: a turn of d degrees is a
-    drag of d x fps / sensitivity pixels in one frame (a finger moving up pitches the view down); a walk of m metres
-    holds W for m / speed seconds."""
+DEVICES = ("mixed", "keyboard", "gamepad", "touch")
 
-    def __init__(self, header, start=0.5, walk_speed=1.6, sensitivity=9, fps=60):
+
+class Script:
+    """An input script on a clock of its own, played by one DEVICE: "keyboard" (W and the mouse, with the pointer
+    locked by the right button; E, Left Ctrl, Enter on the menus), "gamepad" (the sticks, the south and east
+    buttons), "touch" (the joystick, drags, the USE and CROUCH buttons, taps on the menus) or "mixed" (the keys and
+    touch drags). A turn of d degrees is d x fps / sensitivity pixels of look (a drag, a mouse step, or the right stick
+    at its look speed; a finger moving up pitches the view down); a walk of m metres holds forward for m / speed
+    seconds."""
+
+    JOYSTICK = (260, 240)     # the HUD joystick's centre on the script's 1920 x 1080 screen (y up)
+    STICK_LOOK_SPEED = 1200   # pixels per second of look at full tilt of the right stick
+    DEADZONE = (0.125, 0.925)  # the sticks' radial dead zone
+
+    def __init__(self, header, start=0.5, walk_speed=1.6, sensitivity=9, fps=60, device="mixed"):
+        assert device in DEVICES, device
         self.lines = ["# " + h for h in header]
         self.t = start
-        self.walk_speed, self.sensitivity, self.fps = walk_speed, sensitivity, fps
+        self.walk_speed, self.sensitivity, self.fps, self.device = walk_speed, sensitivity, fps, device
 
-    def at(self, text, wait=0.0):
-        self.lines.append("%.3f %s" % (self.t, text))
+    def at(self, text, wait=0.0, places=3):
+        self.lines.append("%.*f %s" % (places, self.t, text))
         self.t += wait
 
     def note(self, text):
         self.lines.append("# " + text)
 
+    def _on_frame(self):
+        """Moves the clock to the middle of its next frame, so that a step lands on a known frame."""
+        self.t = (math.floor(self.t * self.fps) + 1.5) / self.fps
+
+    def look(self, dx, dy):
+        """Moves the look by (dx, dy) pixels."""
+        if self.device == "keyboard":
+            self.at("mouse move %d %d" % (round(dx), round(dy)), 0.25)
+        elif self.device == "gamepad":
+            px = math.hypot(dx, dy)
+            per_frame = self.STICK_LOOK_SPEED / self.fps
+            frames = max(1, math.ceil(px / per_frame))
+            tilt = px / (per_frame * frames)  # after the dead zone
+            lo, hi = self.DEADZONE
+            raw = (lo + (hi - lo) * tilt) / px
+            self._on_frame()
+            self.at("pad 0 axis rightX %.5f" % (dx * raw), 0, 4)
+            self.at("pad 0 axis rightY %.5f" % (dy * raw), frames / self.fps, 4)
+            self.at("pad 0 axis rightX 0", 0, 4)
+            self.at("pad 0 axis rightY 0", 0.15, 4)
+        else:
+            self.at("touch 0 began 960 700", 0.05)
+            self.at("touch 0 moved %d %d" % (960 + round(dx), 700 + round(dy)), 0.05)
+            self.at("touch 0 ended %d %d" % (960 + round(dx), 700 + round(dy)), 0.15)
+
     def drag(self, dx, dy):
-        self.at("touch 0 began 960 700", 0.05)
-        self.at("touch 0 moved %d %d" % (960 + round(dx), 700 + round(dy)), 0.05)
-        self.at("touch 0 ended %d %d" % (960 + round(dx), 700 + round(dy)), 0.15)
+        self.look(dx, dy)
 
     def turn(self, deg):
-        self.drag(deg * self.fps / self.sensitivity, 0)
+        self.look(deg * self.fps / self.sensitivity, 0)
 
     def pitch(self, deg):
-        self.drag(0, deg * self.fps / self.sensitivity)
+        self.look(0, deg * self.fps / self.sensitivity)
 
     def walk(self, metres, key="w", speed=None):
-        self.at("key down " + key, metres / (speed or self.walk_speed))
-        self.at("key up " + key, 0.3)
+        hold = metres / (speed or self.walk_speed)
+        places = 3
+        if self.device != "mixed":  # held for whole frames, so that every device walks as far
+            self._on_frame()
+            hold, places = round(hold * self.fps) / self.fps, 4
+        if self.device == "gamepad":
+            axis, value = {"w": ("leftY", 1), "s": ("leftY", -1), "a": ("leftX", -1), "d": ("leftX", 1)}[key]
+            self.at("pad 0 axis %s %d" % (axis, value), hold, places)
+            self.at("pad 0 axis %s 0" % axis, 0.3, places)
+        elif self.device == "touch":
+            x, y = self.JOYSTICK
+            dx, dy = {"w": (0, 150), "s": (0, -150), "a": (-150, 0), "d": (150, 0)}[key]
+            self.t -= 0.05
+            self.at("touch 1 began %d %d" % (x, y), 0.05, places)
+            self.at("touch 1 moved %d %d" % (x + dx, y + dy), hold, places)
+            self.at("touch 1 ended %d %d" % (x + dx, y + dy), 0.3, places)
+        else:
+            self.at("key down " + key, hold, places)
+            self.at("key up " + key, 0.3, places)
+
+    def _button(self, key, pad_button, hud_button, wait):
+        if self.device == "gamepad":
+            self.at("pad 0 down " + pad_button, 0.05)
+            self.at("pad 0 up " + pad_button, wait)
+        elif self.device == "touch":
+            self.at("press HUD/" + hud_button, 0.05 + wait)
+        else:
+            self.at("key down " + key, 0.05)
+            self.at("key up " + key, wait)
 
     def use(self, wait=0.4):
-        self.at("key down e", 0.05)
-        self.at("key up e", wait)
+        self._button("e", "buttonSouth", "UseButton", wait)
+
+    def crouch(self):
+        self._button("leftCtrl", "buttonEast", "CrouchButton", 0.3)
+
+    def pick(self, path, wait=1.0):
+        """Picks the focused menu control (the first on a page), or taps PATH on a touch screen."""
+        if self.device == "keyboard":
+            self._button("enter", None, None, wait - 0.05)
+        elif self.device == "gamepad":
+            self._button(None, "buttonSouth", None, wait - 0.05)
+        else:
+            self.at("press " + path, wait)
+
+    def take_controls(self):
+        """What the device needs before it plays, in no time: the pad plugged in, the pointer locked for the mouse
+        look (a click of the right button)."""
+        if self.device == "gamepad":
+            self.at("pad 0 added")
+        elif self.device == "keyboard":
+            self.at("mouse down right")
+            self.at("mouse up right")
 
     def wait(self, seconds):
         self.t += seconds

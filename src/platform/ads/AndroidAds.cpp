@@ -227,8 +227,10 @@ extern "C" JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     if (jclass bridge = env->FindClass("org/ovelka/AdsBridge")) {
-        static const JNINativeMethod methods[] = {
-            {"nativeEvent", "(JILjava/lang/String;JLjava/lang/String;)V", reinterpret_cast<void*>(&NativeEvent)}};
+        // The NDK's JNINativeMethod holds const char*, a JDK's char*: both take these.
+        static const JNINativeMethod methods[] = {{const_cast<char*>("nativeEvent"),
+                                                   const_cast<char*>("(JILjava/lang/String;JLjava/lang/String;)V"),
+                                                   reinterpret_cast<void*>(&NativeEvent)}};
         env->RegisterNatives(bridge, methods, 1);
         gBridge = static_cast<jclass>(env->NewGlobalRef(bridge));
     }

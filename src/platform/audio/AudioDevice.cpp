@@ -87,6 +87,12 @@ bool AudioDevice::Connected() const {
     return connected != ALC_FALSE;
 }
 
+void AudioDevice::SetPaused(bool paused) {
+    if (_loopback || !alcIsExtensionPresent(_device, "ALC_SOFT_pause_device")) return;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(_device, name))) fn(_device);
+}
+
 void AudioDevice::Render(float* out, int frames) {
     if (_loopback && frames > 0) RenderSamples()(_device, out, frames);
 }

@@ -27,6 +27,9 @@ public:
     const std::string& Name() const { return _name; }
     // False once a sound card has been unplugged or has failed; the loopback device is always connected.
     bool Connected() const;
+    // A sound card stops mixing while paused, every source kept where it was (ALC_SOFT_pause_device). The
+    // loopback device mixes only when asked, so a pause there is its caller's.
+    void SetPaused(bool paused);
     // Loopback only: mixes the next frames sample frames into out (frames * Channels() floats).
     void Render(float* out, int frames);
 

@@ -80,7 +80,7 @@ void AudioSystem::UpdateListener() {
         }
     if (!chosen && !_listeners.empty()) chosen = _listeners.front();
     _hasListener = chosen != nullptr;
-    alListenerf(AL_GAIN, _hasListener ? 1.0f : 0.0f);
+    alListenerf(AL_GAIN, _hasListener ? _masterVolume : 0.0f);
     if (!chosen) {
         if (!_noListenerReported && BusyVoices() > 0) {
             _engine.log().Warning("No active AudioListener: sounds play unheard");
@@ -242,6 +242,13 @@ void AudioSystem::Record(PlayKind kind, const AudioSource& s, const std::string&
 }
 
 // ---- Frame step 8
+
+void AudioSystem::OnPause(bool paused) {
+    _mixPaused = paused;
+    if (_device) _device->SetPaused(paused);
+}
+
+void AudioSystem::SetMasterVolume(float volume) { _masterVolume = std::clamp(volume, 0.0f, 1.0f); }
 
 void AudioSystem::Present() {
     if (!_device) return;

@@ -41,6 +41,14 @@ public:
     ~AudioSystem() override;
 
     void Present() override;
+    // The engine's pause stops the mix: the sound card's is paused, the loopback device renders nothing while real
+    // time stands still. Every source stays where it was and goes on from there.
+    void OnPause(bool paused) override;
+    bool MixPaused() const { return _mixPaused; }
+
+    // The player's master volume, the listener's gain. [Limit: 0..1]
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return _masterVolume; }
 
     ClipCache& Clips() { return _clips; }
     // True when no device was found: everything plays as usual, and nothing is heard or kept.
@@ -104,6 +112,8 @@ private:
     quat _listenerRotation = Identity();
     bool _hasListener = false;
     bool _silent = false;
+    bool _mixPaused = false;
+    float _masterVolume = 1;
     bool _lostReported = false, _noListenerReported = false, _voicesReported = false;
     std::vector<PlayRecord> _playLog;
     std::vector<float> _render, _scratch;

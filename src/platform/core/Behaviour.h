@@ -25,6 +25,7 @@ public:
     virtual void FixedUpdate() {}  // every physics step, before the step
     virtual void Update() {}       // every frame
     virtual void LateUpdate() {}   // every frame, after every Update
+    virtual void PausedUpdate() {} // every frame while the engine is paused (Engine::SetPaused), in place of the rest
     virtual void OnDisable() {}    // each time it stops being enabled and active
     virtual void OnDestroy() {}    // once, before it is deleted (only if it had its Awake)
     virtual void OnTriggerEnter(Collider& other) {}
@@ -32,13 +33,14 @@ public:
     virtual void OnCollisionEnter(const Collision& collision) {}
 
     // Which every-frame hooks the concrete type overrides; the scene only calls those.
-    enum Hook : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4 };
+    enum Hook : uint8_t { HookFixedUpdate = 1, HookUpdate = 2, HookLateUpdate = 4, HookPausedUpdate = 8 };
     template <class T>
     static constexpr uint8_t HooksOf() {
         uint8_t m = 0;
         if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= HookFixedUpdate;
         if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= HookUpdate;
         if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= HookLateUpdate;
+        if (!std::is_same_v<decltype(&T::PausedUpdate), void (Behaviour::*)()>) m |= HookPausedUpdate;
         return m;
     }
 
@@ -54,7 +56,8 @@ private:
     uint8_t _hooks = 0;
     int _executionOrder = 0;
     static constexpr uint32_t kNoSlot = ~0u;
-    uint32_t _slot[3] = {kNoSlot, kNoSlot, kNoSlot};  // place in the scene's fixed, frame and after-frame lists
+    uint32_t _slot[4] = {kNoSlot, kNoSlot, kNoSlot, kNoSlot};  // place in the scene's fixed, frame, after-frame and
+                                                               // paused-frame lists
 };
 
 }  // namespace ovelka

@@ -50,12 +50,21 @@ Engine::~Engine() {
 }
 
 void Engine::Frame() {
-    _time.BeginFrame(_clock.NowSeconds());
-    _debugDraw.Clear();
+    _time.BeginFrame(_clock.NowSeconds(), Paused());
     // 1. Input: device events, touch phases, action notifications.
     for (auto& s : _systems) s->Input();
     // 2. Scene switch, if a load was requested during the last frame.
     _scenes.SwitchIfRequested();
+    if (Paused()) {
+        // What stands still keeps its debug drawing. Behaviours shown meanwhile (a pause menu's) have their first
+        // frame; then only the paused-frame hooks run before the present.
+        _scene->RunStarts();
+        _scene->RunPausedUpdate();
+        for (auto& s : _systems) s->Present();
+        _scene->DestroyDue(_time.GameTime());
+        return;
+    }
+    _debugDraw.Clear();
     // 3. Real-time sequences that are due.
     _realtime.ResumeDue(_time.RealTime());
     // 4. Fixed steps for the elapsed game time: physics-step hooks, then the physics step and its callbacks.
@@ -77,6 +86,14 @@ void Engine::Frame() {
     // 8. Audio positions and rendering, then the end-of-frame destruction.
     for (auto& s : _systems) s->Present();
     _scene->DestroyDue(_time.GameTime());
+}
+
+void Engine::SetPaused(PauseReason reason, bool paused) {
+    const bool was = Paused();
+    if (paused) _pauseReasons |= uint8_t(reason);
+    else _pauseReasons &= uint8_t(~uint8_t(reason));
+    if (Paused() != was)
+        for (auto& s : _systems) s->OnPause(Paused());
 }
 
 void Engine::NotifySceneUnloaded() {

@@ -20,6 +20,12 @@
 
 namespace ovelka {
 
+// Why the game stands still. Apart from the time scale (an interstitial's pause): neither undoes the other.
+enum class PauseReason : uint8_t {
+    Background = 1,  // the app is in the background (or its window minimised or unfocused)
+    Menu = 2,        // the pause menu is up
+};
+
 struct EngineOptions {
     uint64_t seed = 1;
     std::string assetDir;     // empty: DefaultAssetDir() (AssetDir.h)
@@ -68,6 +74,15 @@ public:
         _systems.push_back(std::move(system));
         return ref;
     }
+    // Destroys the service of type S (the renderer, when its graphics context goes); false when there is none.
+    template <class S>
+    bool RemoveSystem() {
+        S* s = Get<S>();
+        if (!s) return false;
+        std::erase_if(_systemsByType, [s](const auto& entry) { return entry.second == s; });
+        std::erase_if(_systems, [s](const auto& owned) { return owned.get() == s; });
+        return true;
+    }
     template <class S>
     S* Get() const {
         for (auto& [type, s] : _systemsByType)
@@ -77,6 +92,14 @@ public:
 
     // One frame, in the fixed order of the architecture.
     void Frame();
+
+    // While any reason holds, a frame takes input, switches scenes, runs first frames and the paused-frame hooks,
+    // and presents;
+    // game time, real time (and the real-time waits on it), physics and every-frame hooks stand still. Each system
+    // hears when the engine starts or stops being paused.
+    void SetPaused(PauseReason reason, bool paused);
+    bool Paused() const { return _pauseReasons != 0; }
+    bool PausedFor(PauseReason reason) const { return (_pauseReasons & uint8_t(reason)) != 0; }
 
     void RequestQuit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
@@ -99,6 +122,7 @@ private:
     SceneManager _scenes;
     std::unique_ptr<Scene> _scene;
     bool _quit = false;
+    uint8_t _pauseReasons = 0;  // bits of PauseReason
 };
 
 }  // namespace ovelka

@@ -206,7 +206,7 @@ void Scene::RunStarts() {
 
 void Scene::AddToHookLists(const std::vector<Behaviour*>& started) {
     static constexpr uint8_t kBits[kHookLists] = {Behaviour::HookFixedUpdate, Behaviour::HookUpdate,
-                                                  Behaviour::HookLateUpdate};
+                                                  Behaviour::HookLateUpdate, Behaviour::HookPausedUpdate};
     for (int k = 0; k < kHookLists; ++k) {
         auto& owners = _hookOwners[k];
         auto& active = _hookActive[k];
@@ -259,6 +259,11 @@ void Scene::RunUpdate() {
 void Scene::RunLateUpdate() {
     for (Behaviour* b : _hookActive[kLate])
         if (b) b->LateUpdate();
+}
+
+void Scene::RunPausedUpdate() {
+    for (Behaviour* b : _hookActive[kPaused])
+        if (b) b->PausedUpdate();
 }
 
 void Scene::DestroyDue(double gameTime) {

@@ -72,6 +72,7 @@ public:
     void RunStarts();
     void RunUpdate();
     void RunLateUpdate();
+    void RunPausedUpdate();
     void DestroyDue(double gameTime);
     // Destroys every object not kept by DontDestroyOnLoad, with its hooks; objects of an open batch stay.
     void UnloadAllButSurvivors();
@@ -103,7 +104,7 @@ private:
     std::vector<Behaviour*> _pendingStart, _starting;
     // Per hook (fixed, frame, after-frame): every started behaviour that overrides it, in execution order
     // (_hookOwners), and the same list with null where a behaviour is not live (_hookActive, what the loops walk).
-    enum { kFixed, kUpdate, kLate, kHookLists };
+    enum { kFixed, kUpdate, kLate, kPaused, kHookLists };
     std::vector<Behaviour*> _hookOwners[kHookLists], _hookActive[kHookLists];
     std::vector<Behaviour*> _merged;
     struct PendingDestroy {

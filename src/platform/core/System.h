@@ -13,6 +13,7 @@ public:
     virtual void AfterLateUpdate() {}       // 7: after the after-frame hooks
     virtual void Present() {}               // 8: audio positions, rendering
     virtual void SceneUnloaded() {}         // after the objects of a scene have been destroyed by a load
+    virtual void OnPause(bool paused) {}    // the engine starts or stops being paused (Engine::SetPaused)
 };
 
 }  // namespace ovelka

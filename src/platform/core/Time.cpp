@@ -4,8 +4,10 @@
 
 namespace ovelka {
 
-void Time::BeginFrame(double realNow) {
-    _unscaledDeltaTime = _lastReal < 0 ? 0 : std::max(0.0, realNow - _lastReal);
+void Time::BeginFrame(double realNow, bool paused) {
+    const double elapsed = _lastReal < 0 ? 0 : std::max(0.0, realNow - _lastReal);
+    _clockTime += elapsed;
+    _unscaledDeltaTime = paused ? 0 : elapsed;
     _lastReal = realNow;
     _realTime += _unscaledDeltaTime;
     _deltaTime = std::min(_unscaledDeltaTime, MaximumDeltaTime) * _timeScale;

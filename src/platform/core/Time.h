@@ -19,14 +19,18 @@ public:
     // Real time: unscaled.
     double RealTime() const { return _realTime; }
     float UnscaledDeltaTime() const { return float(_unscaledDeltaTime); }
+    // The clock's seconds since start, going on through pauses: what device events and the input script are
+    // timed by.
+    double ClockTime() const { return _clockTime; }
     uint64_t FrameCount() const { return _frameCount; }
 
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
 
-    // Called by the engine: Start once, with the clock's reading at start-up; BeginFrame at each frame.
+    // Called by the engine: Start once, with the clock's reading at start-up; BeginFrame at each frame. A paused
+    // frame takes the clock's reading and lets neither real nor game time go on.
     void Start(double realNow) { _lastReal = realNow; }
-    void BeginFrame(double realNow);
+    void BeginFrame(double realNow, bool paused = false);
     // True while another fixed step is due; advances fixed time by one step.
     bool NextFixedStep();
     void EndFixedSteps() { _inFixedStep = false; }
@@ -34,7 +38,7 @@ public:
 private:
     double _time = 0, _deltaTime = 0;
     double _fixedTime = 0;
-    double _realTime = 0, _unscaledDeltaTime = 0, _lastReal = -1;
+    double _realTime = 0, _unscaledDeltaTime = 0, _lastReal = -1, _clockTime = 0;
     float _timeScale = 1;
     uint64_t _frameCount = 0;
     bool _inFixedStep = false;

@@ -22,7 +22,8 @@ constexpr std::array<std::string_view, size_t(Key::Count)> kKeyNames = {
     "space", "enter", "escape", "tab", "backspace",
     "leftShift", "rightShift", "leftCtrl", "rightCtrl", "leftAlt", "rightAlt",
     "upArrow", "downArrow", "leftArrow", "rightArrow",
-    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12"};
+    "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11", "f12",
+    "back"};
 
 constexpr std::array<std::string_view, size_t(MouseButton::Count)> kMouseButtonNames = {"left", "right", "middle"};
 

@@ -15,6 +15,11 @@ namespace {
 
 using Type = InputEvent::Type;
 
+// The largest position, move or size a line may give, pixels: far beyond any screen, small enough that the look and
+// the touch controls that sum such moves stay finite.
+constexpr double kMaxPixels = 100000;
+constexpr const char* kMaxPixelsText = "100000";
+
 class LineParser {
 public:
     LineParser(const std::string& label, int line, const std::string& text) : _label(label), _line(line), _text(text) {
@@ -45,10 +50,15 @@ public:
             return Fail(std::string("expected ") + what + ", got '" + w + "'");
         return true;
     }
+    // Two pixel values: positions, moves, wheel steps, sizes; each within kMaxPixels either way.
     bool Vec(size_t i, const char* what, vec2& out) {
-        double x = 0, y = 0;
-        if (!Number(i, what, x) || !Number(i + 1, what, y)) return false;
-        out = vec2(float(x), float(y));
+        double v[2] = {0, 0};
+        for (size_t k = 0; k < 2; ++k) {
+            if (!Number(i + k, what, v[k])) return false;
+            if (std::abs(v[k]) > kMaxPixels)
+                return Fail(_words[i + k] + " is outside -" + kMaxPixelsText + ".." + kMaxPixelsText + " pixels");
+        }
+        out = vec2(float(v[0]), float(v[1]));
         return true;
     }
     bool Int(size_t i, const char* what, int& out) {
@@ -124,7 +134,7 @@ struct State {
 };
 
 // ads next-load ok | ads next-load fail TEXT | ads next-show fail TEXT | ads click | ads pay MICROS CURRENCY |
-// ads close | network none|carrier|local|system
+// ads close | network none|carrier|local|system | app background|foreground|context-lost
 bool ParseServiceStep(LineParser& p, ScriptStep& step) {
     step.kind = ScriptStep::Kind::Service;
     step.path = p.Word(1);
@@ -136,6 +146,11 @@ bool ParseServiceStep(LineParser& p, ScriptStep& step) {
         for (size_t i = from; i < p.Count(); ++i) t += (t.empty() ? "" : " ") + p.Word(i);
         return t;
     };
+    if (step.path == "app") {
+        if (verb != "background" && verb != "foreground" && verb != "context-lost")
+            return p.Fail("expected 'app background', 'foreground' or 'context-lost', got '" + text(2) + "'");
+        return p.Ends(3);
+    }
     if (step.path == "network") {
         if (verb != "none" && verb != "carrier" && verb != "local" && verb != "system")
             return p.Fail("expected 'network none', 'carrier', 'local' or 'system', got '" + text(2) + "'");
@@ -320,8 +335,9 @@ bool ParseCommand(LineParser& p, ScriptStep& step, State& state, std::vector<Scr
         step.path = p.Word(2);
         return p.Ends(3);
     }
-    if (cmd == "ads" || cmd == "network") return ParseServiceStep(p, step);
-    return p.Fail("unknown command '" + cmd + "' (key, mouse, touch, pad, press, screen, call, load, ads, network)");
+    if (cmd == "ads" || cmd == "network" || cmd == "app") return ParseServiceStep(p, step);
+    return p.Fail("unknown command '" + cmd +
+                  "' (key, mouse, touch, pad, press, screen, call, load, ads, network, app)");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ struct ScriptStep {
         Screen,   // the screen size and insets change
         Call,     // a reflected method is called: path names the object, component and method the component
         Load,     // a scene switch is requested: path names the scene
-        Service,  // a headless service is driven: path names it ("ads", "network"), words say what to do
+        Service,  // a service is driven: path names it ("ads", "network", "app"), words say what to do
     };
     double time = 0;  // real seconds since start
     int line = 0;

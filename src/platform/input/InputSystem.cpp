@@ -27,7 +27,7 @@ InputSystem::~InputSystem() {
         if (s) s->_registered = false;
 }
 
-double InputSystem::Now() const { return _engine.time().RealTime(); }
+double InputSystem::Now() const { return _engine.time().ClockTime(); }
 
 void InputSystem::Queue(const InputEvent& event) { _queue.push_back(event); }
 
@@ -102,12 +102,30 @@ void InputSystem::Input() {
     for (const InputEvent& e : _applying) {
         Apply(e);
         _navigation.OnEvent(e);
-        if (e.Discrete()) UpdateActionSets();
+        if (e.Discrete() && !_engine.Paused()) UpdateActionSets();
     }
     _applying.clear();
     _navigation.EndFrame(_devices, Now());
     UpdateLookTouch();
-    UpdateActionSets();
+    // While the engine is paused the game's actions stand still with it; menus read the navigation.
+    if (!_engine.Paused()) UpdateActionSets();
+}
+
+void InputSystem::OnPause(bool paused) {
+    if (!paused) return;
+    // Nothing stays held through a pause: a key or finger whose release is lost meanwhile (the app in the
+    // background) reads as up on return, and the actions hear the release now.
+    _devices.keyboard.down.fill(false);
+    _devices.mouse.buttons.fill(false);
+    for (const GamepadState& pad : _devices.Gamepads()) {
+        GamepadState* g = _devices.FindGamepad(pad.id);
+        g->buttons.fill(false);
+        g->axes.fill(0);
+    }
+    for (const Touch& t : _touches.All())
+        if (t.IsActive()) _touches.Cancel(t.fingerId);
+    for (PressFinger& p : _pressFingers) p.down = false;
+    if (!_updatingSets) UpdateActionSets();
 }
 
 void InputSystem::NotifyDevice(DeviceKind device) {
@@ -118,7 +136,8 @@ void InputSystem::Apply(const InputEvent& e) {
     MouseState& mouse = _devices.mouse;
     const bool simulate = _touchSimulation && _pointerLock != PointerLock::Locked;
     auto mouseMoved = [&](vec2 delta) {
-        mouse.delta += delta;
+        // Locked, the motion is the look's and takes the player's look gain; free, it is a pointer's.
+        mouse.delta += _pointerLock == PointerLock::Locked ? delta * _lookGain : delta;
         mouse.used = true;
         _devices.lastPointer = DeviceKind::Mouse;
         if (simulate && mouse.IsDown(MouseButton::Left)) _touches.Move(Touches::MouseFingerId, mouse.position);
@@ -202,7 +221,7 @@ void InputSystem::UpdateLookTouch() {
     }
     if (!down) _touches.Down(Touches::LookFingerId, _screen.Center(), Now(), TouchSource::Look);
     const vec2 delta = (locked ? _devices.mouse.delta : vec2(0)) +
-                       stick * _stickLookSpeed * _engine.time().UnscaledDeltaTime();
+                       stick * _stickLookSpeed * _engine.time().UnscaledDeltaTime() * _lookGain;
     _touches.MoveBy(Touches::LookFingerId, delta);
 }
 

@@ -40,6 +40,7 @@ public:
     ~InputSystem() override;
 
     void Input() override;
+    void OnPause(bool paused) override;
 
     // Sources of events, applied at the next Input step in the order given.
     void Queue(const InputEvent& event);
@@ -65,7 +66,7 @@ public:
 
     // Input steps since start; presses and releases are dated with it.
     uint64_t Frame() const { return _frame; }
-    // Real seconds at the current Input step.
+    // The clock's seconds at the current Input step (they go on while the engine is paused).
     double Now() const;
 
     PointerLock GetPointerLock() const { return _pointerLock; }
@@ -79,6 +80,10 @@ public:
     // control sees; the right stick moves it too, at this many pixels per second at full tilt.
     void SetStickLookSpeed(float pixelsPerSecond) { _stickLookSpeed = pixelsPerSecond; }
     float StickLookSpeed() const { return _stickLookSpeed; }
+    // The player's look gain: scales that motion (the locked mouse's and the right stick's) by sensitivity, with y
+    // turned round when inverted. [Limit: > 0] sensitivity.
+    void SetLookGain(float sensitivity, bool invertY) { _lookGain = {sensitivity, invertY ? -sensitivity : sensitivity}; }
+    vec2 LookGain() const { return _lookGain; }
 
     // Where the UI control at an object path sits on the screen (its centre), for the script's "press" step.
     using ControlLocator = std::function<std::optional<vec2>(std::string_view path)>;
@@ -133,6 +138,7 @@ private:
     PointerLock _pointerLock = PointerLock::None;
     bool _touchSimulation = false;
     float _stickLookSpeed = 1200;
+    vec2 _lookGain{1};
     std::vector<ActionSet*> _sets;
     bool _updatingSets = false;
     struct DeviceListener {

@@ -60,7 +60,7 @@ const char* NavDirectionName(NavDirection direction) {
 
 void Navigation::BeginFrame() {
     _move = _pressed = NavDirection::None;
-    _submit = _cancel = false;
+    _submit = _cancel = _pause = false;
 }
 
 void Navigation::OnEvent(const InputEvent& e) {
@@ -68,12 +68,14 @@ void Navigation::OnEvent(const InputEvent& e) {
         const Key k = Key(e.code);
         if (NavDirection d = KeyDirection(k); d != NavDirection::None) _pressed = d;
         _submit |= k == Key::Enter;
-        _cancel |= k == Key::Escape || k == Key::Backspace;
+        _cancel |= k == Key::Escape || k == Key::Backspace || k == Key::Back;
+        _pause |= k == Key::Escape || k == Key::Back;
     } else if (e.type == InputEvent::Type::GamepadButtonDown && e.code < size_t(GamepadButton::Count)) {
         const auto b = GamepadButton(e.code);
         if (NavDirection d = PadDirection(b); d != NavDirection::None) _pressed = d;
         _submit |= b == GamepadButton::South;
         _cancel |= b == GamepadButton::East;
+        _pause |= b == GamepadButton::Start;
     }
 }
 

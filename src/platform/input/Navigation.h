@@ -1,5 +1,6 @@
 // Navigation.h: what menus read from the keys and the gamepads: a step of the focus (arrow keys, d-pad, left stick,
-// repeating while held), submit (Enter, the south button) and cancel (Escape, Backspace, the east button). The input
+// repeating while held), submit (Enter, the south button), cancel (Escape, Backspace, the system's back key, the east
+// button) and pause (Escape, the back key, the start button). The input
 // system updates it at every input step from the device events of the frame, so a press and release inside one
 // frame still count.
 #pragma once
@@ -31,6 +32,7 @@ public:
     NavDirection Move() const { return _move; }
     bool Submit() const { return _submit; }
     bool Cancel() const { return _cancel; }
+    bool Pause() const { return _pause; }
     // Any of the three happened this frame.
     bool Any() const { return _move != NavDirection::None || _submit || _cancel; }
 
@@ -39,7 +41,7 @@ private:
     NavDirection _pressed = NavDirection::None;  // a direction key or button that went down this frame
     NavDirection _held = NavDirection::None;     // what the devices hold at the end of the frame
     double _nextRepeat = 0;
-    bool _submit = false, _cancel = false;
+    bool _submit = false, _cancel = false, _pause = false;
 };
 
 }  // namespace ovelka::input

@@ -29,6 +29,7 @@ std::optional<Key> KeyFromScancode(SDL_Scancode s) {
         case SDL_SCANCODE_DOWN: return Key::DownArrow;
         case SDL_SCANCODE_LEFT: return Key::LeftArrow;
         case SDL_SCANCODE_RIGHT: return Key::RightArrow;
+        case SDL_SCANCODE_AC_BACK: return Key::Back;
         default: return std::nullopt;
     }
 }

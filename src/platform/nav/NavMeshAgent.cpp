@@ -33,12 +33,13 @@ NavMeshAgent::NavMeshAgent() : _corridor(std::make_unique<dtPathCorridor>()) {
 NavMeshAgent::~NavMeshAgent() = default;
 
 void NavMeshAgent::Reflect(TypeBuilder<NavMeshAgent>& t) {
-    t.Field("_speed", &NavMeshAgent::_speed)
-        .Field("_angularSpeed", &NavMeshAgent::_angularSpeed)
-        .Field("_acceleration", &NavMeshAgent::_acceleration)
-        .Field("_stoppingDistance", &NavMeshAgent::_stoppingDistance)
-        .Field("_radius", &NavMeshAgent::_radius)
-        .Field("_height", &NavMeshAgent::_height)
+    // Only upper limits: a negative value is reported and read as 0 on the first frame.
+    t.Field("_speed", &NavMeshAgent::_speed, {.max = kMaxSpeed, .units = "m/s"})
+        .Field("_angularSpeed", &NavMeshAgent::_angularSpeed, {.max = 3600, .units = "deg/s"})
+        .Field("_acceleration", &NavMeshAgent::_acceleration, {.max = 1000, .units = "m/s²"})
+        .Field("_stoppingDistance", &NavMeshAgent::_stoppingDistance, {.max = kMaxDistance, .units = "m"})
+        .Field("_radius", &NavMeshAgent::_radius, {.max = kMaxSize, .units = "m"})
+        .Field("_height", &NavMeshAgent::_height, {.max = kMaxSize, .units = "m"})
         .Field("_updateRotation", &NavMeshAgent::_updateRotation);
 }
 

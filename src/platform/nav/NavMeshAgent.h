@@ -32,6 +32,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    // The largest values a scene may give (it fails to load beyond them); a negative one counts as 0.
+    static constexpr float kMaxSpeed = 100, kMaxDistance = 1000, kMaxSize = 100;
+
     // Movement settings; negative values (and NaN) count as 0.
     float Speed() const { return _speed; }
     void SetSpeed(float metresPerSecond) { _speed = NonNegative(metresPerSecond); }
@@ -84,12 +87,13 @@ private:
     void WarnOnce(bool& flag, const std::string& what, vec3 at);
     vec3 PlacementExtents() const;
 
-    float _speed = 3.5f;             // [Units: m/s]
-    float _angularSpeed = 120;       // turning toward the walking direction [Units: deg/s]
-    float _acceleration = 8;         // also the braking rate [Units: m/s²]
-    float _stoppingDistance = 0;     // stands this far short of the path's end [Units: m]
-    float _radius = 0.35f;           // [Units: m] with _height: how far from the mesh the agent may stand
-    float _height = 1.8f;            // [Units: m]
+    float _speed = 3.5f;             // [Limit: <= kMaxSpeed] [Units: m/s]
+    float _angularSpeed = 120;       // turning toward the walking direction [Limit: <= 3600] [Units: deg/s]
+    float _acceleration = 8;         // also the braking rate [Limit: <= 1000] [Units: m/s²]
+    float _stoppingDistance = 0;     // stands this far short of the path's end [Limit: <= kMaxDistance] [Units: m]
+    float _radius = 0.35f;           // [Limit: <= kMaxSize] [Units: m] with _height: how far from the mesh the agent
+                                     // may stand
+    float _height = 1.8f;            // [Limit: <= kMaxSize] [Units: m]
     bool _updateRotation = true;     // false: the agent leaves the transform's rotation alone
 
     NavSystem* _system = nullptr;

@@ -1,24 +1,20 @@
 #include "NavMeshSurface.h"
 
-#include <filesystem>
-
 #include "NavBake.h"
 #include "NavMesh.h"
 #include "NavMeshFile.h"
 #include "NavSystem.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneFile.h"
 
 namespace ovelka {
 
 void FieldTraits<NavMeshAsset>::Read(const Json& j, NavMeshAsset& out, FieldReader& r) {
     if (j.is_null()) return void(out = {});
     if (!j.is_string()) return r.Fail("expected a path to a navigation mesh file, got " + JsonTypeName(j));
-    const std::string path = j.get<std::string>();
-    const std::filesystem::path p(path);
-    if (path.empty() || p.is_absolute()) return r.Fail("path '" + path + "' must be relative to the asset folder");
-    for (auto& part : p)
-        if (part == "..") return r.Fail("path '" + path + "' leaves the asset folder");
-    out.path = path;
+    std::string path = j.get<std::string>();
+    if (std::string outside = scenefile::AssetPathOutsideError(path); !outside.empty()) return r.Fail(outside);
+    out.path = std::move(path);
 }
 
 NavMeshSurface::NavMeshSurface() = default;

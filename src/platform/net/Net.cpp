@@ -45,40 +45,6 @@ const char* HttpResultName(HttpResult r) {
     return "?";
 }
 
-namespace {
-
-// Interfaces that carry a default route, IPv4 or IPv6.
-std::set<std::string> DefaultRouteInterfaces() {
-    std::set<std::string> out;
-    std::ifstream v4("/proc/net/route");
-    std::string line;
-    std::getline(v4, line);  // header
-    while (std::getline(v4, line)) {
-        std::istringstream f(line);
-        std::string iface, destination, gateway;
-        unsigned flags = 0;
-        if (f >> iface >> destination >> gateway >> std::hex >> flags && destination == "00000000" && (flags & 1))
-            out.insert(iface);
-    }
-    std::ifstream v6("/proc/net/ipv6_route");
-    while (std::getline(v6, line)) {
-        std::istringstream f(line);
-        std::string destination, prefix, source, sourcePrefix, next, metric, refs, use, flags, iface;
-        if (f >> destination >> prefix >> source >> sourcePrefix >> next >> metric >> refs >> use >> flags >> iface &&
-            destination == std::string(32, '0') && prefix == "00" && iface != "lo")
-            out.insert(iface);
-    }
-    return out;
-}
-
-bool IsCellular(const std::string& name) {
-    for (const char* prefix : {"wwan", "rmnet", "ppp", "ccmni"})
-        if (name.starts_with(prefix)) return true;
-    return false;
-}
-
-}  // namespace
-
 #ifdef __ANDROID__
 // The system's connectivity service, through JNI on the activity SDL runs (docs/android.md).
 NetworkReachability SystemReachability() {
@@ -113,6 +79,40 @@ NetworkReachability SystemReachability() {
     return result;
 }
 #else
+namespace {
+
+// Interfaces that carry a default route, IPv4 or IPv6.
+std::set<std::string> DefaultRouteInterfaces() {
+    std::set<std::string> out;
+    std::ifstream v4("/proc/net/route");
+    std::string line;
+    std::getline(v4, line);  // header
+    while (std::getline(v4, line)) {
+        std::istringstream f(line);
+        std::string iface, destination, gateway;
+        unsigned flags = 0;
+        if (f >> iface >> destination >> gateway >> std::hex >> flags && destination == "00000000" && (flags & 1))
+            out.insert(iface);
+    }
+    std::ifstream v6("/proc/net/ipv6_route");
+    while (std::getline(v6, line)) {
+        std::istringstream f(line);
+        std::string destination, prefix, source, sourcePrefix, next, metric, refs, use, flags, iface;
+        if (f >> destination >> prefix >> source >> sourcePrefix >> next >> metric >> refs >> use >> flags >> iface &&
+            destination == std::string(32, '0') && prefix == "00" && iface != "lo")
+            out.insert(iface);
+    }
+    return out;
+}
+
+bool IsCellular(const std::string& name) {
+    for (const char* prefix : {"wwan", "rmnet", "ppp", "ccmni"})
+        if (name.starts_with(prefix)) return true;
+    return false;
+}
+
+}  // namespace
+
 NetworkReachability SystemReachability() {
     const std::set<std::string> routed = DefaultRouteInterfaces();
     if (routed.empty()) return NetworkReachability::NotReachable;

@@ -370,7 +370,7 @@ void Renderer::DrawScene(const Camera& camera, const Environment* env, const Fra
     glUniform3fv(_su.fogColor, 1, glm::value_ptr(fog));
     glUniform1f(_su.fogDensity, env ? std::max(env->FogDensity(), 0.0f) : 0.03f);
     glUniform1f(_su.exposure, exposure);
-    glUniform1f(_su.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glUniform1f(_su.time, NoisePhase());
     glUniform1i(_su.lightCount, lights.count);
     glUniform4fv(_su.lightPosRange, lights.count, glm::value_ptr(lights.posRange[0]));
     glUniform4fv(_su.lightDirOuter, lights.count, glm::value_ptr(lights.dirOuter[0]));
@@ -509,7 +509,7 @@ void Renderer::DrawPost(const RenderTarget& target, vec4 outlineRect) {
     glUniform1f(_pu.outlineMax, widest);
     glUniform1i(_pu.vignette, _config->vignette ? 1 : 0);
     glUniform1i(_pu.grain, _config->filmGrain ? 1 : 0);
-    glUniform1f(_pu.time, float(_engine.time().FrameCount() % 4096) * 0.618034f);
+    glUniform1f(_pu.time, NoisePhase());
     glBindVertexArray(_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++_stats.drawCalls;
@@ -524,6 +524,14 @@ void Renderer::ClearTarget(const RenderTarget& target) {
 }
 
 // ---- The frame
+
+void Renderer::SceneUnloaded() { _kept.valid = false; }
+
+float Renderer::NoisePhase() const {
+    // Frames of real time: a new pattern each frame, standing still (and the same after a lost context) while the
+    // engine is paused.
+    return float(std::fmod(std::round(_engine.time().RealTime() * 60), 4096.0)) * 0.618034f;
+}
 
 void Renderer::Present() {
     _stats = {};
@@ -555,17 +563,23 @@ void Renderer::Present() {
         ClearTarget(target);
     } else {
         _warnedNoCamera = false;
-        Collect();
-        const Environment* env = _engine.scene().FindObjectOfType<Environment>();
-        const mat4 viewProj = camera->ProjectionMatrix(float(target.width) / float(target.height)) *
-                              camera->ViewMatrix();
-        FrameLights lights;
-        ChooseLights(camera->transform().Position(), lights);
-        DrawShadows(lights);
-        DrawScene(*camera, env, lights, viewProj);
-        _targets.Resolve();
-        const vec4 outlineRect = DrawOutlineMask(viewProj, target);
-        DrawPost(target, outlineRect);
+        // While the engine is paused nothing of the scene moves: the 3D view drawn last is kept and only composed
+        // again under the UI.
+        const bool keep = _engine.Paused() && _kept.valid && _kept.width == w && _kept.height == h &&
+                          _kept.config == _config.get() && _kept.camera == camera;
+        if (!keep) {
+            Collect();
+            const Environment* env = _engine.scene().FindObjectOfType<Environment>();
+            const mat4 viewProj = camera->ProjectionMatrix(float(target.width) / float(target.height)) *
+                                  camera->ViewMatrix();
+            FrameLights lights;
+            ChooseLights(camera->transform().Position(), lights);
+            DrawShadows(lights);
+            DrawScene(*camera, env, lights, viewProj);
+            _targets.Resolve();
+            _kept = {true, w, h, _config.get(), camera, DrawOutlineMask(viewProj, target)};
+        }
+        DrawPost(target, _kept.outlineRect);
     }
     static const ui::DrawList kEmpty;
     _ui.Draw(_uiList ? *_uiList : kEmpty, target, _stats);

@@ -44,6 +44,7 @@ public:
     ~Renderer() override;
 
     void Present() override;
+    void SceneUnloaded() override;
 
     // The UI's draw list, drawn over the 3D view each frame (null: none).
     void SetUiDrawList(const ui::DrawList* list) { _uiList = list; }
@@ -100,6 +101,7 @@ private:
     vec4 DrawOutlineMask(const mat4& viewProj, const RenderTarget& target);
     void DrawPost(const RenderTarget& target, vec4 outlineRect);
     void ClearTarget(const RenderTarget& target);
+    float NoisePhase() const;  // the seed of the grain and the dither
 
     Engine& _engine;
     RenderSurface& _surface;
@@ -143,6 +145,14 @@ private:
     std::vector<mat4> _jointWorld, _jointMatrices;  // one skinned part's, while it is collected
     std::vector<vec4> _jointRows;                   // every skinned part's joint matrices, three rows each
     mat4 _shadowViewProj{1};
+    // The 3D view drawn last, which a paused frame composes again without drawing the scene.
+    struct KeptView {
+        bool valid = false;
+        int width = 0, height = 0;
+        const RenderConfig* config = nullptr;
+        const Camera* camera = nullptr;
+        vec4 outlineRect{0};
+    } _kept;
     std::map<const gltf::ModelData*, ModelGpu> _models;
 };
 

@@ -216,6 +216,9 @@ void EventSystem::Navigate(const input::InputSystem& input) {
         // The nearest control in the direction, a sideways offset counting double; past the last, around to the
         // farthest one on the other side.
         const vec2 d = DirectionVector(nav.Move());
+        bool taken = false;
+        ForFocusHandlers(*focus, [&](FocusHandler& h) { taken = taken || h.OnStep(d); });
+        if (taken) return;
         const vec2 from = focus->GetComponent<RectTransform>()->ScreenRect().Center();
         GameObject* ahead = nullptr;
         GameObject* around = nullptr;

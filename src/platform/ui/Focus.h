@@ -3,6 +3,8 @@
 // active. An object can take the focus when one of its handlers CanFocus; every handler on it hears the rest.
 #pragma once
 
+#include "platform/core/Math.h"
+
 namespace ovelka::ui {
 
 class FocusHandler {
@@ -20,6 +22,9 @@ public:
     virtual void OnSubmit() {}
     // Back on the focused object; true when it took it (an open list closing).
     virtual bool OnCancel() { return false; }
+    // A step of the keys or the d-pad (a unit vector, y up) on the focused object; true when it took it (a slider
+    // moving its value) and the focus stays.
+    virtual bool OnStep(vec2 direction) { return false; }
 };
 
 }  // namespace ovelka::ui

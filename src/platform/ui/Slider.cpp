@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "UiSystem.h"
+#include "platform/core/Engine.h"
+
 namespace ovelka::ui {
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
@@ -17,6 +20,21 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
 }
 
 void Slider::Awake() { SetValueWithoutNotify(_value); }
+
+void Slider::OnEnable() {
+    if (auto* ui = engine().Get<UiSystem>()) ui->AddFocusControl(this, this);
+}
+
+void Slider::OnDisable() {
+    if (auto* ui = engine().Get<UiSystem>()) ui->RemoveFocusControl(this);
+}
+
+bool Slider::OnStep(vec2 direction) {
+    if (direction.x == 0) return false;  // up and down move the focus on
+    const float step = _wholeNumbers ? 1 : (_maxValue - _minValue) / 10;
+    SetValue(_value + (direction.x > 0 ? step : -step));
+    return true;
+}
 
 float Slider::Clamp(float v) const {
     if (!std::isfinite(v)) v = _minValue;

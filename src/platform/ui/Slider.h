@@ -1,17 +1,21 @@
 // Slider.h: a value between a minimum and a maximum, shown by a fill rectangle (and optionally a handle) that
-// stretch to the value, and set by pressing or dragging along the slider.
+// stretch to the value, and set by pressing or dragging along the slider. With the focus, the left and right keys (the
+// d-pad, the stick) move the value by a tenth of its range, or by one with whole numbers.
 #pragma once
 
+#include "Focus.h"
 #include "PointerEvents.h"
 #include "RectTransform.h"
 #include "platform/core/ConfiguredEvent.h"
 
 namespace ovelka::ui {
 
-class Slider : public Behaviour, public PointerHandler {
+class Slider : public Behaviour, public PointerHandler, public FocusHandler {
 public:
     static void Reflect(TypeBuilder<Slider>& t);
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
     float Value() const { return _value; }
     // Clamps (and rounds, with whole numbers) the value; the value-changed event gets the new value if it changed.
@@ -26,6 +30,8 @@ public:
     bool WantsDrag() const override { return _interactable; }
     void OnPointerDown(const PointerEventData& e) override { FollowPointer(e); }
     void OnDrag(const PointerEventData& e) override { FollowPointer(e); }
+    bool CanFocus() const override { return _interactable; }
+    bool OnStep(vec2 direction) override;
 
 private:
     float Clamp(float v) const;

@@ -70,9 +70,10 @@ TEST(Clip, ABadFileGivesOneErrorNamingItAndPlaysNothing) {
     }
 }
 
-// A clip cut short anywhere, in its headers or its sound, is refused before the decoder sees it (the decoder leaks
-// what it read of a stream cut inside its headers, which the leak checker of this run would report).
-TEST(Clip, AnOggClipCutShortIsRefusedWithoutALeak) {
+// A clip cut short or damaged anywhere, in its headers or its sound, is refused before the decoder sees it (the
+// decoder leaks what it read of a stream cut or damaged inside its headers, which the leak checker of this run would
+// report).
+TEST(Clip, AnOggClipCutShortOrDamagedIsRefusedWithoutALeak) {
     std::ifstream in(std::string(OVELKA_ASSET_DIR) + "/audio/effects/DoorOpen.ogg", std::ios::binary);
     const std::string whole{std::istreambuf_iterator<char>(in), {}};
     ASSERT_GT(whole.size(), 4000u);
@@ -84,6 +85,18 @@ TEST(Clip, AnOggClipCutShortIsRefusedWithoutALeak) {
         std::ofstream(w.AssetDir() + "/cut.ogg", std::ios::binary) << whole.substr(0, cut);
         EXPECT_EQ(w.audio().Clips().Get("cut.ogg"), nullptr);
         w.ExpectLog(LogLevel::Error, "Audio clip 'cut.ogg' cannot be loaded: the Ogg stream is cut short");
+    }
+    // A byte changed in the body of each page of its headers, and in its sound: the page's checksum no longer matches.
+    auto body = [&](size_t page) { return page + 27 + uint8_t(whole[page + 26]); };  // after the segment table
+    const size_t second = whole.find("OggS", 4);
+    for (size_t at : {body(0) + 2, body(second) + 5, body(whole.find("OggS", second + 4)) + 5, whole.size() - 10}) {
+        SCOPED_TRACE(at);
+        AudioWorld w;
+        std::string damaged = whole;
+        damaged[at] = char(damaged[at] ^ 0x5a);
+        std::ofstream(w.AssetDir() + "/damaged.ogg", std::ios::binary) << damaged;
+        EXPECT_EQ(w.audio().Clips().Get("damaged.ogg"), nullptr);
+        w.ExpectLog(LogLevel::Error, "Audio clip 'damaged.ogg' cannot be loaded: the Ogg stream is damaged in the page");
     }
     AudioWorld w;
     std::ofstream(w.AssetDir() + "/whole.ogg", std::ios::binary) << whole;
@@ -97,6 +110,23 @@ TEST(Clip, MoreThanTwoChannelsIsRefused) {
     ASSERT_EQ(w.log().Lines().size(), 1u);
     EXPECT_NE(w.log().Lines()[0].text.find("3 channels"), std::string::npos) << w.log().Lines()[0].text;
     w.ExpectLog(LogLevel::Error, "3 channels");
+}
+
+// A clip whose header gives a sample rate no device plays is refused with the rate it gives.
+TEST(Clip, AnUnplayableSampleRateIsRefused) {
+    for (const int rate : {500, 400000}) {
+        SCOPED_TRACE(rate);
+        AudioWorld w;
+        const std::string path = w.Tone("odd", 440, 0.1);
+        std::fstream f(w.AssetDir() + "/" + path, std::ios::binary | std::ios::in | std::ios::out);
+        f.seekp(24);  // the rate in the WAV header's format chunk
+        const char bytes[4] = {char(rate & 0xff), char((rate >> 8) & 0xff), char((rate >> 16) & 0xff), 0};
+        f.write(bytes, 4);
+        f.close();
+        EXPECT_EQ(w.audio().Clips().Get(path), nullptr);
+        w.ExpectLog(LogLevel::Error, "Audio clip 'odd.wav' cannot be loaded: a sample rate of " +
+                                         std::to_string(rate) + " Hz (1000 to 192000 Hz are played)");
+    }
 }
 
 // The game's own clips (made by tools/make-sounds): every effect of the catalogue is there, and every clip decodes

@@ -93,6 +93,29 @@ TEST_F(JoystickControl, TheFirstFingerKeepsItAndKeysWaitForItsRelease) {
     EXPECT_EQ(Stick().Direction(), vec2(0, 1)) << "the held key shows once the finger is lifted";
 }
 
+TEST_F(JoystickControl, TwoThumbsAtOnceEachFingerOwnedByTheControlItWentDownOnUntilItGoes) {
+    auto& look = world.Get<TouchLookArea>("Canvas/Look");
+    // Each finger crosses onto the other control; then the system cancels the joystick's, and a third takes it.
+    world.Script("0 touch 0 began 250 200\n0 touch 1 began 1500 500\n"
+                 "0.1 touch 0 moved 1400 200\n0.1 touch 1 moved 200 510\n"
+                 "0.2 touch 0 canceled\n0.2 touch 1 moved 210 520\n"
+                 "0.3 touch 2 began 150 200\n");
+    const struct {
+        int frames;
+        vec2 stick, look;
+    } steps[] = {
+        {1, {0.5f, 0}, {0, 0}},
+        {5, {1, 0}, {-2600, 20}},  // the joystick's finger over the look area, the look's over the joystick
+        {6, {0, 0}, {20, 20}},     // cancelled: the joystick lets go; the look goes on over it
+        {6, {-0.5f, 0}, {0, 0}},
+    };
+    for (const auto& s : steps) {
+        world.Frames(s.frames);
+        EXPECT_THAT(Stick().Direction(), Near(s.stick)) << "after " << s.frames << " more frames";
+        EXPECT_THAT(look.Delta(), Near(s.look)) << "after " << s.frames << " more frames";
+    }
+}
+
 TEST_F(JoystickControl, TheLookAreaReportsEachFramesMovementAndZeroOnRelease) {
     world.Script("0 touch 4 began 1500 500\n0.05 touch 4 moved 1510 497\n0.1 touch 4 ended 1510 497\n");
     world.Frames(8);

@@ -92,7 +92,7 @@ TEST_F(ActionMapErrors, AMissingFileIsNamed) {
     EXPECT_THAT(set.Error(), HasSubstr("/nonexistent/actions.json: cannot read"));
 }
 
-TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndEighteenBindings) {
+TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndNineteenBindings) {
     auto set = GameActions();
     ASSERT_TRUE(set);
     ActionMap* player = set->FindMap("Player");
@@ -105,7 +105,7 @@ TEST_F(ActionMapErrors, TheGameMapHasItsSixActionsAndEighteenBindings) {
     }
     EXPECT_EQ(names, (std::vector<std::string>{"Move:PassThrough", "Look:PassThrough", "Sprint:PassThrough",
                                                "Crouch:Button", "Interact:Button", "RightClick:Button"}));
-    EXPECT_EQ(bindings, 18u);  // Interact also on the gamepad's south button
+    EXPECT_EQ(bindings, 19u);  // Interact also on the gamepad's south button, Crouch on its east button
     EXPECT_TRUE(set->ControlSchemes().empty());
     EXPECT_EQ(set->FindAction("Player/Look"), set->FindAction("Look"));
     EXPECT_TRUE(set->Contains(set->FindAction("Look")));

@@ -247,8 +247,8 @@ TEST(NavMeshSurface, BadAssetPathFailsTheSceneLoadNamingTheField) {
         const char* value;
         const char* error;
     } cases[] = {
-        {R"("../elsewhere.navmesh")", "path '../elsewhere.navmesh' leaves the asset folder"},
-        {R"("/tmp/house.navmesh")", "path '/tmp/house.navmesh' must be relative to the asset folder"},
+        {R"("../elsewhere.navmesh")", "asset path '../elsewhere.navmesh' leaves the asset folder"},
+        {R"("/tmp/house.navmesh")", "asset path '/tmp/house.navmesh' must be relative to the asset folder"},
         {"3", "expected a path to a navigation mesh file, got an integer"},
     };
     for (const Case& c : cases) {

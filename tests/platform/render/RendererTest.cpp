@@ -271,6 +271,28 @@ TEST_F(Rendering, CullsWhatTheCameraCannotSee) {
     EXPECT_EQ(s.drawCalls, 3);
 }
 
+TEST_F(Rendering, WhileTheEngineIsPausedTheSceneIsNotDrawnAgain) {
+    ASSERT_EQ(Load(R"({"objects": [
+        {"name": "Eye", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Lamp", "position": [0, 2, 0], "components": [{"type": "Light", "intensity": 3, "range": 20}]},
+        {"name": "A", "position": [0, 0, 5], "components": [{"type": "MeshRenderer"}]}]})"),
+              "");
+    const Pixels before = Frame();
+    ASSERT_EQ(renderer->Stats().meshes, 1);
+    engine.SetPaused(PauseReason::Menu, true);
+    engine.scene().Find("A")->transform().SetPosition(vec3(2, 0, 5));  // nothing moves while paused, but a test can
+    for (int frame = 0; frame < 3; ++frame) {
+        const Pixels paused = Frame();
+        EXPECT_EQ(renderer->Stats().meshes, 0) << "the 3D view is kept";
+        EXPECT_EQ(renderer->Stats().drawCalls, 1) << "only the post pass composes it";
+        EXPECT_EQ(paused.rgba, before.rgba);
+    }
+    engine.SetPaused(PauseReason::Menu, false);
+    const Pixels after = Frame();
+    EXPECT_EQ(renderer->Stats().meshes, 1);
+    EXPECT_NE(after.rgba, before.rgba) << "drawn again where the box is now";
+}
+
 TEST_F(Rendering, FollowsTheDefaultConfigurationAsItChanges) {
     ASSERT_EQ(Load(WallScene("")), "");
     auto half = std::make_shared<RenderConfig>(*test::PlainConfig(256));

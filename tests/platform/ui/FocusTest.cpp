@@ -1,11 +1,13 @@
 // The focus that the keys and the gamepads move: its order through a column of controls, presses by Enter and the
-// south button, Back, a panel opening over the controls and closing again, a drop-down by keys, and the mouse.
+// south button, Back, a panel opening over the controls and closing again, a drop-down by keys, a slider by keys,
+// and the mouse.
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Slider.h"
 
 namespace ovelka::ui::test {
 namespace {
@@ -198,6 +200,51 @@ TEST_F(Focus, TheMouseMovingOntoAControlFocusesItAndHidesTheFrame) {
     world.Get<Button>("Canvas/B").SetInteractable(false);
     Tap("key upArrow");
     EXPECT_EQ(Focused(), "A");
+}
+
+TEST_F(Focus, ASliderTakesLeftAndRightAndUpAndDownMoveOn) {
+    world.Load(R"({"name": "Sliders", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Volume", "components": [)" +
+               RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, -150]", "[400, 60]") +
+               R"(, {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 2, "value": 1}]},
+        {"name": "Count", "components": [)" +
+               RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[500, -150]", "[400, 60]") +
+               R"(, {"type": "Image"}, {"type": "Slider", "minValue": 0, "maxValue": 5, "value": 5,
+                    "wholeNumbers": true}]}]})");
+    world.Frames(1);
+    auto& volume = world.Get<Slider>("Sliders/Volume");
+    auto& count = world.Get<Slider>("Sliders/Count");
+    std::vector<float> changes;
+    volume.OnValueChanged().AddListener([&](const Value& v) { changes.push_back(std::get<float>(v)); });
+    Tap("key downArrow");
+    Tap("key downArrow");
+    Tap("key downArrow");
+    ASSERT_EQ(Focused(), "Volume");
+    const struct {
+        const char* control;
+        float volume, count;
+        const char* focused;
+    } steps[] = {
+        {"key rightArrow", 1.2f, 5, "Volume"},  // a tenth of the range
+        {"key rightArrow", 1.4f, 5, "Volume"},
+        {"key leftArrow", 1.2f, 5, "Volume"},
+        {"key downArrow", 1.2f, 5, "Back"},     // up and down leave the slider
+        {"key upArrow", 1.2f, 5, "Volume"},
+    };
+    for (const auto& s : steps) {
+        Tap(s.control);
+        EXPECT_NEAR(volume.Value(), s.volume, 1e-5) << s.control;
+        EXPECT_EQ(Focused(), s.focused) << s.control;
+    }
+    EXPECT_EQ(changes.size(), 3u);
+    // A whole-number slider steps by one, and stops at its end.
+    Events().SetFocus(&count.gameObject());
+    Tap("key rightArrow");
+    EXPECT_EQ(count.Value(), 5);
+    Tap("key leftArrow");
+    Tap("key leftArrow");
+    EXPECT_EQ(count.Value(), 3);
+    EXPECT_TRUE(clicks.empty());
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+// The HUD's controls on the screens of phones and desktops: from 4:3 to 21:9, notches and rounded corners on either
+// side (both landscape orientations), each control inside the safe area and clear of the others.
+#include <gtest/gtest.h>
+
+#include "platform/ui/RectTransform.h"
+#include "support/World.h"
+
+using namespace ovelka;
+using namespace ovelka::test;
+
+TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/Sandbox.json"));
+    world.AnyObject("Stamina").SetActive(true);  // shown while running
+    const struct {
+        const char* name;
+        int width, height;
+        vec4 insets;  // left, bottom, right, top
+    } screens[] = {
+        {"4:3 tablet", 1440, 1080, {0, 0, 0, 0}},
+        {"16:9 desktop", 1920, 1080, {0, 0, 0, 0}},
+        {"19.5:9, notch on the left", 2340, 1080, {96, 24, 0, 0}},
+        {"19.5:9 turned round, notch on the right", 2340, 1080, {0, 24, 96, 0}},
+        {"21:9, notch and rounded corners", 2520, 1080, {110, 40, 110, 20}},
+    };
+    const char* controls[] = {"HUD/Joystick", "HUD/SprintButton", "HUD/Stamina"};
+    for (const auto& s : screens) {
+        SCOPED_TRACE(s.name);
+        char line[96];
+        std::snprintf(line, sizeof line, "screen %d %d insets %g %g %g %g", s.width, s.height, s.insets.x,
+                      s.insets.y, s.insets.z, s.insets.w);
+        world.Input(line);
+        world.Frames(1);
+        const vec2 safeMin(s.insets.x, s.insets.y);
+        const vec2 safeMax(float(s.width) - s.insets.z, float(s.height) - s.insets.w);
+        std::vector<ui::Rect> placed;
+        for (const char* path : controls) {
+            const ui::Rect& r = world.Get<ui::RectTransform>(path).ScreenRect();
+            EXPECT_GE(r.min.x, safeMin.x - 0.5f) << path;
+            EXPECT_GE(r.min.y, safeMin.y - 0.5f) << path;
+            EXPECT_LE(r.Max().x, safeMax.x + 0.5f) << path;
+            EXPECT_LE(r.Max().y, safeMax.y + 0.5f) << path;
+            EXPECT_GT(r.size.x * r.size.y, 0) << path;
+            for (const ui::Rect& other : placed) {
+                const bool apart = r.min.x >= other.Max().x || other.min.x >= r.Max().x || r.min.y >= other.Max().y ||
+                                   other.min.y >= r.Max().y;
+                EXPECT_TRUE(apart) << path << " overlaps a control before it";
+            }
+            placed.push_back(r);
+        }
+    }
+}
