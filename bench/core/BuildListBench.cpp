@@ -1,5 +1,5 @@
 // build_list_bench: reading a build list of N scenes (each checked for a unique name and a path inside the asset
-// folder). Goal: the read grows linearly with N; 20,000 entries in well under a tenth of a second.
+// folder). Goal: the read grows about linearly with N; 20,000 entries in under a tenth of a second.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
