@@ -1,5 +1,6 @@
 // Headless runs of the game-flow lab (assets/scenes/GameFlowLab.json) with their scripts in scripts/playthrough/:
-// what the log shows of the connectivity check, the popup, the deaths and the house ads.
+// what the log shows of the connectivity check, the popup, the deaths and the house ads. The script's steps are in
+// real time: at 60 fps a line's frame / 60.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -79,6 +80,55 @@ TEST(GameFlowLab, InAirplaneModeThePopupStaysUntilARetryFindsTheNetworkBack) {
         << "the popup closes in the same frame";
     EXPECT_LT(r.Last("Opening PopUp"), answered);
     EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(r.Problems(), std::vector<std::string>{});
+}
+
+TEST(GameFlowLab, ThreeDeathsEndTheGameAndTryAgainLoadsTheGameSceneThroughTheHouseAd) {
+    ovelka::test::LocalServer server;
+    const LabRun r = RunLab("three-deaths", server.Url(), "local", 21,
+                            {"Lamp/GameObject.exists", "RoomToneHouse/GameObject.exists",
+                             "GameManager/GameManager._respawnCount", "FlowCanvas/BlackPanel/GameObject.active",
+                             "FlowCanvas/GameOverPanel/GameObject.active"});
+    // Each milestone after the one before, in the real-time window that the script and the defaults put it in.
+    struct Milestone {
+        const char* text;
+        double from, to;
+    };
+    const Milestone milestones[] = {
+        {":\n Can Transfer Data", 0, 0.5},
+        {"[watch] GameManager/GameManager._respawnCount = 1", 1, 1},
+        {"[watch] FlowCanvas/BlackPanel/GameObject.active = true", 1.9, 1.9},
+        {"[watch] FlowCanvas/BlackPanel/GameObject.active = false", 4.9, 4.9},
+        {"[watch] GameManager/GameManager._respawnCount = 2", 6, 6},
+        {"Showing interstitial ad.", 6.9, 6.9},  // the coin toss of the second respawn
+        {"Interstitial ad full screen content opened.", 6.9, 6.95},
+        {"[watch] FlowCanvas/BlackPanel/GameObject.active = false", 9.9, 9.9},  // its real-time wait runs on
+        {"Interstitial ad full screen content closed.", 10.5, 10.55},
+        {"Interstitial Ad full screen content closed.", 10.5, 10.55},
+        {"[watch] FlowCanvas/GameOverPanel/GameObject.active = true", 15, 15},
+        {"Showing interstitial ad.", 16, 16.05},  // TRY AGAIN
+        {"Interstitial Ad full screen content closed.", 19.5, 19.55},
+        {"[watch] Lamp/GameObject.exists = false", 19.5, 19.55},
+        {"[watch] RoomToneHouse/GameObject.exists = true", 19.5, 19.55},
+        {"[watch] GameManager/GameManager._respawnCount = 0", 19.5, 19.55},
+    };
+    size_t at = 0;
+    for (const Milestone& m : milestones) {
+        while (at < r.lines.size() && r.lines[at].text.rfind(m.text, 0) != 0) ++at;
+        ASSERT_LT(at, r.lines.size()) << "no \"" << m.text << "\" after the milestone before it";
+        const double real = r.lines[at].frame / 60.0;
+        EXPECT_GE(real, m.from - 1e-6) << m.text;
+        EXPECT_LE(real, m.to + 1e-6) << m.text;
+        ++at;
+    }
+    // Initialisation and the load take a seeded 0.3 to 1 s each: the ad is ready well before the second death.
+    EXPECT_GT(r.First("Interstitial ad loaded with response"), 0.6);
+    EXPECT_LT(r.First("Interstitial ad loaded with response"), 2.0);
+    EXPECT_EQ(r.Count("Showing interstitial ad."), 2u) << "no ad after the first death, nor at the game over";
+    EXPECT_EQ(r.Count("[watch] GameManager/GameManager._respawnCount = 3"), 0u) << "the third death is final";
+    EXPECT_EQ(r.Count("[watch] FlowCanvas/GameOverPanel/GameObject.active = true"), 1u);
+    // Game time stands still while an ad is up: the second death's ad opens and closes at one game time.
+    EXPECT_EQ(r.First("Showing interstitial ad."), r.First("Interstitial Ad full screen content closed."));
     EXPECT_EQ(r.Problems(), std::vector<std::string>{});
 }
 

@@ -1,5 +1,6 @@
 # build.py: makes the models in assets/models/ with Blender, headless:
-#   blender --background --factory-startup --python tools/models/build.py -- assets/models [Name ...]
+#   blender -t 1 --background --factory-startup --python tools/models/build.py -- assets/models [Name ...]
+# (tools/models/make-models runs it so, and checks a rebuild against the committed files).
 # Every model is made from nothing by its script, with fixed seeds.
 import os
 import sys

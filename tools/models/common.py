@@ -270,14 +270,29 @@ def clip(rig, name, keys, interpolation="LINEAR"):
     rig.animation_data.action = None
 
 
+def _position_key(co):
+    return (round(co.x, 5), round(co.y, 5), round(co.z, 5))
+
+
+def _sort(elements, key):
+    """Sorts a bmesh sequence by any key (bmesh itself takes only numbers)."""
+    elements.index_update()
+    rank = {e.index: r for r, e in enumerate(sorted(elements, key=key))}
+    elements.sort(key=lambda e: rank[e.index])
+
+
 def triangulate_all():
-    """Quads split along a fixed diagonal: left to the exporter, the split of a bent quad varies between runs."""
+    """Quads split along a fixed diagonal (left to the exporter, the split of a bent quad varies between runs), then
+    vertices and triangles put in an order of their positions: joining and splitting do not keep one order from run
+    to run, and the exported triangles and the normals summed over them follow it."""
     for obj in bpy.context.scene.objects:
         if obj.type != "MESH":
             continue
         bm = bmesh.new()
         bm.from_mesh(obj.data)
         bmesh.ops.triangulate(bm, faces=bm.faces[:], quad_method="FIXED", ngon_method="EAR_CLIP")
+        _sort(bm.verts, lambda v: _position_key(v.co))
+        _sort(bm.faces, lambda f: (f.material_index, sorted(_position_key(v.co) for v in f.verts)))
         bm.to_mesh(obj.data)
         bm.free()
 

@@ -9,7 +9,10 @@
 
 namespace ovelka::anim {
 
-void Animator::Reflect(TypeBuilder<Animator>& t) { t.Field("controller", &Animator::_controllerPath); }
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+    t.Field("controller", &Animator::_controllerPath)
+        .State("state", [](const Animator& a) { return std::string(a.CurrentState()); });
+}
 
 void RegisterAnimTypes() { TypeRegistry::Get().Register<Animator>("Animator"); }
 

@@ -67,6 +67,8 @@ public:
     // The app sets the size of the drawable area every frame; insets come from the platform (notches).
     void SetScreenSize(int width, int height);
     void SetScreenInsets(vec4 leftBottomRightTop) { _screen.insets = leftBottomRightTop; }
+    // The display's density, where the platform knows it (a phone's); 0: not known.
+    void SetScreenDpi(float dpi) { _screen.dpi = dpi > 0 ? dpi : 0; }
 
     // Input steps since start; presses and releases are dated with it.
     uint64_t Frame() const { return _frame; }
