@@ -47,15 +47,15 @@ struct Line {
     std::string text;
 };
 
-// Runs a script through the headless runner and reads its log.
+// Runs a script (a name in scripts/playthrough/ or an absolute path) through the headless runner and reads its log.
 std::vector<Line> Play(const std::string& script, double seconds, const std::vector<std::string>& watches = {}) {
     const std::string dir = ::testing::TempDir() + "ghostlab-" + std::to_string(getpid()) + "-";
     app::Options o;
     o.headless = true;
     o.scene = "GhostLab";
-    o.script = std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/" + script;
+    o.script = script.starts_with('/') ? script : std::string(OVELKA_SOURCE_ROOT) + "/scripts/playthrough/" + script;
     o.seconds = seconds;
-    o.logFile = dir + script + ".log";
+    o.logFile = dir + script.substr(script.rfind('/') + 1) + ".log";
     o.settingsDir = dir + "settings";
     o.probeUrl = "http://127.0.0.1:9/";
     o.watches = {"Ovelka/Ovelka.currentState", "Player/PlayerCameraRoot/JumpScare/GameObject.active"};
@@ -183,6 +183,78 @@ TEST(GhostLab, HiddenInTheWardrobeSheWalksPastThenMeetingHerIsTheDeathAllByTouch
     EXPECT_NEAR(last.x, -2.2f, 0.05f) << "back at the respawn point in the hall";
     EXPECT_NEAR(last.z, -2.0f, 0.05f);
 }
+
+// The hide playthrough's way out of her room (sprint through the bottle and the doorway, north-west across the hall,
+// a right turn, up to the wardrobe, use it) with one kind of device each: the touch joystick and drags, the keyboard
+// and the locked mouse (0.15 degrees a pixel), the gamepad's sticks (its right stick turns 180 degrees a second).
+struct DeviceCase {
+    const char* name;
+    const char* script;
+};
+
+const DeviceCase kDevices[] = {
+    {"Touch", R"(
+0.2   touch 0 began 260 240
+0.25  touch 0 moved 260 390
+0.3   press HUD/SprintButton for 2.9
+1.85  touch 0 moved 366 346
+3.75  touch 0 moved 260 240
+3.8   touch 0 ended 260 240
+3.85  touch 0 began 960 700
+3.9   touch 0 moved 1560 700
+3.95  touch 0 ended 1560 700
+4.1   touch 0 began 260 240
+4.15  touch 0 moved 260 390
+4.9   touch 0 moved 260 240
+4.95  touch 0 ended 260 240
+5.2   press HUD/UseButton)"},
+    {"KeyboardAndMouse", R"(
+0.1   mouse down right
+0.15  mouse up right
+0.25  key down w
+0.3   key down leftShift
+1.85  key down d
+3.0   key up w
+3.0   key up d
+3.0   key up leftShift
+3.9   mouse move 600 0
+4.15  key down w
+4.9   key up w
+5.2   key down e
+5.25  key up e)"},
+    {"Gamepad", R"(
+0.1   pad 0 added
+0.25  pad 0 axis leftY 1
+0.3   pad 0 axis leftTrigger 1
+1.85  pad 0 axis leftX 0.7071
+1.85  pad 0 axis leftY 0.7071
+3.2   pad 0 axis leftTrigger 0
+3.75  pad 0 axis leftX 0
+3.75  pad 0 axis leftY 0
+3.9   pad 0 axis rightX 1
+4.4   pad 0 axis rightX 0
+4.4   pad 0 axis leftY 1
+5.15  pad 0 axis leftY 0
+5.2   pad 0 down buttonSouth
+5.25  pad 0 up buttonSouth)"},
+};
+
+class GhostLabDevices : public ::testing::TestWithParam<DeviceCase> {};
+
+TEST_P(GhostLabDevices, KnockTheBottleCrossTheHallAndHideInTheWardrobe) {
+    const std::string script = ::testing::TempDir() + "ghostlab-" + std::to_string(getpid()) + "-" + GetParam().name + ".txt";
+    std::ofstream(script) << GetParam().script << "\n";
+    const auto lines = Play(script, 6, {"Player/MovementController._playerState"});
+    std::remove(script.c_str());
+    EXPECT_EQ(TimesOf(lines, "Audio one-shot audio/effects/GlassBottle.ogg").size(), 1u) << "the bottle knocked";
+    const auto hiding = Watched(lines, "Player/MovementController._playerState");
+    ASSERT_EQ(hiding.size(), 2u);
+    EXPECT_EQ(hiding[1].text, "Hidden");
+    EXPECT_GT(hiding[1].t, 5.19) << "by the use, not before";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDevice, GhostLabDevices, ::testing::ValuesIn(kDevices),
+                         [](const ::testing::TestParamInfo<DeviceCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ovelka::test

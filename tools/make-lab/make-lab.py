@@ -253,7 +253,7 @@ print("wrote assets/scenes/InteractionLab.json with", len(objects), "objects")
 script = kit.Script(["Solves the interaction lab: drawer and key, both doors, the wardrobe, the crowbar and the planks, the",
                      "double door and its trigger, the book on the lectern, the three wheels and the secret door, the magic circle.",
                      "Written by tools/make-lab/make-lab.py from the lab's geometry. Run: build/ovelka --headless",
-                     "  --scene InteractionLab --script scripts/playthrough/interaction-lab.txt --seconds 95 --log run.txt",
+                     "  --scene InteractionLab --script scripts/playthrough/interaction-lab.txt --seconds 70 --log run.txt",
                      "  --probe-url http://127.0.0.1:9/"])
 at, note, turn, pitch, walk, use = script.at, script.note, script.turn, script.pitch, script.walk, script.use
 

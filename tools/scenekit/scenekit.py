@@ -138,20 +138,28 @@ def hanging_body(name, oid, position):
 def scare_face():
     """Her face filling the view, 0.45 m in front of the camera; the animator shakes it (anim/JumpScare.json)."""
     face = [
-        part("Face", "Sphere", [0, 0, 0], [0.42, 0.56, 0.2], "#cfd2cc", emission=([0.55, 0.58, 0.55], 0.5),
+        part("Face", "Sphere", [0, 0, 0], [0.42, 0.56, 0.2], "#b4b9ad", emission=([0.45, 0.5, 0.46], 0.35),
              shadows=False),
-        part("Eye L", "Sphere", [-0.1, 0.06, -0.09], [0.1, 0.07, 0.04], "#000000", shadows=False),
-        part("Eye R", "Sphere", [0.1, 0.06, -0.09], [0.1, 0.07, 0.04], "#000000", shadows=False),
-        part("Pupil L", "Sphere", [-0.1, 0.06, -0.11], [0.025, 0.025, 0.01], "#e8e8e0",
-             emission=([1, 1, 0.9], 1.5), shadows=False),
-        part("Pupil R", "Sphere", [0.1, 0.06, -0.11], [0.025, 0.025, 0.01], "#e8e8e0",
-             emission=([1, 1, 0.9], 1.5), shadows=False),
-        part("Mouth", "Sphere", [0, -0.14, -0.085], [0.12, 0.2, 0.04], "#050000", shadows=False),
+        part("Socket L", "Sphere", [-0.1, 0.06, -0.085], [0.13, 0.1, 0.04], "#2a1416", shadows=False),
+        part("Socket R", "Sphere", [0.1, 0.05, -0.085], [0.13, 0.1, 0.04], "#2a1416", shadows=False),
+        part("Eye L", "Sphere", [-0.1, 0.06, -0.095], [0.09, 0.06, 0.04], "#000000", shadows=False),
+        part("Eye R", "Sphere", [0.1, 0.05, -0.095], [0.09, 0.06, 0.04], "#000000", shadows=False),
+        part("Pupil L", "Sphere", [-0.095, 0.055, -0.115], [0.018, 0.018, 0.01], "#d8dcd0",
+             emission=([0.85, 0.9, 0.8], 0.8), shadows=False),
+        part("Pupil R", "Sphere", [0.105, 0.045, -0.115], [0.018, 0.018, 0.01], "#d8dcd0",
+             emission=([0.85, 0.9, 0.8], 0.8), shadows=False),
+        part("Mouth", "Sphere", [0, -0.16, -0.085], [0.1, 0.22, 0.04], "#050000", shadows=False),
+        part("Lips", "Sphere", [0, -0.16, -0.08], [0.13, 0.25, 0.04], "#3a2226", shadows=False),
         part("Hair L", "Box", [-0.24, 0.0, -0.06], [0.14, 0.9, 0.04], HAIR, rotation=[0, 0, 6], shadows=False),
         part("Hair R", "Box", [0.24, -0.02, -0.06], [0.14, 0.95, 0.04], HAIR, rotation=[0, 0, -6], shadows=False),
         part("Hair Top", "Sphere", [0, 0.2, 0.02], [0.5, 0.3, 0.22], HAIR, shadows=False),
-        part("Strand", "Box", [-0.04, 0.02, -0.1], [0.03, 0.6, 0.01], HAIR, rotation=[0, 0, 3], shadows=False),
     ]
+    # Wet strands hanging over her face, the eyes showing between them.
+    for i, (x, width, length, tilt) in enumerate([(-0.17, 0.05, 0.85, 4), (-0.035, 0.035, 0.7, 2),
+                                                  (0.02, 0.02, 0.78, -3), (0.165, 0.045, 0.9, -5),
+                                                  (-0.13, 0.015, 0.6, 9), (0.07, 0.015, 0.66, -8)]):
+        face.append(part("Strand %d" % (i + 1), "Box", [x, 0.03, -0.12 - 0.004 * i], [width, length, 0.01], HAIR,
+                         rotation=[0, 0, tilt], shadows=False))
     return {"name": "JumpScare", "id": "scare", "active": False, "position": [0, 0, 0.45],
             "components": [{"type": "Animator", "controller": "anim/JumpScare.json"}],
             "children": [node("Shake", [0, 0, 0], face)]}
