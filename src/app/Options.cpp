@@ -8,11 +8,12 @@ namespace ovelka::app {
 
 const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
-           "              [--screenshot FILE --frames N] [--window WxH] [--insets L,B,R,T] [--assets DIR]\n"
+           "              [--screenshot FILE --frames N] [--window WxH] [--insets L,B,R,T] [--dpi N]\n"
+           "              [--assets DIR]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
            "              [--probe-url URL] [--audio-out FILE] [--assets DIR] [--reachability none|carrier|local]\n"
-           "              [--ads-load-error TEXT] [--insets L,B,R,T]\n";
+           "              [--ads-load-error TEXT] [--insets L,B,R,T] [--dpi N]\n";
 }
 
 namespace {
@@ -138,6 +139,9 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.windowWidth = int(size[0]);
             o.windowHeight = int(size[1]);
+        } else if (arg == "--dpi") {
+            if (!number(d, 1, 4000)) return false;
+            o.dpi = float(d);
         } else if (arg == "--insets") {
             if (!value(s)) return false;
             std::vector<double> px;

@@ -27,6 +27,7 @@ struct Options {
     std::vector<std::string> watches;  // OBJECT/Component.field
     std::string screenshot;            // a PNG written after --frames frames (window mode)
     int windowWidth = 1280, windowHeight = 720;  // [Units: pixels] the window's size at start
+    std::optional<float> dpi;          // [Units: pixels per inch] forced display density; else a touch screen's
     std::optional<vec4> insets;        // forced safe-area insets (left, bottom, right, top pixels), as a notch takes
     std::string audioOut;              // a WAV file of everything the headless run sounded
 };

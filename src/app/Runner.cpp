@@ -120,6 +120,14 @@ int Run(const Options& o) {
     }
     auto* input = engine.Get<input::InputSystem>();
     if (o.insets) input->SetScreenInsets(*o.insets);
+    // The display's density sizes the on-screen controls where fingers use them: given, or a touch screen's.
+    if (o.dpi) {
+        input->SetScreenDpi(*o.dpi);
+    } else if (window && SDL_GetNumTouchDevices() > 0) {
+        float dpi = 0;
+        if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window->SdlWindow()), &dpi, nullptr, nullptr) == 0)
+            input->SetScreenDpi(dpi);
+    }
     if (!o.script.empty()) {
         if (std::string error = input->LoadScript(o.script); !error.empty()) {
             std::fprintf(stderr, "ovelka: %s\n", error.c_str());

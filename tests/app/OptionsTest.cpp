@@ -18,7 +18,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(Parse({"--headless", "--scene", "Sandbox", "--script", "s.txt", "--frames", "120", "--fps", "30",
                        "--seed", "7", "--log", "a.txt", "--watch", "Player/Transform.position", "--settings-dir",
                        "/tmp/x", "--probe-url", "http://127.0.0.1:9/", "--assets", "/opt/ovelka/assets",
-                       "--window", "2520x1080", "--insets", "110,40,110,0"},
+                       "--window", "2520x1080", "--insets", "110,40,110,0", "--dpi", "420"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -29,6 +29,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.watches, std::vector<std::string>{"Player/Transform.position"});
     EXPECT_EQ(o.probeUrl, "http://127.0.0.1:9/");
     EXPECT_EQ(o.assetDir, "/opt/ovelka/assets");
+    EXPECT_EQ(o.dpi, 420.0f);
     EXPECT_EQ(o.windowWidth, 2520);
     EXPECT_EQ(o.windowHeight, 1080);
     EXPECT_EQ(o.insets, ovelka::vec4(110, 40, 110, 0));
@@ -60,6 +61,7 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
         {{"--window", "1280"}, "--window wants WIDTHxHEIGHT in whole pixels from 64 to 16384, got '1280'"},
         {{"--window", "1280x0"}, "--window wants WIDTHxHEIGHT in whole pixels from 64 to 16384, got '1280x0'"},
         {{"--window", "12.5x720"}, "--window wants WIDTHxHEIGHT in whole pixels from 64 to 16384, got '12.5x720'"},
+        {{"--dpi", "0"}, "--dpi: '0' is not a number from 1 to 4000"},
         {{"--insets", "1,2,3"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,2,3'"},
         {{"--insets", "1,2,3,-4"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,2,3,-4'"},
         {{"--insets", "1,,3,4"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,,3,4'"},

@@ -8,6 +8,34 @@
 using namespace ovelka;
 using namespace ovelka::test;
 
+TEST(HudLayout, WithTheDisplaysDensityKnownTheControlsKeepTheSizeOfAThumb) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/Sandbox.json"));
+    auto& input = world.Service<input::InputSystem>();
+    const struct {
+        int width, height;
+        float dpi;
+    } phones[] = {{1280, 720, 270}, {2340, 1080, 400}, {3200, 1440, 515}, {2048, 1536, 264}};
+    for (const auto& p : phones) {
+        SCOPED_TRACE(p.dpi);
+        char line[64];
+        std::snprintf(line, sizeof line, "screen %d %d", p.width, p.height);
+        world.Input(line);
+        input.SetScreenDpi(p.dpi);
+        world.Frames(1);
+        const auto millimetres = [&](const char* path) {
+            return world.Get<ui::RectTransform>(path).ScreenRect().size.x / p.dpi * 25.4f;
+        };
+        EXPECT_NEAR(millimetres("HUD/Joystick"), 19.05f, 0.01f);
+        EXPECT_NEAR(millimetres("HUD/SprintButton"), 11.43f, 0.01f);
+    }
+    // Not known (a desktop's window): scaled by the resolution, as before.
+    input.SetScreenDpi(0);
+    world.Input("screen 1920 1080");
+    world.Frames(1);
+    EXPECT_EQ(world.Get<ui::RectTransform>("HUD/Joystick").ScreenRect().size.x, 300);
+}
+
 TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
     World world;
     ASSERT_TRUE(world.LoadFile("scenes/Sandbox.json"));

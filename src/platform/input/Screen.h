@@ -8,6 +8,7 @@ namespace ovelka::input {
 struct Screen {
     int width = 1920, height = 1080;
     vec4 insets{0};  // pixels cut off at the left, bottom, right and top
+    float dpi = 0;   // [Units: pixels per inch] of the display; 0: not known
 
     // The part of the screen that nothing covers: x, y (bottom left), width, height.
     vec4 SafeArea() const {

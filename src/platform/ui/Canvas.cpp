@@ -11,7 +11,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
     t.Field("referenceResolution", &Canvas::_referenceResolution)
         .Field("matchWidthOrHeight", &Canvas::_matchWidthOrHeight)
         .Field("fitSafeArea", &Canvas::_fitSafeArea)
-        .Field("sortOrder", &Canvas::_sortOrder);
+        .Field("sortOrder", &Canvas::_sortOrder)
+        .Field("physicalDpi", &Canvas::_physicalDpi);
 }
 
 void Canvas::OnEnable() {
@@ -23,6 +24,7 @@ void Canvas::OnDisable() {
 }
 
 float Canvas::ScaleFactor(const input::Screen& screen) const {
+    if (_physicalDpi > 0 && screen.dpi > 0) return screen.dpi / _physicalDpi;
     const vec2 ref = glm::max(_referenceResolution, vec2(1));
     const float match = glm::clamp(_matchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(float(screen.width) / ref.x);

@@ -1,6 +1,7 @@
 // Canvas.h: the root of a UI tree. It scales a layout made for a reference resolution (1920 x 1080, landscape) to
 // the screen: by the width, by the height, or between them (in log space), and may keep its content inside the safe
-// area that notches and rounded corners leave.
+// area that notches and rounded corners leave. With a physical density and the display's known, it keeps the
+// physical size instead: on-screen controls stay the size of a thumb on every phone.
 #pragma once
 
 #include "RectTransform.h"
@@ -30,6 +31,9 @@ private:
     float _matchWidthOrHeight = 0.5f;  // 0: scale by the width, 1: by the height
     bool _fitSafeArea = false;         // anchor children to the safe area instead of the whole screen
     int _sortOrder = 0;                // higher canvases paint over lower ones and take pointers first
+    // [Units: pixels per inch] [Limit: >= 0] the density the layout is made for: with the display's known, one
+    // canvas unit is 1/physicalDpi inch on every screen. 0: scaled by the resolution alone.
+    float _physicalDpi = 0;
 };
 
 }  // namespace ovelka::ui

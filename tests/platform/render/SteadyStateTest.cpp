@@ -2,11 +2,40 @@
 // replaces the global allocation functions.
 #include <gtest/gtest.h>
 
-#include "AllocationCounter.h"
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 #include "GlSupport.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "support/SourceAssets.h"
+
+// The replacements pair malloc with free themselves.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(size_t size) {
+    if (gCounting) ++gAllocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+    if (gCounting) ++gAllocations;
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -32,12 +61,14 @@ TEST_F(SteadyState, FramesOfTheTestRoomAllocateNothing) {
         renderer->Present();
     };
     for (int i = 0; i < 5; ++i) frame();
-    const long before = bench::Allocations();
+    gAllocations = 0;
+    gCounting = true;
     for (int i = 0; i < 10; ++i) {
         clock.Advance(1.0 / 60);
         frame();
     }
-    EXPECT_EQ(bench::Allocations() - before, 0);
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load(), 0);
     EXPECT_GT(renderer->Stats().meshes, 20);
     EXPECT_GT(renderer->Stats().shadowCasters, 0);
     EXPECT_GT(uiSystem.GetDrawList().vertices.size(), 100u) << "the controls and texts were drawn";
