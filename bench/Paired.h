@@ -1,79 +1,144 @@
-// Paired.h: compares two per-frame workloads in the same run. Timing: rounds alternate between them (which side goes
-// first alternates as well) and the ratio quoted is the median of the rounds' ratios, so that a machine's drift hits
-// both sides alike. Instructions: under callgrind (scripts/bench-callgrind) each side runs a fixed number of frames
-// between zeroed counters and a dump, which the script reads. Allocations are counted over every timed frame.
+// Paired.h: compares two workloads of a benchmark executable in the same run, each a registered benchmark function
+// (with its arguments). Timing: rounds of a fixed number of iterations alternate between them, which side goes
+// first alternating as well (A B, B A, A B ...), and the ratio quoted is the median of the rounds' ratios, so that
+// the machine's drift hits both sides alike. Instructions: under callgrind (scripts/bench --instructions) each side
+// runs a fixed number of iterations and then twice as many, each run between zeroed counters and a dump; the script
+// takes the difference, which leaves out the workload's set-up.
 #pragma once
 
+#include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "AllocationCounter.h"
-
 namespace ovelka::bench {
 
-struct PairedSide {
-    std::string name;
-    void (*frame)(void* context);  // one frame of the side's work
-    void* context;
+struct Workload {
+    std::string name;  // as in the table: "BM_CoreFrame"
+    void (*run)(benchmark::State&);
+    std::vector<int64_t> args = {};  // the benchmark's arguments for this comparison, if it takes any
 };
 
-template <class F>
-PairedSide Side(std::string name, F& frame) {
-    return {std::move(name), [](void* c) { (*static_cast<F*>(c))(); }, &frame};
-}
+struct Ratio {
+    std::string label;
+    Workload measured, baseline;
+    double goal = 0;  // the largest ratio that meets the goal; 0: none, the ratio is for information
+};
 
-// Prints "label: time ratio R (goal <= G), allocations/frame A and B" for measured / baseline. between, when given,
-// runs untimed after each side's round (full engine frames that let the round's tweens end, as the game's would).
-inline void ComparePaired(const char* label, double goal, const PairedSide& measured, const PairedSide& baseline,
-                          const PairedSide* between = nullptr, int rounds = 41, int framesPerRound = 400) {
-    using Clock = std::chrono::steady_clock;
-    auto run = [&](const PairedSide& s, long& allocations) {
-        const long before = Allocations();
-        const auto t0 = Clock::now();
-        for (int i = 0; i < framesPerRound; ++i) s.frame(s.context);
-        const double t = std::chrono::duration<double>(Clock::now() - t0).count();
-        allocations += Allocations() - before;
-        if (between) between->frame(between->context);
-        return t;
+// Collects the seconds per iteration of each run by its registered name; a run that failed is kept with its message.
+class RunCollector : public benchmark::BenchmarkReporter {
+public:
+    struct Result {
+        double seconds = 0;
+        std::string error;
     };
-    long am = 0, ab = 0;
-    run(measured, am), run(baseline, ab);  // warm-up
-    am = ab = 0;
-    std::vector<double> ratios;
-    for (int r = 0; r < rounds; ++r) {
-        double tm, tb;
-        if (r % 2 == 0) {
-            tm = run(measured, am);
-            tb = run(baseline, ab);
-        } else {
-            tb = run(baseline, ab);
-            tm = run(measured, am);
-        }
-        ratios.push_back(tm / tb);
+    bool ReportContext(const Context&) override { return true; }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            results[r.run_name.function_name] = {
+                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit),
+                r.error_occurred ? (r.error_message.empty() ? "failed" : r.error_message) : ""};
     }
-    std::nth_element(ratios.begin(), ratios.begin() + rounds / 2, ratios.end());
-    const double frames = double(rounds) * framesPerRound;
-    std::printf("%s (%s / %s): paired time ratio %.3f (median of %d rounds; goal <= %.2f), allocations/frame %.3g and "
-                "%.3g\n",
-                label, measured.name.c_str(), baseline.name.c_str(), ratios[size_t(rounds / 2)], rounds, goal,
-                double(am) / frames, double(ab) / frames);
+    std::map<std::string, Result> results;
+};
+
+inline benchmark::internal::Benchmark* Register(const std::string& name, const Workload& w) {
+    auto* b = benchmark::RegisterBenchmark(name.c_str(), w.run);
+    if (!w.args.empty()) b->Args(w.args);
+    return b;
 }
 
-// Under callgrind started with --instr-atstart=no: the side's frames between zeroed counters and a dump named for
-// the side. Outside valgrind it does nothing.
-inline void CountInstructions(const PairedSide& side, int frames = 2000) {
+// Times each ratio's sides in interleaved rounds and prints one line per ratio. Returns the number of ratios that
+// could not be measured (a side failed).
+inline int PrintPairedRatios(const std::vector<Ratio>& ratios, int rounds = 15, double secondsPerRound = 0.02) {
+    int failed = 0;
+    for (size_t i = 0; i < ratios.size(); ++i) {
+        const Ratio& ratio = ratios[i];
+        const std::string prefix = "paired/" + std::to_string(i) + "/";
+        const Workload* sides[2] = {&ratio.measured, &ratio.baseline};
+        // A first run of each side sets the iterations per round.
+        RunCollector calibration;
+        for (int s = 0; s < 2; ++s) Register(prefix + "calibrate/" + std::to_string(s), *sides[s])->MinTime(0.05);
+        benchmark::RunSpecifiedBenchmarks(&calibration, "^" + prefix + "calibrate/");
+        std::string error;
+        benchmark::IterationCount iterations[2];
+        for (int s = 0; s < 2; ++s) {
+            const auto& r = calibration.results[prefix + "calibrate/" + std::to_string(s)];
+            if (!r.error.empty()) error = sides[s]->name + ": " + r.error;
+            iterations[s] = std::clamp<benchmark::IterationCount>(
+                benchmark::IterationCount(secondsPerRound / std::max(r.seconds, 1e-9)), 1, 1000000);
+        }
+        RunCollector collector;
+        if (error.empty()) {
+            for (int r = 0; r < rounds; ++r)
+                for (int k = 0; k < 2; ++k) {
+                    const int s = (r + k) % 2;
+                    Register(prefix + std::to_string(r) + "/" + std::to_string(s), *sides[s])
+                        ->Iterations(iterations[s]);
+                }
+            benchmark::RunSpecifiedBenchmarks(&collector, "^" + prefix + "[0-9]");
+        }
+        std::vector<double> quotients;
+        for (int r = 0; r < rounds && error.empty(); ++r) {
+            const auto& m = collector.results[prefix + std::to_string(r) + "/0"];
+            const auto& b = collector.results[prefix + std::to_string(r) + "/1"];
+            if (!m.error.empty() || !b.error.empty()) error = m.error.empty() ? b.error : m.error;
+            else if (b.seconds > 0) quotients.push_back(m.seconds / b.seconds);
+        }
+        if (quotients.empty() && error.empty()) error = "no time measured";
+        if (!error.empty()) {
+            std::printf("%s (%s / %s): not measured: %s\n", ratio.label.c_str(), ratio.measured.name.c_str(),
+                        ratio.baseline.name.c_str(), error.c_str());
+            ++failed;
+            continue;
+        }
+        std::nth_element(quotients.begin(), quotients.begin() + quotients.size() / 2, quotients.end());
+        std::printf("%s (%s / %s): paired time ratio %.3f (median of %zu interleaved rounds)", ratio.label.c_str(),
+                    ratio.measured.name.c_str(), ratio.baseline.name.c_str(), quotients[quotients.size() / 2],
+                    quotients.size());
+        if (ratio.goal > 0) std::printf(", goal <= %.2f", ratio.goal);
+        std::printf("\n");
+    }
+    return failed;
+}
+
+// Under callgrind started with --instr-atstart=no: each side after a warm-up run, for `iterations` and then twice
+// as many iterations, each run dumped as "pair N|label|side|iterations" (side 0 is the measured one, 1 the
+// baseline). Outside valgrind it does nothing.
+inline void CountPairedInstructions(const std::vector<Ratio>& ratios, benchmark::IterationCount iterations = 400) {
     if (!RUNNING_ON_VALGRIND) return;
-    CALLGRIND_ZERO_STATS;
-    CALLGRIND_START_INSTRUMENTATION;
-    for (int i = 0; i < frames; ++i) side.frame(side.context);
-    CALLGRIND_STOP_INSTRUMENTATION;
-    CALLGRIND_DUMP_STATS_AT(side.name.c_str());
-    std::printf("callgrind frames: %d\n", frames);
+    static std::map<std::string, void (*)(benchmark::State&)> counted;  // dump name -> the side's function
+    for (size_t i = 0; i < ratios.size(); ++i) {
+        const Ratio& ratio = ratios[i];
+        const Workload* sides[2] = {&ratio.measured, &ratio.baseline};
+        for (int s = 0; s < 2; ++s) {
+            const Workload* side = sides[s];
+            const std::string name = "instructions/" + std::to_string(i) + "/" + std::to_string(s);
+            Register(name + "/warm-up", *side)->Iterations(1);
+            for (benchmark::IterationCount n : {iterations, 2 * iterations}) {
+                const std::string dump =
+                    "pair " + std::to_string(i) + "|" + ratio.label + "|" + std::to_string(s) + "|" + std::to_string(n);
+                counted[dump] = side->run;
+                auto* b = benchmark::RegisterBenchmark((name + "/" + std::to_string(n)).c_str(),
+                                                       [dump](benchmark::State& state) {
+                                                           CALLGRIND_ZERO_STATS;
+                                                           CALLGRIND_START_INSTRUMENTATION;
+                                                           counted[dump](state);
+                                                           CALLGRIND_STOP_INSTRUMENTATION;
+                                                           CALLGRIND_DUMP_STATS_AT(dump.c_str());
+                                                       });
+                if (!side->args.empty()) b->Args(side->args);
+                b->Iterations(n);
+            }
+        }
+    }
+    RunCollector quiet;
+    benchmark::RunSpecifiedBenchmarks(&quiet, "^instructions/");
 }
 
 }  // namespace ovelka::bench

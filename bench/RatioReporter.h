@@ -1,66 +1,56 @@
-// RatioReporter.h: the usual console table, then the ratio of one benchmark's time to another's for each argument
-// they share ("BM_CoreFrame/1000" against "BM_PlainVirtualLoop/1000"), one line per ratio asked for.
+// RatioReporter.h: main() for a benchmark executable that compares workloads side by side (Paired.h).
+//   (no flag)       the usual console table, then each ratio timed in interleaved rounds;
+//   --pairs         the interleaved ratios only;
+//   --instructions  under callgrind (scripts/bench --instructions): each ratio's instruction counts only.
+// Other arguments go to Google Benchmark (--benchmark_filter=...). The exit status is 1 when a benchmark or a ratio
+// failed.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
-#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "Paired.h"
+
 namespace ovelka::bench {
 
-struct Ratio {
-    std::string measured, baseline, label;
-    double goal = 0;  // the largest ratio that meets the goal; 0: none, the ratio is for information
-};
-
-class RatioReporter : public benchmark::ConsoleReporter {
+// The console table, noting whether any run failed.
+class TableReporter : public benchmark::ConsoleReporter {
 public:
-    explicit RatioReporter(std::vector<Ratio> ratios) : _ratios(std::move(ratios)) {}
-
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            // With repetitions the mean stands for the runs (it comes after them); other aggregates are left out.
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "mean") continue;
-            if (r.error_occurred) continue;
-            const std::string name = r.run_name.str();
-            const size_t slash = name.find('/');
-            // In seconds, so that runs reported in different units compare.
-            _seconds[name.substr(0, slash)][slash == std::string::npos ? "" : name.substr(slash)] =
-                r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
-        }
+        for (const Run& r : runs) failed |= r.error_occurred;
     }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        for (const Ratio& ratio : _ratios) {
-            const auto& measured = _seconds[ratio.measured];
-            const auto& baseline = _seconds[ratio.baseline];
-            for (const auto& [arg, t] : measured) {
-                const auto base = baseline.find(arg);
-                if (base == baseline.end() || t <= 0 || base->second <= 0) continue;  // filtered out
-                std::printf("%s%s: %.2f", ratio.label.c_str(), arg.c_str(), t / base->second);
-                if (ratio.goal > 0) std::printf(" (goal <= %.2f)", ratio.goal);
-                std::printf("\n");
-            }
-        }
-    }
-
-private:
-    std::vector<Ratio> _ratios;
-    std::map<std::string, std::map<std::string, double>> _seconds;  // benchmark -> argument -> seconds
+    bool failed = false;
 };
 
-// main() for a benchmark executable that prints its ratios.
-inline int RunWithRatios(int argc, char** argv, std::vector<Ratio> ratios) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter(std::move(ratios));
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    bool table = true, instructions = false;
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--pairs") table = false;
+        else if (a == "--instructions") instructions = true;
+        else rest.push_back(argv[i]);
+    }
+    int n = int(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(n, rest.data())) return 1;
+    bool failed = false;
+    if (instructions) {
+        CountPairedInstructions(ratios);
+    } else {
+        if (table) {
+            TableReporter reporter;
+            benchmark::RunSpecifiedBenchmarks(&reporter);
+            failed = reporter.failed;
+        }
+        failed |= PrintPairedRatios(ratios) > 0;
+    }
     benchmark::Shutdown();
-    return 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace ovelka::bench

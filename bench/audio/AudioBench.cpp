@@ -99,6 +99,8 @@ BENCHMARK(BM_BareOpenAL);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatios(
-        argc, argv, {{"BM_OurLayer", "BM_BareOpenAL", "64 sources placed per frame: our layer / bare OpenAL"}});
+    return ovelka::bench::RunWithRatios(argc, argv,
+                                        {{"64 sources placed per frame: our layer / bare OpenAL",
+                                          {"BM_OurLayer", BM_OurLayer},
+                                          {"BM_BareOpenAL", BM_BareOpenAL}}});
 }

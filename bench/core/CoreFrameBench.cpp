@@ -7,7 +7,7 @@
 #include <map>
 #include <memory>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
@@ -59,9 +59,9 @@ World& WorldOf(int count) {
 
 void BM_CoreFrame(benchmark::State& state) {
     World& world = WorldOf(int(state.range(0)));
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) world.Frame();
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
 }
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
@@ -76,5 +76,11 @@ BENCHMARK(BM_PlainVirtualLoop)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"BM_CoreFrame", "BM_PlainVirtualLoop", "frame / plain loop", 1.5}});
+    std::vector<bench::Ratio> ratios;
+    for (int64_t n : {1000, 10000})
+        ratios.push_back({"frame / plain loop, " + std::to_string(n) + " behaviours",
+                          {"BM_CoreFrame", BM_CoreFrame, {n}},
+                          {"BM_PlainVirtualLoop", BM_PlainVirtualLoop, {n}},
+                          1.5});
+    return bench::RunWithRatios(argc, argv, ratios);
 }

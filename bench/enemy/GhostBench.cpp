@@ -10,9 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
-#include "Paired.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -121,13 +120,13 @@ struct BareRayAndCorridor {
 
 template <class F>
 void Measure(benchmark::State& state, F& frame) {
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_GhostFrame(benchmark::State& state) {
@@ -150,30 +149,11 @@ BENCHMARK(BM_BareRayAndCorridor);
 }  // namespace
 }  // namespace ovelka
 
-// With --callgrind (scripts/bench-callgrind): only the instruction counts, one ghost against the bare pair and eight
-// ghosts against one. Otherwise the benchmarks, then one ghost against the bare pair, paired and interleaved.
 int main(int argc, char** argv) {
     using namespace ovelka;
-    const bool callgrind = argc > 1 && std::string_view(argv[1]) == "--callgrind";
-    if (callgrind) {
-        {
-            Lab lab(1);
-            GhostFrame ghost{lab};
-            BareRayAndCorridor bare(lab);
-            bench::CountInstructions(bench::Side("one ghost", ghost));
-            bench::CountInstructions(bench::Side("bare ray and corridor step", bare));
-        }
-        Lab lab(8);
-        GhostFrame eight{lab};
-        bench::CountInstructions(bench::Side("eight ghosts", eight));
-        return 0;
-    }
-    bench::RunWithRatios(argc, argv, {{"BM_GhostFrame", "BM_BareRayAndCorridor",
-                                       "ghost frame / bare ray and corridor step", 1.3}});
-    Lab lab(1);
-    if (!lab.ok) return 1;
-    GhostFrame ghost{lab};
-    BareRayAndCorridor bare(lab);
-    bench::ComparePaired("ghost frame", 1.3, bench::Side("one ghost", ghost), bench::Side("bare ray and corridor step", bare));
-    return 0;
+    std::vector<bench::Ratio> ratios = {{"ghost frame / bare ray and corridor step", {"BM_GhostFrame", BM_GhostFrame, {1}},
+                                         {"BM_BareRayAndCorridor", BM_BareRayAndCorridor}, 1.3},
+                                        {"eight ghosts / one", {"BM_GhostFrame", BM_GhostFrame, {8}},
+                                         {"BM_GhostFrame", BM_GhostFrame, {1}}}};
+    return bench::RunWithRatios(argc, argv, ratios);
 }

@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "game/GameTypes.h"
 #include "game/SoundManager.h"
@@ -55,7 +56,7 @@ template <class Play>
 void PlayEffects(benchmark::State& state, Play play) {
     World& w = TheWorld();
     int type = 0;
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) {
         play(w, SoundEffectType(type));
         type = (type + 1) % 21;
@@ -63,7 +64,7 @@ void PlayEffects(benchmark::State& state, Play play) {
     }
     w.source->Stop();
     state.counters["allocs/play"] =
-        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+        benchmark::Counter(double(test::Allocations() - before) / double(state.iterations()));
 }
 
 void BM_PlaySound(benchmark::State& state) {
@@ -85,4 +86,5 @@ BENCHMARK(BM_PlayOneShotDirect);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

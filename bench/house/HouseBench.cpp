@@ -8,7 +8,8 @@
 
 #include <chrono>
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -68,13 +69,13 @@ void BM_HouseFrameWithTheGhostOnHerRing(benchmark::State& state) {
     ghost->ActivateOvelka();
     for (int i = 0; i < 600; ++i) house.Frame();  // out on the ring, capacities grown
     if (ghost->CurrentState() != Ovelka::State::Patrol) return state.SkipWithError("the ghost is not patrolling");
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         house.Frame();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_HouseRender(benchmark::State& state, const char* configPath) {
@@ -92,7 +93,9 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
         House house;
         std::string error;
         Renderer& renderer = house.engine.AddSystem(Renderer::Create(house.engine, target, error));
-        renderer.SetUiDrawList(&house.engine.Get<ui::UiSystem>()->GetDrawList());
+        auto& ui = *house.engine.Get<ui::UiSystem>();
+        ui.SetDrawListWanted(true);
+        renderer.SetUiDrawList(&ui.GetDrawList());
         if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
         // In the hallway, looking down it toward the rocking chair and the fan.
         house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
@@ -172,4 +175,5 @@ BENCHMARK(BM_HouseFrameWithTheGhostOnHerRing)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

@@ -9,9 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
-#include "Paired.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -126,19 +125,19 @@ void Measure(benchmark::State& state) {
     Room room;
     if (!room.controller) return state.SkipWithError("the room did not load");
     F frame{room};
-    long allocations = 0, before = bench::Allocations();
+    long allocations = 0, before = test::Allocations();
     int64_t n = 0;
     for (auto _ : state) {
         frame();
         if (++n % 400 == 0) {
             state.PauseTiming();
-            allocations += bench::Allocations() - before;
+            allocations += test::Allocations() - before;
             room.Settle();
-            before = bench::Allocations();
+            before = test::Allocations();
             state.ResumeTiming();
         }
     }
-    allocations += bench::Allocations() - before;
+    allocations += test::Allocations() - before;
     state.counters["allocs/frame"] = double(allocations) / double(std::max<int64_t>(n, 1));
 }
 
@@ -150,26 +149,8 @@ BENCHMARK(BM_BareRay);
 }  // namespace
 }  // namespace ovelka
 
-// With --callgrind (scripts/bench-callgrind): only the instruction counts of both. Otherwise the benchmarks, then the
-// two paired and interleaved.
 int main(int argc, char** argv) {
     using namespace ovelka;
-    const bool callgrind = argc > 1 && std::string_view(argv[1]) == "--callgrind";
-    if (!callgrind)
-        bench::RunWithRatios(argc, argv, {{"BM_LookCheck", "BM_BareRay", "look check / bare ray", 1.2}});
-    Room room;
-    if (!room.controller) return 1;
-    LookCheck look{room};
-    BareRay bare{room};
-    auto settle = [&room] { room.Settle(); };
-    const auto a = bench::Side("look check", look), b = bench::Side("bare ray", bare);
-    const auto between = bench::Side("settle", settle);
-    if (callgrind) {
-        bench::CountInstructions(a, 400);
-        settle();
-        bench::CountInstructions(b, 400);
-    } else {
-        bench::ComparePaired("look check", 1.2, a, b, &between);
-    }
-    return 0;
+    return bench::RunWithRatios(
+        argc, argv, {{"look check / bare ray", {"BM_LookCheck", BM_LookCheck}, {"BM_BareRay", BM_BareRay}, 1.2}});
 }

@@ -5,7 +5,8 @@
 
 #include <filesystem>
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
@@ -64,10 +65,10 @@ struct Ghosts {
 
 void EightGhosts(benchmark::State& state) {
     Ghosts ghosts;
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) ghosts.Frame();
     benchmark::DoNotOptimize(ghosts.sink);
-    state.counters["allocationsPerFrame"] = double(bench::Allocations() - before) / double(state.iterations());
+    state.counters["allocationsPerFrame"] = double(test::Allocations() - before) / double(state.iterations());
     state.counters["perFigure"] = benchmark::Counter(double(state.iterations()) * kGhosts,
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -94,4 +95,5 @@ void LoadEveryModel(benchmark::State& state) {
 BENCHMARK(EightGhosts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LoadEveryModel)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

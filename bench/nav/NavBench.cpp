@@ -153,6 +153,9 @@ BENCHMARK(BM_LoadBakedFile)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatios(
-        argc, argv, {{"BM_PathThroughAgent", "BM_PathThroughDetour", "path query, agent / bare Detour", 1.1}});
+    return ovelka::bench::RunWithRatios(argc, argv,
+                                        {{"path query, agent / bare Detour",
+                                          {"BM_PathThroughAgent", BM_PathThroughAgent},
+                                          {"BM_PathThroughDetour", BM_PathThroughDetour},
+                                          1.1}});
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "RatioReporter.h"
 #include "HeadlessOptions.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -68,4 +69,5 @@ BENCHMARK(BM_LoadBareObjects)->RangeMultiplier(10)->Range(100, 10000)->Unit(benc
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
@@ -17,13 +17,6 @@
 #include "platform/physics/SphereCollider.h"
 
 using namespace ovelka;
-
-// Bullet's allocations are counted with the rest.
-static void* BulletAlloc(size_t n) {
-    bench::gAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n);
-}
-static void BulletFree(void* p) { std::free(p); }
 
 namespace {
 
@@ -91,9 +84,9 @@ void BM_Raycast_Ours(benchmark::State& state) {
     RaycastHit hit;
     long hits = 0, allocations = 0;
     for (auto _ : state) {
-        const long before = bench::Allocations();
+        const long before = test::Allocations();
         for (int i = 0; i < kRays; ++i) hits += h.world.Raycast(h.from[i], h.dir[i], hit, kRayLength);
-        allocations += bench::Allocations() - before;
+        allocations += test::Allocations() - before;
         benchmark::DoNotOptimize(hit);
     }
     state.SetItemsProcessed(state.iterations() * kRays);
@@ -107,7 +100,7 @@ void BM_Raycast_BareBullet(benchmark::State& state) {
     btDiscreteDynamicsWorld& native = h.world.Native();
     long hits = 0, allocations = 0;
     for (auto _ : state) {
-        const long before = bench::Allocations();
+        const long before = test::Allocations();
         for (int i = 0; i < kRays; ++i) {
             const vec3 d = glm::normalize(h.dir[i]) * kRayLength;
             const btVector3 a(h.from[i].x, h.from[i].y, h.from[i].z), b = a + btVector3(d.x, d.y, d.z);
@@ -116,7 +109,7 @@ void BM_Raycast_BareBullet(benchmark::State& state) {
             hits += cb.hasHit();
             benchmark::DoNotOptimize(cb.m_hitPointWorld);
         }
-        allocations += bench::Allocations() - before;
+        allocations += test::Allocations() - before;
     }
     state.SetItemsProcessed(state.iterations() * kRays);
     state.counters["hits/ray"] = double(hits) / double(state.iterations() * kRays);
@@ -134,9 +127,9 @@ void BM_ControllerMove(benchmark::State& state) {
         // Walks a wide circle at running pace through the pillars, pressed to the floor, at 60 frames a second.
         const float a = float(moves) * 0.01f;
         const vec3 step = vec3(std::cos(a) * 3, -1, std::sin(a) * 3) / 60.0f;
-        const long before = bench::Allocations();
+        const long before = test::Allocations();
         c->Move(step);
-        allocations += bench::Allocations() - before;
+        allocations += test::Allocations() - before;
         if (++moves % 64 == 0) {  // a frame now and then takes in the touches
             state.PauseTiming();
             h.clock.Advance(0.02);
@@ -174,9 +167,9 @@ void BM_Step(benchmark::State& state) {
     for (auto _ : state) {
         if (steps % 50 == 0)
             for (size_t i = 0; i < crates.size(); i += 8) crates[i]->AddForce({0, 3, 0}, ForceMode::VelocityChange);
-        const long before = bench::Allocations();
+        const long before = test::Allocations();
         h.world.FixedStep(0.02f);
-        allocations += bench::Allocations() - before;
+        allocations += test::Allocations() - before;
         ++steps;
     }
     state.counters["allocs/step"] = double(allocations) / double(steps);
@@ -186,9 +179,10 @@ BENCHMARK(BM_Step)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    btAlignedAllocSetCustom(BulletAlloc, BulletFree);
     return bench::RunWithRatios(
         argc, argv,
-        {{"BM_Raycast_Ours", "BM_Raycast_BareBullet", "ray casts: ours / bare Bullet rayTest", 1.1},
-         {"BM_ControllerMove", "BM_CapsuleSweep_BareBullet", "character controller move / bare capsule sweep"}});
+        {{"ray casts: ours / bare Bullet rayTest", {"BM_Raycast_Ours", BM_Raycast_Ours},
+          {"BM_Raycast_BareBullet", BM_Raycast_BareBullet}, 1.1},
+         {"character controller move / bare capsule sweep", {"BM_ControllerMove", BM_ControllerMove},
+          {"BM_CapsuleSweep_BareBullet", BM_CapsuleSweep_BareBullet}}});
 }

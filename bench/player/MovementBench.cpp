@@ -5,7 +5,7 @@
 // adding at most half to the bare frame.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/physics/BoxCollider.h"
@@ -97,13 +97,13 @@ void Frames(benchmark::State& state, bool rig) {
         engine.Frame();
     };
     for (int i = 0; i < 600; ++i) step();  // warm up: capacities, the first refill
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step();
         ++frames;
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_PlayerFrame(benchmark::State& state) { Frames(state, true); }
@@ -139,6 +139,12 @@ BENCHMARK(BM_BareControllerFrame)->ArgName("sprints")->Arg(0)->Arg(1);
 }  // namespace ovelka
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatios(argc, argv, {{"BM_PlayerFrame", "BM_BareControllerFrame",
-                                       "player rig frame / bare controller frame", 1.5}});
+    using namespace ovelka;
+    using bench::Workload;
+    std::vector<ovelka::bench::Ratio> ratios;
+    for (int64_t sprints : {0, 1})
+        ratios.push_back({"player rig frame / bare controller frame, sprints " + std::to_string(sprints),
+                          Workload{"BM_PlayerFrame", BM_PlayerFrame, {sprints}},
+                          Workload{"BM_BareControllerFrame", BM_BareControllerFrame, {sprints}}, 1.5});
+    return ovelka::bench::RunWithRatios(argc, argv, ratios);
 }

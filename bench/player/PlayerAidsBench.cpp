@@ -4,7 +4,8 @@
 
 #include <cstdio>
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
@@ -40,13 +41,14 @@ void BM_AidsFrame(benchmark::State& state) {
         engine.Frame();
     };
     for (int i = 0; i < 120; ++i) frame();  // first frames and warm-up
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) frame();
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+        benchmark::Counter(double(test::Allocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_AidsFrame);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

@@ -5,7 +5,8 @@
 
 #include <cstdlib>
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
@@ -62,13 +63,13 @@ void Run(benchmark::State& state, World& world, Step step) {
         step(i);
         world.Frame();
     }
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step(int(frames++));
         world.Frame();
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 // The rig walks and sprints on a floor while the look sweeps; crouches are left out (each starts a tween).
@@ -112,4 +113,5 @@ BENCHMARK(BM_OverlaySteadyFrame);
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

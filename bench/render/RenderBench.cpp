@@ -1,6 +1,7 @@
 // The test room and the model gallery at 1280 x 720 into an offscreen framebuffer, for each render configuration:
 // frame time (the frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
 // (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
+#include "RatioReporter.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -108,4 +109,5 @@ OVELKA_RENDER_BENCH(ModelGalleryLow, "scenes/ModelGallery.json", "render/Low.jso
 OVELKA_RENDER_BENCH(ModelGalleryMedium, "scenes/ModelGallery.json", "render/Medium.json");
 OVELKA_RENDER_BENCH(ModelGalleryHigh, "scenes/ModelGallery.json", "render/High.json");
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
@@ -80,10 +80,10 @@ void BM_FlowPerFrame(benchmark::State& state) {
     ads::AdNetwork* ads = h.engine->Get<ads::AdNetwork>();
     net::Net* network = h.engine->Get<net::Net>();
     if (!scene.FindObjectOfType<AdMobAdsManager>()->InterstitialReady()) std::abort();
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) FlowStep(*ads, *network, *check, *control);
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(bench::Allocations() - before) / double(state.iterations()));
+        benchmark::Counter(double(test::Allocations() - before) / double(state.iterations()));
 }
 BENCHMARK(BM_FlowPerFrame);
 
@@ -93,18 +93,18 @@ void FramePair(benchmark::State& state, bool flow) {
     withFlow.engine->scene().FindObjectOfType<CheckOnline>()->_onlineFlag = true;
     Headless& h = flow ? withFlow : empty;
     Headless& other = flow ? empty : withFlow;
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     long skipped = 0;
     for (auto _ : state) {
         h.Frame();
         state.PauseTiming();
-        const long a = bench::Allocations();
+        const long a = test::Allocations();
         other.Frame();
-        skipped += bench::Allocations() - a;
+        skipped += test::Allocations() - a;
         state.ResumeTiming();
     }
     state.counters["allocs/frame"] =
-        benchmark::Counter(double(bench::Allocations() - before - skipped) / double(state.iterations()));
+        benchmark::Counter(double(test::Allocations() - before - skipped) / double(state.iterations()));
 }
 void BM_FrameWithFlow(benchmark::State& state) { FramePair(state, true); }
 void BM_FrameEmpty(benchmark::State& state) { FramePair(state, false); }
@@ -137,5 +137,6 @@ BENCHMARK(BM_SceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    return bench::RunWithRatios(argc, argv, {{"BM_FrameWithFlow", "BM_FrameEmpty", "flow frame / empty frame", 1.05}});
+    return bench::RunWithRatios(
+        argc, argv, {{"flow frame / empty frame", {"BM_FrameWithFlow", BM_FrameWithFlow}, {"BM_FrameEmpty", BM_FrameEmpty}, 1.05}});
 }

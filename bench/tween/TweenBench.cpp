@@ -8,7 +8,7 @@
 #include <tweeny/tweeny.h>
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
@@ -51,9 +51,9 @@ void OurTweens(benchmark::State& state) {
             .SetEase(tween::Ease::OutQuad)
             .SetLoops(-1, tween::LoopType::Yoyo);
     for (int i = 0; i < 10; ++i) w.Frame();  // into steady state
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) w.Frame();
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
     benchmark::DoNotOptimize(w.transforms.back()->Position());
 }
 
@@ -80,9 +80,9 @@ void Tweeny(benchmark::State& state) {
         }
     };
     for (int i = 0; i < 10; ++i) frame();
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     for (auto _ : state) frame();
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(state.iterations());
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
     benchmark::DoNotOptimize(w.transforms.back()->Position());
 }
 
@@ -93,6 +93,7 @@ BENCHMARK(Tweeny)->Unit(benchmark::kMicrosecond);
 }  // namespace ovelka
 
 int main(int argc, char** argv) {
-    return ovelka::bench::RunWithRatios(argc, argv,
-                                        {{"OurTweens", "Tweeny", "position tweens per frame: ours / tweeny", 1}});
+    using namespace ovelka;
+    return bench::RunWithRatios(
+        argc, argv, {{"position tweens per frame: ours / tweeny", {"OurTweens", OurTweens}, {"Tweeny", Tweeny}, 1}});
 }

@@ -3,7 +3,8 @@
 #include <benchmark/benchmark.h>
 
 
-#include "AllocationCounter.h"
+#include "RatioReporter.h"
+#include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
 #include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
@@ -59,13 +60,13 @@ void Run(benchmark::State& state, World& world, Step step) {
         step(i);
         world.Frame();
     }
-    const long before = bench::Allocations();
+    const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step(int(frames++));
         world.Frame();
     }
-    state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_InputFrame(benchmark::State& state) {
@@ -120,4 +121,5 @@ BENCHMARK(BM_UiFrame);
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

@@ -61,7 +61,8 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
                                      engine, options.headless ? input::InputBackend::Headless : input::InputBackend::Sdl))
                                : nullptr;
     // The UI follows the pointers right after the input step and fills its draw list before the renderer.
-    if (wanted(service::Ui)) engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+    // Its draw list stays empty until a renderer takes it (InstallRenderer).
+    if (wanted(service::Ui)) engine.AddSystem(std::make_unique<ui::UiSystem>(engine)).SetDrawListWanted(false);
     if (wanted(service::Physics)) {
         // A carried item passes through the world and the player alike.
         auto& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
@@ -114,7 +115,10 @@ void InstallRenderer(Engine& engine, Window& window) {
     auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window.SdlWindow(), window.GlContext());
     window.SetOverlay(overlay.get());
     renderer->SetOverlay(std::move(overlay));
-    if (auto* ui = engine.Get<ui::UiSystem>()) renderer->SetUiDrawList(&ui->GetDrawList());
+    if (auto* ui = engine.Get<ui::UiSystem>()) {
+        ui->SetDrawListWanted(true);
+        renderer->SetUiDrawList(&ui->GetDrawList());
+    }
     renderer->DrawLayersLast(1u << layer::PickedItem);  // the carried item, never inside a wall
     engine.AddSystem(std::move(renderer));
 }

@@ -116,7 +116,7 @@ ui::Text* DebugCanvas::Line(size_t index) const {
 
 void DebugCanvas::SetLine(size_t index, std::string_view text) const {
     ui::Text* line = Line(index);
-    if (line && line->GetText() != text) line->SetText(std::string(text));
+    if (line && line->GetText() != text) line->SetText(text);
 }
 
 float DebugCanvas::BodySpeed() const { return _rb ? glm::length(_rb->Velocity()) : 0; }

@@ -41,9 +41,9 @@ AudioSource::~AudioSource() {
     if (_system) _system->Stop(*this, /*oneShots=*/true);
 }
 
-void AudioSource::SetClip(AssetPath clip) {
+void AudioSource::SetClip(const AssetPath& clip) {
     if (clip == _clip) return;
-    _clip = std::move(clip);
+    _clip = clip;  // into the path's own buffer: footsteps that take turns allocate nothing
     if (_system) _system->Stop(*this, /*oneShots=*/false);
 }
 

@@ -16,7 +16,7 @@ public:
     const AssetPath& Clip() const { return _clip; }
     // A different clip stops the clip that plays (not the one-shots). Values out of the limits below are clamped
     // where they are applied.
-    void SetClip(AssetPath clip);
+    void SetClip(const AssetPath& clip);
     float Volume() const { return _volume; }
     void SetVolume(float volume);
     float Pitch() const { return _pitch; }

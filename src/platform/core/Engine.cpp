@@ -7,6 +7,12 @@
 
 namespace ovelka {
 
+void Engine::TakeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(_changedTransforms);
+    for (Transform* t : out) t->_changeList = nullptr;
+}
+
 namespace {
 std::vector<Engine*>& LiveEngines() {  // in the order they were made
     static std::vector<Engine*> engines;

@@ -55,6 +55,9 @@ public:
     SceneManager& scenes() { return _scenes; }
     Settings& settings() { return *_settings; }
     DebugDraw& debugDraw() { return _debugDraw; }
+    // The transforms changed since the last call (Transform::Changed), each once, into out (its old contents
+    // dropped); they may be listed again from now on. The physics world takes them at each step.
+    void TakeChangedTransforms(std::vector<Transform*>& out);
     SequenceScheduler& realtimeSequences() { return _realtime; }
     SequenceScheduler& gameSequences() { return _game; }
     const EngineOptions& options() const { return _options; }
@@ -104,12 +107,14 @@ public:
     void NotifySceneUnloaded();
 
 private:
+    friend class Transform;
     Clock& _clock;
     EngineOptions _options;
     Time _time;
     Log _log;
     Random _random;
     DebugDraw _debugDraw;
+    std::vector<Transform*> _changedTransforms;  // outlives every object (Transform::Changed)
     std::unique_ptr<Settings> _settings;
     SequenceScheduler _realtime, _game;
     std::vector<std::unique_ptr<System>> _systems;

@@ -6,12 +6,20 @@
 
 namespace ovelka {
 
+namespace {
+uint64_t gHierarchyVersion = 0;
+}  // namespace
+
+uint64_t hierarchy::Version() { return gHierarchyVersion; }
+void hierarchy::Changed() { ++gHierarchyVersion; }
+
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
     _transform._gameObject = this;
     _transform._type = nullptr;
+    hierarchy::Changed();
 }
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() { hierarchy::Changed(); }
 
 Engine& GameObject::engine() const { return _scene->engine(); }
 
@@ -25,6 +33,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Wire(Component& c, const TypeInfo* type) {
     c._gameObject = this;
     c._type = type;
+    hierarchy::Changed();
     if (auto* b = dynamic_cast<Behaviour*>(&c)) b->_executionOrder = type ? type->executionOrder : 0;
 }
 

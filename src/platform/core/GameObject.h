@@ -14,6 +14,13 @@ namespace ovelka {
 
 class Scene;
 
+// A count bumped whenever, in any scene, an object is made or destroyed, a component is added or removed, or a
+// transform changes parent: caches of the hierarchy's shape (the UI's list of elements) compare against it.
+namespace hierarchy {
+uint64_t Version();
+void Changed();
+}  // namespace hierarchy
+
 class GameObject : public Object {
 public:
     GameObject(Scene& scene, std::string name);
@@ -25,7 +32,10 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
     int GetLayer() const { return _layer; }
-    void SetLayer(int layer) { _layer = layer; }
+    void SetLayer(int layer) {
+        _layer = layer;
+        _transform.Changed();
+    }
 
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }

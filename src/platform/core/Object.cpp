@@ -5,14 +5,15 @@ namespace ovelka {
 Object::Object() : _id(ObjectTable::Acquire(this)) {}
 Object::~Object() { ObjectTable::Release(_id); }
 
+// The table outlives every object, those held by statics included: it is never destroyed.
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never handed out
-    return slots;
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 is never handed out
+    return *slots;
 }
 
 std::vector<uint32_t>& ObjectTable::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>;
+    return *free;
 }
 
 ObjectId ObjectTable::Acquire(Object* o) {

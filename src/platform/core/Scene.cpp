@@ -22,6 +22,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent) {
         _batch.push_back(&go);
     }
     if (parent) {
+        hierarchy::Changed();
         go._transform._parent = parent;
         parent->_children.push_back(&go._transform);
         go._activeInHierarchy = parent->gameObject()._activeInHierarchy;
@@ -145,6 +146,7 @@ void Scene::CommitBatch() {
 }
 
 void Scene::DiscardBatch() {
+    hierarchy::Changed();
     _batchDepth = 0;
     for (GameObject* g : _batch) {
         g->_dying = true;
@@ -293,6 +295,7 @@ void Scene::UnloadAllButSurvivors() {
 }
 
 void Scene::DestroyNow(std::vector<Object*>& targets) {
+    hierarchy::Changed();
     std::vector<GameObject*> objects;
     std::vector<Component*> components;
     for (Object* t : targets) {

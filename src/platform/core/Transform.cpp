@@ -2,9 +2,19 @@
 
 #include <algorithm>
 
+#include "Engine.h"
 #include "GameObject.h"
 
 namespace ovelka {
+
+Transform::~Transform() {
+    if (_changeList) std::erase(*_changeList, this);
+}
+
+void Transform::ListChange() {
+    _changeList = &gameObject().engine()._changedTransforms;
+    _changeList->push_back(this);
+}
 
 vec3 Transform::Position() const {
     return _parent ? _parent->TransformPoint(_localPosition) : _localPosition;
@@ -16,10 +26,12 @@ vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _l
 
 void Transform::SetPosition(vec3 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Changed();
 }
 
 void Transform::SetRotation(quat world) {
     _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * world : world);
+    Changed();
 }
 
 mat4 Transform::LocalToWorld() const {
@@ -54,6 +66,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const quat r = Rotation();
     const vec3 s = LossyScale();
     const bool wasActive = gameObject().ActiveInHierarchy();
+    hierarchy::Changed();
+    Changed();
     if (_parent) std::erase(_parent->_children, this);
     _parent = parent;
     if (_parent) _parent->_children.push_back(this);

@@ -11,14 +11,25 @@ namespace ovelka {
 
 class Transform : public Component {
 public:
+    ~Transform() override;
+
     // Local to the parent (or the world, for a root).
     vec3 LocalPosition() const { return _localPosition; }
     quat LocalRotation() const { return _localRotation; }
     vec3 LocalScale() const { return _localScale; }
     vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
-    void SetLocalPosition(vec3 p) { _localPosition = p; }
-    void SetLocalRotation(quat q) { _localRotation = glm::normalize(q); }
-    void SetLocalScale(vec3 s) { _localScale = s; }
+    void SetLocalPosition(vec3 p) {
+        _localPosition = p;
+        Changed();
+    }
+    void SetLocalRotation(quat q) {
+        _localRotation = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(vec3 s) {
+        _localScale = s;
+        Changed();
+    }
     void SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
     // In the world.
@@ -62,14 +73,23 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     size_t SiblingIndex() const;
 
+    // Marks the transform as changed (its pose, scale, parent, or its object's layer): it joins the engine's list of
+    // changed transforms (Engine::TakeChangedTransforms) unless it is on it already.
+    void Changed() {
+        if (!_changeList) ListChange();
+    }
+
 private:
     friend class GameObject;
     friend class Scene;
+    friend class Engine;
+    void ListChange();
     vec3 _localPosition{0};
     quat _localRotation = Identity();
     vec3 _localScale{1};
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
+    std::vector<Transform*>* _changeList = nullptr;  // the engine's list of changed transforms, while on it
 };
 
 }  // namespace ovelka

@@ -15,7 +15,6 @@ using namespace physics;
 
 namespace {
 constexpr int kSlides = 4;         // sweeps per direction of a move, each sliding on from the last hit
-constexpr int kMaxHits = 8;        // touches of one move that are reported
 constexpr float kMinMove = 1e-5f;  // shorter motions are not swept
 constexpr float kMaxSweep = 4;     // the longest piece of a motion swept at once
 constexpr int kMaxPieces = 64;     // the most sweeps one cast makes
@@ -283,6 +282,14 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     const vec3 size = glm::abs(displacement);
     if (const float big = std::max({size.x, size.y, size.z}); big > kMaxMove) displacement *= kMaxMove / big;
     if (const float length = glm::length(displacement); length > kMaxMove) displacement *= kMaxMove / length;
+    const bool straightDown = displacement.x == 0 && displacement.z == 0 && displacement.y <= 0;
+    if (straightDown && _resting && _restingAt == _world->_changes) {
+        _velocity = vec3(0);
+        _moved = true;
+        for (int i = 0; i < _restTouchCount; ++i)
+            _world->RecordHit(*this, *_restTouches[i].collider, _restTouches[i].point, _restTouches[i].normal);
+        return _flags;
+    }
     const vec3 start = WorldCenter();
     vec3 position = start;
     Depenetrate(position);
@@ -308,6 +315,11 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     _moved = true;
     for (int i = 0; i < pass.hitCount; ++i)
         _world->RecordHit(*this, *pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal);
+    _resting = straightDown && pass.landed && glm::length(moved) < kMinMove;
+    _restingAt = _world->_changes;
+    _restTouchCount = pass.hitCount;
+    for (int i = 0; i < pass.hitCount; ++i)
+        _restTouches[i] = {pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal};
     return _flags;
 }
 

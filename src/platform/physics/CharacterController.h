@@ -74,8 +74,19 @@ private:
     float _stepOffset = 0.3f;  // [Limit: 0..kMaxSize] [Units: m] the highest step it climbs
     float _skinWidth = 0.08f;  // [Limit: 0..1] [Units: m] the gap it keeps to what it touches
 
+    static constexpr int kMaxHits = 8;  // touches of one move that are reported
     CollisionFlags _flags = CollisionFlags::None;
     vec3 _velocity{0};
+    // At rest: the last move went straight down onto walkable ground and left it where it was. While nothing in the
+    // world changes, another such move would sweep to the same end and touch the same: it is not swept again.
+    struct Touch {
+        Collider* collider;
+        vec3 point, normal;
+    };
+    bool _resting = false;
+    uint64_t _restingAt = 0;  // the world's count of changes then
+    int _restTouchCount = 0;
+    Touch _restTouches[kMaxHits];
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
     bool _warnedNotFinite = false;

@@ -206,6 +206,7 @@ void PhysicsWorld::Home(Collider& c) {
 }
 
 void PhysicsWorld::Unhome(Collider& c) {
+    ++_changes;
     std::erase(_homeless, &c);
     if (c._role == Collider::Role::Part && c._body) {
         Rigidbody& rb = *c._body;
@@ -273,6 +274,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
+    ++_changes;
     if (c._role == Collider::Role::Part) {
         RebuildBody(*c._body);
         return;
@@ -305,6 +307,7 @@ void PhysicsWorld::RebuildShape(Collider& c) {
 // overlaps, fixed ones too, which made a pile of them quadratic to load; the next step pairs the moving objects with
 // the fixed ones added meanwhile and wakes the sleeping bodies they touch (PairNewFixed).
 void PhysicsWorld::AddFixed(btCollisionObject& object) {
+    ++_changes;
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
     const bool deferred = broadphase.m_deferedcollide;
     broadphase.m_deferedcollide = true;
@@ -347,6 +350,7 @@ void PhysicsWorld::PairNewFixed() {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
+    ++_changes;
     btRigidBody& body = *rb._rigid;
     if (body.getBroadphaseHandle()) _dynamics->removeRigidBody(&body);
     btCompoundShape& compound = *rb._compound;
@@ -368,6 +372,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Readd(btCollisionObject& object) {
+    ++_changes;
     if (auto* body = btRigidBody::upcast(&object)) {
         _dynamics->removeRigidBody(body);
         _dynamics->addRigidBody(body);
@@ -379,6 +384,7 @@ void PhysicsWorld::Readd(btCollisionObject& object) {
 }
 
 void PhysicsWorld::PlaceObject(Collider& c) {
+    ++_changes;
     btCollisionObject& o = *c._object;
     const bool fixed = c._role == Collider::Role::Static;
     if (fixed) WakeAround(o);
@@ -408,8 +414,17 @@ void PhysicsWorld::SyncTransforms() {
         Home(*c);
     }
     for (Rigidbody* rb : _bodies) SyncBody(*rb);
-    for (Collider* c : _colliders)
-        if (c->_role != Collider::Role::Part) SyncCollider(*c);
+    // Only the colliders on transforms that changed, and below them: what stands still costs nothing.
+    _engine.TakeChangedTransforms(_changed);
+    for (const Transform* t : _changed) SyncSubtree(*t);
+    _changed.clear();
+}
+
+void PhysicsWorld::SyncSubtree(const Transform& t) {
+    for (const auto& component : t.gameObject().Components())
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this && c->_role != Collider::Role::Part)
+            SyncCollider(*c);
+    for (const Transform* child : t.Children()) SyncSubtree(*child);
 }
 
 void PhysicsWorld::SyncCollider(Collider& c) {
@@ -446,6 +461,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     const quat r = t.Rotation();
     const bool moved = p != rb._position || r != rb._rotation;
     if (!moved && !rb._movePosition && !rb._moveRotation) return;
+    ++_changes;
     rb._position = p;
     rb._rotation = r;
     btRigidBody& body = *rb._rigid;
@@ -466,6 +482,7 @@ void PhysicsWorld::WriteBack() {
         rb->_movePosition.reset();
         rb->_moveRotation.reset();
         if (!moved) continue;
+        ++_changes;
         Transform& t = rb->transform();
         t.SetPosition(ToGlm(body.getWorldTransform().getOrigin()));
         t.SetRotation(ToGlm(body.getWorldTransform().getRotation()));

@@ -105,6 +105,7 @@ private:
     void AddFixed(btCollisionObject& object);
     void PairNewFixed();
     void SyncCollider(Collider& c);
+    void SyncSubtree(const Transform& t);
     void SyncBody(Rigidbody& rb);
     void WriteBack();
     void DispatchContacts();
@@ -143,6 +144,8 @@ private:
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _homeless;   // parts and followers of a body that left, rehomed at the next sync
     std::vector<Hit> _hits;             // what controllers touched since the last step
+    std::vector<Transform*> _changed;   // scratch: the transforms changed since the last sync
+    uint64_t _changes = 0;              // bumped whenever something in the world moves, comes or goes
     bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
     int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
 };

@@ -98,9 +98,18 @@ GameObject* EventSystem::PointerTarget(int pointerId) const {
 EventSystem::Pointer& EventSystem::Get(int id) {
     for (Pointer& p : _pointers)
         if (p.id == id) return p;
+    if (_spare.empty()) {
+        Pointer& p = _pointers.emplace_back();
+        p.hovered.reserve(16);
+        p.id = id;
+        return p;
+    }
+    std::vector<Ref<GameObject>> hovered = std::move(_spare.back().hovered);
+    _spare.pop_back();
+    hovered.clear();
     Pointer& p = _pointers.emplace_back();
+    p.hovered = std::move(hovered);
     p.id = id;
-    p.hovered.reserve(16);
     return p;
 }
 
@@ -128,7 +137,11 @@ void EventSystem::Process(UiSystem& ui, const input::InputSystem& input) {
             if (p.down) Release(p, vec2(0), false);
             Hover(p, nullptr, vec2(0));
         }
-    std::erase_if(_pointers, [](const Pointer& p) { return !p.seen; });
+    for (size_t i = _pointers.size(); i-- > 0;)
+        if (!_pointers[i].seen) {
+            _spare.push_back(std::move(_pointers[i]));
+            _pointers.erase(_pointers.begin() + std::ptrdiff_t(i));
+        }
 
     CollectFocusable(ui);
     if (!IsFocusable(_focus.Get())) Refocus();

@@ -67,6 +67,7 @@ private:
     void FocusFromPointer(GameObject* hit);
 
     std::vector<Pointer> _pointers;
+    std::vector<Pointer> _spare;  // gone pointers, kept for their buffers: the next finger down takes one
     std::vector<Ref<GameObject>> _chain;  // scratch
     Ref<GameObject> _focus;
     std::vector<Ref<GameObject>> _lost;       // controls that lost the focus to a panel, most recent last

@@ -25,7 +25,8 @@ public:
     void Fill(DrawBuilder& out, const RectTransform& rect) override;
 
     const std::string& GetText() const { return _text; }
-    void SetText(std::string text) { _text = std::move(text); }
+    // Into the text's own buffer: a text that changes every frame allocates only when it outgrows it.
+    void SetText(std::string_view text) { _text.assign(text); }
     float FontSize() const { return _fontSize; }
     void SetFontSize(float size) { _fontSize = size; }
     TextAnchor Alignment() const { return _alignment; }

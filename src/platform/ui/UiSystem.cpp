@@ -35,8 +35,12 @@ Font* UiSystem::GetFont() {
 
 void UiSystem::AddCanvas(Canvas* canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), canvas) == _canvases.end()) _canvases.push_back(canvas);
+    _canvasesChanged = true;
 }
-void UiSystem::RemoveCanvas(Canvas* canvas) { std::erase(_canvases, canvas); }
+void UiSystem::RemoveCanvas(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+    _canvasesChanged = true;
+}
 void UiSystem::AddEventSystem(EventSystem* system) {
     if (std::find(_eventSystems.begin(), _eventSystems.end(), system) == _eventSystems.end())
         _eventSystems.push_back(system);
@@ -50,52 +54,85 @@ void UiSystem::RemoveFocusControl(Behaviour* control) {
     std::erase_if(_focusControls, [control](const FocusControl& c) { return c.control == control; });
 }
 
-void UiSystem::Layout() {
-    ++_pass;
-    _elements.clear();
+bool UiSystem::CanvasOrderChanged() const {
+    for (size_t i = 1; i < _sorted.size(); ++i)
+        if (_sorted[i - 1]->SortOrder() > _sorted[i]->SortOrder()) return true;
+    return false;
+}
+
+void UiSystem::ListElements() {
     // By sort order, keeping the order of enabling among equals; an insertion sort allocates nothing.
     _sorted.assign(_canvases.begin(), _canvases.end());
     for (size_t i = 1; i < _sorted.size(); ++i)
         for (size_t j = i; j > 0 && _sorted[j - 1]->SortOrder() > _sorted[j]->SortOrder(); --j)
             std::swap(_sorted[j - 1], _sorted[j]);
-    const input::Screen& screen = GetScreen();
+    _nodes.clear();
     for (Canvas* canvas : _sorted) {
         Transform& t = canvas->transform();
-        if (t.Parent() && t.Parent()->gameObject().GetComponentInParent<Canvas>()) continue;  // laid out by its root
-        const float scale = canvas->ScaleFactor(screen);
-        Place(t, canvas->RootRect(screen), Affine{vec2(scale), vec2(0)}, {canvas, 1, true, true}, true);
+        if (t.Parent() && t.Parent()->gameObject().GetComponentInParent<Canvas>()) continue;  // listed by its root
+        ListSubtree(t, canvas, -1);
     }
+    _placed.resize(_nodes.size());
+    _listedVersion = hierarchy::Version();
+    _canvasesChanged = false;
 }
 
-void UiSystem::Place(Transform& t, const Rect& parent, const Affine& toScreen, Inherited inherited, bool root) {
+void UiSystem::ListSubtree(Transform& t, Canvas* canvas, int32_t parent) {
     GameObject& go = t.gameObject();
-    if (!go.ActiveInHierarchy()) return;
-    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->IsActiveAndEnabled()) {
-        inherited.alpha *= group->Opacity();
-        inherited.interactable &= group->Interactable();
-        inherited.blocksRaycasts &= group->BlocksRaycasts();
+    const auto index = int32_t(_nodes.size());
+    _nodes.push_back({&t, go.GetComponent<RectTransform>(), go.GetComponent<CanvasGroup>(), go.GetComponent<Graphic>(),
+                      canvas, parent, 0});
+    for (Transform* child : t.Children()) ListSubtree(*child, canvas, index);
+    _nodes[size_t(index)].end = uint32_t(_nodes.size());
+}
+
+void UiSystem::Layout() {
+    ++_pass;
+    _elements.clear();
+    if (_canvasesChanged || _listedVersion != hierarchy::Version() || CanvasOrderChanged()) ListElements();
+    const input::Screen& screen = GetScreen();
+    for (uint32_t i = 0; i < _nodes.size();) {
+        const Node& n = _nodes[i];
+        if (!n.transform->gameObject().ActiveInHierarchy()) {
+            i = n.end;
+            continue;
+        }
+        const bool root = n.parent < 0;
+        Placed placed;
+        if (root) {
+            const float scale = n.canvas->ScaleFactor(screen);
+            placed = {n.canvas->RootRect(screen), Affine{vec2(scale), vec2(0)}, {n.canvas, 1, true, true}};
+        } else {
+            placed = _placed[size_t(n.parent)];
+        }
+        if (n.group && n.group->IsActiveAndEnabled()) {
+            placed.inherited.alpha *= n.group->Opacity();
+            placed.inherited.interactable &= n.group->Interactable();
+            placed.inherited.blocksRaycasts &= n.group->BlocksRaycasts();
+        }
+        if (RectTransform* rt = n.rect; rt && rt->IsActiveAndEnabled()) {
+            const Affine toScreen = placed.affine;
+            if (!root) placed.rect = rt->LocalRect(placed.rect);  // a root canvas fills its root rectangle
+            const Rect& rect = placed.rect;
+            const vec2 pivot = rect.min + rect.size * rt->Pivot();
+            const vec3 scale3 = n.transform->LocalScale();
+            const vec2 s(scale3.x, scale3.y);
+            placed.affine = {toScreen.scale * s, toScreen.offset + toScreen.scale * (pivot * (vec2(1) - s))};
+            const vec2 a = placed.affine.Apply(rect.min), b = placed.affine.Apply(rect.Max());
+            rt->_screenRect = {glm::min(a, b), glm::abs(b - a)};
+            rt->_pixelsPerUnit = glm::abs(placed.affine.scale);
+            rt->_groupAlpha = placed.inherited.alpha;
+            rt->_interactable = placed.inherited.interactable;
+            rt->_blocksRaycasts = placed.inherited.blocksRaycasts;
+            rt->_canvas = placed.inherited.canvas;
+            rt->_graphic = n.graphic;
+            rt->_layoutPass = _pass;
+            rt->_paintIndex = uint32_t(_elements.size());
+            _elements.push_back(rt);
+        }
+        _placed[i] = placed;
+        ++i;
     }
-    Rect rect = parent;
-    Affine affine = toScreen;
-    auto* rt = go.GetComponent<RectTransform>();
-    if (rt && rt->IsActiveAndEnabled()) {
-        if (!root) rect = rt->LocalRect(parent);  // a root canvas fills its root rectangle
-        const vec2 pivot = rect.min + rect.size * rt->Pivot();
-        const vec2 s(t.LocalScale().x, t.LocalScale().y);
-        affine = {toScreen.scale * s, toScreen.offset + toScreen.scale * (pivot * (vec2(1) - s))};
-        const vec2 a = affine.Apply(rect.min), b = affine.Apply(rect.Max());
-        rt->_screenRect = {glm::min(a, b), glm::abs(b - a)};
-        rt->_pixelsPerUnit = glm::abs(affine.scale);
-        rt->_groupAlpha = inherited.alpha;
-        rt->_interactable = inherited.interactable;
-        rt->_blocksRaycasts = inherited.blocksRaycasts;
-        rt->_canvas = inherited.canvas;
-        rt->_graphic = go.GetComponent<Graphic>();
-        rt->_layoutPass = _pass;
-        rt->_paintIndex = uint32_t(_elements.size());
-        _elements.push_back(rt);
-    }
-    for (Transform* child : t.Children()) Place(*child, rect, affine, inherited, false);
 }
 
 GameObject* UiSystem::Raycast(vec2 point) const {
@@ -123,6 +160,7 @@ void UiSystem::Input() {
 }
 
 void UiSystem::Present() {
+    if (!_drawListWanted) return;
     Layout();
     _drawList.Clear();
     const input::Screen& screen = GetScreen();

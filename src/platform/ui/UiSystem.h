@@ -1,5 +1,7 @@
 // UiSystem.h: the UI service. At the input step it lays the canvases out and lets the scene's event system follow
-// the pointers; at the present step (before the renderer) it lays them out again and fills the draw list.
+// the pointers; at the present step (before the renderer) it lays them out again and fills the draw list, when a
+// renderer wants one. The elements are listed once, when the hierarchy's shape changes (hierarchy::Version); a
+// layout is a pass over that list.
 #pragma once
 
 #include <memory>
@@ -24,6 +26,7 @@ class InputSystem;
 namespace ovelka::ui {
 
 class Canvas;
+class CanvasGroup;
 class EventSystem;
 class FocusHandler;
 
@@ -35,8 +38,11 @@ public:
     void Input() override;
     void Present() override;
 
-    // What the renderer draws over the 3D view, as of the last present step.
+    // What the renderer draws over the 3D view, as of the last present step. It is filled only while wanted: the
+    // app turns that off headless, where nothing draws it.
     const DrawList& GetDrawList() const { return _drawList; }
+    void SetDrawListWanted(bool wanted) { _drawListWanted = wanted; }
+    bool DrawListWanted() const { return _drawListWanted; }
     // The scene's current event system: the first one enabled, or null.
     EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
 
@@ -79,7 +85,25 @@ private:
         float alpha;
         bool interactable, blocksRaycasts;
     };
-    void Place(Transform& t, const Rect& parent, const Affine& toScreen, Inherited inherited, bool root);
+    // An object under a root canvas, in painting order (depth first), with its UI components looked up once.
+    struct Node {
+        Transform* transform;
+        RectTransform* rect;  // null: the object passes its parent's rectangle on
+        CanvasGroup* group;
+        Graphic* graphic;
+        Canvas* canvas;       // the root canvas it is laid out under
+        int32_t parent;       // the parent's node; -1 for a root canvas
+        uint32_t end;         // one past the last node of its subtree
+    };
+    // What a node passes on to its children.
+    struct Placed {
+        Rect rect;
+        Affine affine;
+        Inherited inherited;
+    };
+    void ListElements();
+    void ListSubtree(Transform& t, Canvas* canvas, int32_t parent);
+    bool CanvasOrderChanged() const;
     void DrawFocusFrame(DrawBuilder& out) const;
 
     Engine& _engine;
@@ -88,7 +112,12 @@ private:
     DrawList _drawList;
     std::unique_ptr<Font> _font;
     bool _fontFailed = false;
+    bool _drawListWanted = true;
     std::vector<Canvas*> _canvases, _sorted;
+    std::vector<Node> _nodes;
+    std::vector<Placed> _placed;          // per node, from the last layout
+    uint64_t _listedVersion = ~uint64_t(0);  // the hierarchy version _nodes was listed at
+    bool _canvasesChanged = true;
     std::vector<EventSystem*> _eventSystems;
     std::vector<FocusControl> _focusControls;
     std::vector<RectTransform*> _elements;  // in painting order, from the last layout

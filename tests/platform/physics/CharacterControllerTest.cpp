@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -209,6 +210,39 @@ TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
     EXPECT_EQ(c.transform().Position(), vec3(0));
     world.ExpectLog(LogLevel::Warning,
                     "CharacterController on 'Player': Move while it is not in the physics world does nothing");
+}
+
+// A controller at rest on the ground is not swept again while nothing changes; whatever changes around it, the next
+// move sees it.
+TEST_F(CharacterControllerTest, AtRestItStillFeelsTheGroundChange) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& floor)> change;
+        float standing;  // the centre's height after a few more moves
+    };
+    const Case cases[] = {
+        {"the floor raised", [](GameObject& f) { f.transform().SetPosition({0, 0.5f - 0.5f, 0}); }, kStanding + 0.5f},
+        {"the floor taken away", [&](GameObject& f) { world.scene().Destroy(&f); }, -1},
+        {"the floor's collider turned off", [](GameObject& f) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, -1},
+    };
+    for (const Case& c : cases) {
+        GameObject& floor = Floor();
+        CharacterController& player = Controller("Player", {0, kStanding + 0.2f, 0});
+        for (int i = 0; i < 5; ++i) player.Move({0, -0.1f, 0});  // lands, then rests
+        ASSERT_TRUE(player.IsGrounded()) << c.name;
+        c.change(floor);
+        world.Frames();
+        for (int i = 0; i < 5; ++i) player.Move({0, -0.5f, 0});
+        if (c.standing < 0) {
+            EXPECT_LT(player.transform().Position().y, kStanding - 1) << c.name << ": it falls";
+            EXPECT_FALSE(player.IsGrounded()) << c.name;
+        } else {
+            EXPECT_NEAR(player.transform().Position().y, c.standing, 2e-3f) << c.name;
+        }
+        world.scene().Destroy(&player.gameObject());
+        if (world.Exists("Floor")) world.scene().Destroy(&world.Object("Floor"));
+        world.Frames();
+    }
 }
 
 }  // namespace

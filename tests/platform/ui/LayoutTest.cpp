@@ -1,5 +1,8 @@
 #include "UiFixture.h"
+#include <functional>
+
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
 namespace ovelka::ui::test {
@@ -90,6 +93,59 @@ TEST_F(Layout, AHigherSortOrderPaintsOverAndTakesPointersFirst) {
     ui.Layout();
     EXPECT_EQ(ui.Raycast(vec2(960, 540)), &world.Object("Canvas/Centre"));
     EXPECT_EQ(ui.Raycast(vec2(5, 5)), &world.Object("Popup/Panel")) << "nothing of the first canvas covers the corner";
+}
+
+// The elements are listed once and kept while the hierarchy keeps its shape: each change below must show at the
+// next layout.
+TEST_F(Layout, ChangesOfTheHierarchyShowAtTheNextLayout) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* path;
+        bool placed;
+    };
+    Transform& canvas = world.Object("Canvas").transform();
+    const Case cases[] = {
+        {"an element made under the canvas",
+         [&] { world.scene().CreateObject("Late", &canvas).AddComponent<RectTransform>(); }, "Canvas/Late", true},
+        {"an element moved out of the canvas",
+         [&] { world.Object("Canvas/Stretch/Inner").transform().SetParent(nullptr); }, "Inner", false},
+        {"an element moved into the canvas", [&] { world.Object("Inner").transform().SetParent(&canvas); },
+         "Canvas/Inner", true},
+        {"a rectangle added to an object of the canvas",
+         [&] {
+             world.scene().CreateObject("Bare", &canvas);
+             ui.Layout();
+             world.Object("Canvas/Bare").AddComponent<RectTransform>();
+         },
+         "Canvas/Bare", true},
+    };
+    for (const Case& c : cases) {
+        ui.Layout();
+        c.change();
+        ui.Layout();
+        EXPECT_EQ(ui.ControlCenter(c.path).has_value(), c.placed) << c.name;
+    }
+    // A group added later fades what lies under it; a destroyed element leaves the list.
+    world.Object("Canvas/Stretch").AddComponent<CanvasGroup>()->SetOpacity(0.25f);
+    const size_t before = ui.Elements().size();
+    world.scene().Destroy(&world.Object("Canvas/Centre"));
+    world.Frames();  // destroyed at its end
+    ui.Layout();
+    EXPECT_EQ(ui.Elements().size(), before - 1);
+    EXPECT_FLOAT_EQ(world.Get<RectTransform>("Canvas/Stretch").GroupAlpha(), 0.25f);
+}
+
+TEST_F(Layout, HeadlessNoDrawListIsFilledButTheElementsArePlaced) {
+    ovelka::test::World headless;  // the services as the app installs them without a window
+    auto& service = headless.Service<UiSystem>();
+    EXPECT_FALSE(service.DrawListWanted());
+    headless.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Panel", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
+                  R"(, {"type": "Image"}]}]})");
+    headless.Frames(2);
+    EXPECT_TRUE(service.GetDrawList().vertices.empty());
+    EXPECT_EQ(service.Raycast(vec2(960, 540)), &headless.Object("Canvas/Panel"));
 }
 
 }  // namespace

@@ -12,7 +12,9 @@ namespace ovelka::ui::test {
 
 class UiFixture : public testing::Test {
 protected:
-    explicit UiFixture(unsigned services = app::service::Input | app::service::Ui) : world({.services = services}) {}
+    explicit UiFixture(unsigned services = app::service::Input | app::service::Ui) : world({.services = services}) {
+        ui.SetDrawListWanted(true);  // as the renderer has it, so that the tests can read what would be drawn
+    }
 
     ovelka::test::World world;
     input::InputSystem& input = world.Service<input::InputSystem>();
