@@ -151,14 +151,14 @@ void BM_HousePaused(benchmark::State& state, const char* configPath) {
         for (int i = 0; i < 30; ++i) house.Frame();  // the overlay laid out, its text in the atlas
         if (!house.engine.PausedFor(PauseReason::Menu)) return state.SkipWithError("Escape did not pause the house");
         if (target) glFinish();
-        const long before = bench::Allocations();
+        const long before = test::Allocations();
         int64_t frames = 0;
         for (auto _ : state) {
             house.Frame();
             if (target) glFinish();
             ++frames;
         }
-        state.counters["allocs/frame"] = double(bench::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+        state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
         if (renderer) state.counters["drawCalls"] = renderer->Stats().drawCalls;
     }
     if (configPath) SetDefaultRenderConfig(nullptr);
