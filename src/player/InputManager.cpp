@@ -46,8 +46,9 @@ void InputManager::OnDisable() {
 
 void InputManager::Start() {
     input::ActionSet* set = _playerInput ? _playerInput->Actions() : nullptr;
-    if (!set) {
-        engine().log().Error("InputManager on '" + gameObject().Name() + "' needs a PlayerInput with its actions");
+    if (!set) {  // a PlayerInput without its actions has said why
+        if (!_playerInput)
+            engine().log().Error("InputManager on '" + gameObject().Name() + "' needs a PlayerInput with its actions");
         return;
     }
     _moveAction = set->FindAction("Move");

@@ -15,7 +15,7 @@ PlayerInputActions::PlayerInputActions(Engine& engine) {
     }
     auto asset = input::ActionSet::Load(*system, engine.AssetPath(AssetPath));
     if (!asset) {
-        engine.log().Error(asset.Error());
+        if (system->FirstReportOf(asset.Error())) engine.log().Error(asset.Error());
         return;
     }
     _asset = std::move(*asset);

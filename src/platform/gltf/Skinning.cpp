@@ -14,11 +14,14 @@ Box PosedBounds(const Primitive& primitive, std::span<const mat4> jointMatrices)
     for (size_t j = 0; j < primitive.jointBounds.size() && j < jointMatrices.size(); ++j) {
         const Box& b = primitive.jointBounds[j];
         if (b.Empty()) continue;
-        // The eight corners: a blend of joints stays inside the union of each joint's moved box.
-        for (int c = 0; c < 8; ++c) {
-            const vec3 p{c & 1 ? b.max.x : b.min.x, c & 2 ? b.max.y : b.min.y, c & 4 ? b.max.z : b.min.z};
-            box.Add(vec3(jointMatrices[j] * vec4(p, 1)));
-        }
+        // The bounds of each joint's moved box (its centre moved, its half size through the matrix's absolute
+        // values): a blend of joints stays inside their union.
+        const mat4& m = jointMatrices[j];
+        const vec3 centre = vec3(m * vec4((b.min + b.max) * 0.5f, 1)), half = (b.max - b.min) * 0.5f;
+        const vec3 reach =
+            glm::abs(vec3(m[0])) * half.x + glm::abs(vec3(m[1])) * half.y + glm::abs(vec3(m[2])) * half.z;
+        box.min = glm::min(box.min, centre - reach);
+        box.max = glm::max(box.max, centre + reach);
     }
     return box.Empty() ? primitive.bounds : box;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     // its own screen (1920 x 1080 unless a screen line says otherwise); on the Sdl backend the window decides the
     // screen, and they are scaled to it.
     std::string LoadScript(const std::string& path);
+    // True the first time this run meets the error of a broken action file: the objects that load the same file
+    // report it once between them.
+    bool FirstReportOf(const std::string& error) { return _reportedActionErrors.insert(error).second; }
     std::string LoadScriptText(const std::string& text, const std::string& label);
     // The script loaded last with more lines after its text: the steps already run stay run, the new ones follow.
     std::string ExtendScriptText(const std::string& text, const std::string& label);
@@ -138,6 +142,7 @@ private:
     ControlLocator _locator;
     std::vector<std::pair<std::string, ServiceDriver>> _drivers;
     PointerLock _pointerLock = PointerLock::None;
+    std::set<std::string> _reportedActionErrors;
     bool _touchSimulation = false;
     float _stickLookSpeed = 1200;
     vec2 _lookGain{1};

@@ -20,7 +20,10 @@ void PlayerInput::Awake() {
     if (!_system) return log.Error(who + ": the engine has no input system");
     if (_actions.Empty()) return log.Error(who + ": no action set (_actions) is configured");
     auto set = ActionSet::Load(*_system, engine().AssetPath(_actions.path));
-    if (!set) return log.Error(who + ": " + set.Error());
+    if (!set) {
+        if (_system->FirstReportOf(set.Error())) log.Error(who + ": " + set.Error());
+        return;
+    }
     _set = std::move(*set);
 
     for (auto& map : _set->Maps())
