@@ -107,19 +107,25 @@ inline int PrintPairedRatios(const std::vector<Ratio>& ratios, int rounds = 15, 
     return failed;
 }
 
-// Under callgrind started with --instr-atstart=no: each side after a warm-up run, for `iterations` and then twice
-// as many iterations, each run dumped as "pair N|label|side|iterations" (side 0 is the measured one, 1 the
-// baseline). Outside valgrind it does nothing.
-inline void CountPairedInstructions(const std::vector<Ratio>& ratios, benchmark::IterationCount iterations = 400) {
+// Under callgrind started with --instr-atstart=no: each side after a run that sets the number of iterations N (as
+// many as take about secondsPerRun there, 8 to 400), for N and then 2N iterations, each run dumped as
+// "pair N|label|side|iterations" (side 0 is the measured one, 1 the baseline). Outside valgrind it does nothing.
+inline void CountPairedInstructions(const std::vector<Ratio>& ratios, double secondsPerRun = 0.5) {
     if (!RUNNING_ON_VALGRIND) return;
     static std::map<std::string, void (*)(benchmark::State&)> counted;  // dump name -> the side's function
     for (size_t i = 0; i < ratios.size(); ++i) {
         const Ratio& ratio = ratios[i];
         const Workload* sides[2] = {&ratio.measured, &ratio.baseline};
+        RunCollector calibration;
+        const std::string prefix = "instructions/" + std::to_string(i) + "/";
+        for (int s = 0; s < 2; ++s) Register(prefix + "calibrate/" + std::to_string(s), *sides[s])->Iterations(8);
+        benchmark::RunSpecifiedBenchmarks(&calibration, "^" + prefix + "calibrate/");
         for (int s = 0; s < 2; ++s) {
             const Workload* side = sides[s];
-            const std::string name = "instructions/" + std::to_string(i) + "/" + std::to_string(s);
-            Register(name + "/warm-up", *side)->Iterations(1);
+            const double seconds = calibration.results[prefix + "calibrate/" + std::to_string(s)].seconds;
+            const auto iterations = std::clamp<benchmark::IterationCount>(
+                benchmark::IterationCount(secondsPerRun / std::max(seconds, 1e-9)), 8, 400);
+            const std::string name = prefix + std::to_string(s);
             for (benchmark::IterationCount n : {iterations, 2 * iterations}) {
                 const std::string dump =
                     "pair " + std::to_string(i) + "|" + ratio.label + "|" + std::to_string(s) + "|" + std::to_string(n);
@@ -136,9 +142,9 @@ inline void CountPairedInstructions(const std::vector<Ratio>& ratios, benchmark:
                 b->Iterations(n);
             }
         }
+        RunCollector quiet;
+        benchmark::RunSpecifiedBenchmarks(&quiet, "^" + prefix + "[01]/");
     }
-    RunCollector quiet;
-    benchmark::RunSpecifiedBenchmarks(&quiet, "^instructions/");
 }
 
 }  // namespace ovelka::bench

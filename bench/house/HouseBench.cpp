@@ -15,6 +15,7 @@
 #include "app/Options.h"
 #include "enemy/Ovelka.h"
 #include "platform/core/SceneFile.h"
+#include "platform/input/InputSystem.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/Renderer.h"
@@ -114,6 +115,58 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
     SetDefaultRenderConfig(nullptr);
 }
 
+// The house behind the pause overlay, opened by Escape: nothing of the game runs, and a drawn frame keeps the 3D
+// view and only composes it again under the overlay. Goals: no allocation in a paused frame; drawn, a fraction of
+// BM_HouseRender's frame at the same configuration (configPath null: headless).
+void BM_HousePaused(benchmark::State& state, const char* configPath) {
+    using namespace render;
+    static std::string reason;
+    static std::unique_ptr<OffscreenContext> context;
+    std::unique_ptr<OffscreenTarget> target;
+    RenderConfigRef config;
+    if (configPath) {
+        if (!context) context = OffscreenContext::Create(OffscreenContext::Api::Gl33, reason);
+        if (!context) return state.SkipWithError(("no display (no offscreen OpenGL context): " + reason).c_str());
+        state.SetLabel(context->RendererName());
+        auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
+        if (!loaded) return state.SkipWithError(loaded.Error().c_str());
+        config = *loaded;
+        SetDefaultRenderConfig(config);
+        target = std::make_unique<OffscreenTarget>(1280, 720);
+    }
+    {
+        House house;
+        Renderer* renderer = nullptr;
+        if (target) {
+            std::string error;
+            renderer = &house.engine.AddSystem(Renderer::Create(house.engine, *target, error));
+            renderer->SetUiDrawList(&house.engine.Get<ui::UiSystem>()->GetDrawList());
+        }
+        if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
+        house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
+        for (int i = 0; i < 30; ++i) house.Frame();
+        auto& keys = *house.engine.Get<input::InputSystem>();
+        keys.Queue({input::InputEvent::Type::KeyDown, uint8_t(input::Key::Escape), 0, vec2(0)});
+        house.Frame();
+        keys.Queue({input::InputEvent::Type::KeyUp, uint8_t(input::Key::Escape), 0, vec2(0)});
+        for (int i = 0; i < 30; ++i) house.Frame();  // the overlay laid out, its text in the atlas
+        if (!house.engine.PausedFor(PauseReason::Menu)) return state.SkipWithError("Escape did not pause the house");
+        if (target) glFinish();
+        const long before = test::Allocations();
+        int64_t frames = 0;
+        for (auto _ : state) {
+            house.Frame();
+            if (target) glFinish();
+            ++frames;
+        }
+        state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
+        if (renderer) state.counters["drawCalls"] = renderer->Stats().drawCalls;
+    }
+    if (configPath) SetDefaultRenderConfig(nullptr);
+}
+
+BENCHMARK_CAPTURE(BM_HousePaused, Headless, nullptr)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_HousePaused, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(BM_HouseRender, Low, "render/Low.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(BM_HouseRender, Medium, "render/Medium.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 BENCHMARK_CAPTURE(BM_HouseRender, High, "render/High.json")->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);

@@ -43,6 +43,10 @@ void PauseMenu::Start() {
     OnClick("Main/Settings", &PauseMenu::OpenSettings);
     OnClick("Main/MainMenu", &PauseMenu::MainMenu);
     OnClick("Settings/Back", &PauseMenu::CloseSettings);
+    for (int i = 0; const char* path : {"Settings/Quality", "Settings/Invert Look"}) {
+        GameObject* go = Part(path);
+        _lists[i++] = go ? go->GetComponent<ui::Dropdown>() : nullptr;
+    }
     _overlay->SetActive(false);
 }
 
@@ -86,11 +90,8 @@ void PauseMenu::PausedUpdate() {
 }
 
 bool PauseMenu::ListOpen() const {
-    for (const char* path : {"Settings/Quality", "Settings/Invert Look"}) {
-        GameObject* go = Part(path);
-        auto* list = go ? go->GetComponent<ui::Dropdown>() : nullptr;
+    for (const Ref<ui::Dropdown>& list : _lists)
         if (list && list->IsExpanded()) return true;
-    }
     return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/TypeBuilder.h"
 #include "platform/input/InputSystem.h"
+#include "platform/ui/Dropdown.h"
 
 namespace ovelka {
 
@@ -40,6 +41,7 @@ private:
 
     std::string _overlayFile = "ui/PauseMenu.json";  // under the asset folder
     Ref<GameObject> _overlay;
+    Ref<ui::Dropdown> _lists[2];  // the settings' quality and inverted-look lists
     bool _paused = false, _settingsOpen = false, _leaving = false, _listOpen = false;
     input::PointerLock _lockBefore = input::PointerLock::None;  // given back on Resume
 };
