@@ -128,7 +128,7 @@ void BM_HousePaused(benchmark::State& state, const char* configPath) {
         if (!context) context = OffscreenContext::Create(OffscreenContext::Api::Gl33, reason);
         if (!context) return state.SkipWithError(("no display (no offscreen OpenGL context): " + reason).c_str());
         state.SetLabel(context->RendererName());
-        auto loaded = LoadRenderConfig(OVELKA_ASSET_DIR, configPath);
+        auto loaded = LoadRenderConfig(test::SourceAssetDir(), configPath);
         if (!loaded) return state.SkipWithError(loaded.Error().c_str());
         config = *loaded;
         SetDefaultRenderConfig(config);
