@@ -11,6 +11,7 @@
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
 #include "HeadlessOptions.h"
+#include "RenderCounters.h"
 #include "app/Install.h"
 #include "app/Options.h"
 #include "enemy/Ovelka.h"
@@ -106,11 +107,7 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
             house.Frame();
             glFinish();
         }
-        const RenderStats& s = renderer.Stats();
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = double(s.triangles);
-        state.counters["shadowCasters"] = s.shadowCasters;
-        state.counters["lights"] = s.lights;
+        bench::CountRenderStats(state, renderer.Stats());
     }
     SetDefaultRenderConfig(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "HeadlessOptions.h"
+#include "RenderCounters.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
@@ -89,10 +90,7 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
             glFinish();
         }
         const RenderStats& s = renderer.Stats();
-        state.counters["drawCalls"] = s.drawCalls;
-        state.counters["triangles"] = double(s.triangles);
-        state.counters["shadowCasters"] = s.shadowCasters;
-        state.counters["lights"] = s.lights;
+        bench::CountRenderStats(state, s);
         state.counters["viewPixels"] = double(s.sceneWidth) * s.sceneHeight;
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     }
