@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "HeadlessOptions.h"
+#include "AppEngine.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -20,18 +20,11 @@
 namespace ovelka {
 namespace {
 
-struct Game {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+struct Game : bench::AppEngine {
     bool ok = false;
 
     Game(const std::string& scene, const std::string& script, int staticColliders = 0) {
-        app::RegisterAllTypes();
-        app::Options o;
-        o.headless = true;
-        app::InstallServices(engine, o, nullptr);
-        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/" + scene + ".json"), engine.AssetDir())) return;
-        engine.scene().CommitBatch();
+        if (!Load(scene)) return;
         for (int i = 0; i < staticColliders; ++i) {
             GameObject& go = engine.scene().CreateObject("Buried");
             go.transform().SetPosition({float(i % 100) * 2 - 100, -20, float(i / 100) * 2 - 100});
@@ -40,10 +33,6 @@ struct Game {
         if (!script.empty() && !engine.Get<input::InputSystem>()->LoadScriptText(script, "bench").empty()) return;
         for (int i = 0; i < 120; ++i) Frame();  // past the first frames, the stick's walk under way
         ok = true;
-    }
-    void Frame() {
-        clock.Advance(1.0 / 60);
-        engine.Frame();
     }
 };
 

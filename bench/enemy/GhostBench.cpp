@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
+#include "AppEngine.h"
 #include "RatioReporter.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -27,20 +27,12 @@ namespace {
 
 constexpr float kDt = 1 / 60.0f;
 
-struct Lab {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+struct Lab : bench::AppEngine {
     std::vector<Ovelka*> ghosts;
     bool ok = false;
 
     explicit Lab(int count) {
-        app::RegisterAllTypes();
-        app::Options o;
-        o.headless = true;
-        app::InstallServices(engine, o, nullptr);
-        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/GhostLab.json"), engine.AssetDir()))
-            return;
-        engine.scene().CommitBatch();
+        if (!Load("GhostLab")) return;
         engine.scene().Find("Pursuer")->SetActive(false);
         GameObject& ghost = *engine.scene().Find("Ovelka");
         // Beside her and turned as she is, away from the player, so that none of them kills before the player hides.
@@ -55,10 +47,6 @@ struct Lab {
         for (int i = 0; i < 600; ++i) Frame();  // out on the ring, capacities grown
         ok = int(ghosts.size()) == count;
         for (Ovelka* g : ghosts) ok = ok && g->CurrentState() == Ovelka::State::Patrol;
-    }
-    void Frame() {
-        clock.Advance(kDt);
-        engine.Frame();
     }
 };
 

@@ -10,7 +10,7 @@
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
+#include "AppEngine.h"
 #include "RenderCounters.h"
 #include "app/Install.h"
 #include "app/Options.h"
@@ -27,30 +27,12 @@
 namespace ovelka {
 namespace {
 
-constexpr float kDt = 1 / 60.0f;
-
-struct House {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    bool ok = false;
-
-    House() {
-        app::RegisterAllTypes();
-        app::Options o;
-        o.headless = true;
-        app::InstallServices(engine, o, nullptr);
-    }
+struct House : bench::AppEngine {
     // The scene read and woken, and its first frame.
     bool Start() {
-        if (!scenefile::Read(engine.scene(), engine.AssetPath("scenes/ExperimentScene.json"), engine.AssetDir()))
-            return false;
-        engine.scene().CommitBatch();
+        if (!Load("ExperimentScene")) return false;
         Frame();
         return true;
-    }
-    void Frame() {
-        clock.Advance(kDt);
-        engine.Frame();
     }
 };
 
