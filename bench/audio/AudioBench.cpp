@@ -8,43 +8,44 @@
 #include <filesystem>
 #include <vector>
 
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/WavWriter.h"
 #include "platform/core/Engine.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
 namespace {
 constexpr int kSources = 64;
 
-struct World {
-    std::string dir = (std::filesystem::temp_directory_path() / "ovelka-audio-bench").string();
-    ManualClock clock;
-    std::unique_ptr<Engine> engine;
-    AudioSystem* audio = nullptr;
+// The tone is written before the world is made, so that it is in the asset folder the world is given.
+std::string ToneDir() {
+    const std::string dir = (std::filesystem::temp_directory_path() / "ovelka-audio-bench").string();
+    std::filesystem::create_directories(dir);
+    std::vector<float> tone(4800);
+    for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(float(i) * 0.0576f);
+    WavWriter wav;
+    if (!wav.Open(dir + "/tone.wav", 1, 48000).empty()) std::abort();
+    wav.Write(tone.data(), int64_t(tone.size()));
+    wav.Close();
+    return dir;
+}
+
+struct World : test::WorldCore {
+    AudioSystem* audio = &Service<AudioSystem>();
     std::vector<AudioSource*> sources;
 
-    World() {
-        std::filesystem::create_directories(dir);
-        std::vector<float> tone(4800);
-        for (size_t i = 0; i < tone.size(); ++i) tone[i] = 0.3f * std::sin(float(i) * 0.0576f);
-        WavWriter wav;
-        if (!wav.Open(dir + "/tone.wav", 1, 48000).empty()) std::abort();
-        wav.Write(tone.data(), int64_t(tone.size()));
-        wav.Close();
-        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(dir));
-        audio = &engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
-        GameObject& camera = engine->scene().CreateObject("Main Camera");
+    World() : WorldCore({.assetDir = ToneDir(), .services = app::service::Audio, .audio = AudioOptions{}}) {
+        GameObject& camera = scene().CreateObject("Main Camera");
         camera.SetTag("MainCamera");
         camera.transform().SetPosition(vec3(1, 1.6f, 2));
         camera.transform().SetEulerAngles(vec3(10, 30, 0));
         camera.AddComponent<AudioListener>();
         for (int i = 0; i < kSources; ++i) {
-            GameObject& go = engine->scene().CreateObject("Source");
+            GameObject& go = scene().CreateObject("Source");
             go.transform().SetPosition(vec3(float(i % 8) * 2, 1, float(i / 8) * 2));
             auto* s = go.AddComponent<AudioSource>();
             s->SetPlayOnAwake(false);

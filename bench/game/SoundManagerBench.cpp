@@ -2,45 +2,30 @@
 // allocations it makes: the manager's own share is one map lookup; the rest is the audio system's one-shot.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
-#include "game/GameTypes.h"
 #include "game/SoundManager.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/AudioTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
-#include "support/SourceAssets.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
 namespace {
 
-struct World {
-    ManualClock clock;
-    std::unique_ptr<Engine> engine;
+struct World : test::WorldCore {
     AudioSource* source = nullptr;
 
-    World() {
-        RegisterAudioTypes();
-        RegisterGameTypes();
-        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions(test::SourceAssetDir()));
-        engine->AddSystem(std::make_unique<AudioSystem>(*engine, AudioOptions{}));
-        const std::string error = scenefile::ReadText(engine->scene(), R"({"objects": [
-            {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
-            {"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": false, "spatialBlend": 1},
-                {"type": "SoundManager", "soundEffectData": "audio/SoundEffectsData.json"}]}]})",
-                                                      "bench.json", test::SourceAssetDir()).Error();
-        if (!error.empty()) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+    World() : WorldCore({.services = app::service::Audio, .audio = AudioOptions{}}) {
+        if (!Load(R"({"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "AudioListener"}]},
+                     {"name": "Sounds", "components": [{"type": "AudioSource", "playOnAwake": false, "spatialBlend": 1},
+                         {"type": "SoundManager", "soundEffectData": "audio/SoundEffectsData.json"}]})",
+                  "bench.json"))
             std::abort();
-        }
-        engine->scene().CommitBatch();
         source = SoundManager::Instance()->GetComponent<AudioSource>();
         for (int i = 0; i < 21; ++i) SoundManager::PlaySound(SoundEffectType(i));  // decodes every clip once
         source->Stop();

@@ -10,14 +10,11 @@
 #include <string_view>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
-#include "app/Install.h"
-#include "app/Options.h"
 #include "interaction/InteractionController.h"
-#include "platform/core/SceneFile.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "player/CameraLook.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
@@ -25,7 +22,8 @@ namespace {
 constexpr int kInteractables = 50;
 constexpr float kRingRadius = 2.2f;  // within the controller's 3 m reach; the walls are beyond it
 
-std::string RoomScene() {
+// The room's objects, for WorldCore::Load.
+std::string RoomObjects() {
     std::string objects = R"(
         {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Input", "components": [
@@ -52,44 +50,29 @@ std::string RoomScene() {
                    R"(], "components": [{"type": "BoxCollider", "size": [0.18, 0.4, 0.18]}, {"type": "Outline"},
                    {"type": "InteractionBase", "_isInteractable": true, "_interactionDescription": "A thing"}]})";
     }
-    return "{\"objects\": [" + objects + "]}";
+    return objects;
 }
 
-struct Room {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+struct Room : test::WorldCore {
     InteractionController* controller = nullptr;
     Transform* camera = nullptr;
     float yaw = 0;
 
     Room() {
-        app::RegisterAllTypes();
-        app::Options o;
-        o.headless = true;
-        app::InstallServices(engine, o, nullptr);
-        const auto read = scenefile::ReadText(engine.scene(), RoomScene(), "bench.json", engine.AssetDir());
-        if (!read.Error().empty()) {
-            std::fprintf(stderr, "%s\n", read.Error().c_str());
-            return;
-        }
-        engine.scene().CommitBatch();
-        GameObject& player = *engine.scene().Find("Player");
+        if (!Load(RoomObjects(), "bench.json")) return;
+        GameObject& player = Object("Player");
         controller = player.GetComponent<InteractionController>();
         player.GetComponent<CameraLook>()->SetEnabled(false);  // the bench turns the camera itself
-        camera = &engine.scene().Find("Player/Camera")->transform();
+        camera = &Object("Player/Camera").transform();
         for (int i = 0; i < 300; ++i) {  // first frames, a few turns: hints and their tweens have come and gone
             Turn();
-            Frame();
+            Frames();
         }
-    }
-    void Frame() {
-        clock.Advance(1 / 60.0);
-        engine.Frame();
     }
     // Whole frames that end the fades the look checks started: outside the bench's loop the tween system never
     // runs, so without them every fade would stay alive and the tween pool would keep growing.
     void Settle() {
-        for (int i = 0; i < 20; ++i) Frame();
+        Frames(20);
     }
     // 1.3 degrees a frame, with the view nodding a little, so that the ray meets things and the gaps between them.
     void Turn() {
@@ -110,7 +93,7 @@ struct LookCheck {
 // One closest-hit ray of the same length along the same view, in bare Bullet.
 struct BareRay {
     Room& room;
-    btDiscreteDynamicsWorld& bullet = PhysicsWorld::Find(room.engine)->Native();
+    btDiscreteDynamicsWorld& bullet = PhysicsWorld::Find(room.engine())->Native();
     void operator()() {
         room.Turn();
         const vec3 o = room.camera->Position(), d = room.camera->Forward() * 3.0f;

@@ -7,7 +7,6 @@
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/GameObject.h"
@@ -17,6 +16,7 @@
 #include "platform/model/Model.h"
 #include "platform/render/MeshRenderer.h"
 #include "support/SourceAssets.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -27,10 +27,10 @@ constexpr int kGhosts = 8;
 // Eight ghosts in a headless engine, four skinned parts each.
 struct Ghosts {
     Ghosts() {
-        auto& library = engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
-        auto& animation = engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
+        auto& library = core.Service<gltf::ModelLibrary>();
+        auto& animation = core.Service<anim::AnimatorSystem>();
         for (int i = 0; i < kGhosts; ++i) {
-            GameObject& ghost = engine.scene().CreateObject("Ghost" + std::to_string(i));
+            GameObject& ghost = core.scene().CreateObject("Ghost" + std::to_string(i));
             ghost.transform().SetPosition(vec3(float(i), 0, 0));
             ghost.AddComponent<model::Model>()->SetModel(library.Load("models/Ghost.glb"));
             auto* animator = ghost.AddComponent<anim::Animator>();
@@ -39,14 +39,13 @@ struct Ghosts {
             for (const char* part : {"Ovelka/Body", "Ovelka/Dress", "Ovelka/Hair", "Ovelka/Bells"})
                 parts.push_back(ghost.transform().Find(part)->gameObject().GetComponent<render::MeshRenderer>());
         }
-        engine.scene().CommitBatch();
+        core.scene().CommitBatch();
         for (int i = 0; i < 30; ++i) Frame();  // into their states, past the fades
     }
     // One frame: the animators (the headless engine's only work), then each part's joints and posed bounds as
     // the renderer makes them. Not inlined, so that callgrind can count it (--toggle-collect=*Ghosts::Frame*).
     [[gnu::noinline]] void Frame() {
-        clock.Advance(1.0 / 60);
-        engine.Frame();
+        core.Frames();
         for (const render::MeshRenderer* r : parts) {
             const auto& skin = r->Part().model->skins[size_t(r->Part().skin)];
             const size_t n = skin.joints.size();
@@ -57,8 +56,7 @@ struct Ghosts {
         }
     }
 
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+    test::WorldCore core{{.services = app::service::Models | app::service::Animation}};
     std::vector<const render::MeshRenderer*> parts;
     std::vector<mat4> world = std::vector<mat4>(gltf::MaxJoints), joints = std::vector<mat4>(gltf::MaxJoints);
     float sink = 0;

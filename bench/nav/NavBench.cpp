@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <random>
 
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavBake.h"
@@ -14,8 +13,8 @@
 #include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
 #include "platform/nav/BoxGeometry.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -27,15 +26,13 @@ const vec3 kStart{1, 0, 1}, kEnd{kRoomsX * kRoom - 1, 0, kRoomsZ * kRoom - 1};
 
 // A house of kRoomsX x kRoomsZ rooms (36 m x 30 m). The walls between rows have one door each, at alternate ends,
 // so the way from the first room to the last winds through every row; tables stand about in the rooms.
-struct House {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions(Dir())};
-    NavSystem& nav = engine.AddSystem(std::make_unique<NavSystem>(engine));
+struct House : test::WorldCore {
+    NavSystem& nav = Service<NavSystem>();
     NavMeshSurface* surface = nullptr;
 
     static std::string Dir() { return (std::filesystem::temp_directory_path() / "ovelka-nav-bench").string(); }
     void Box(vec3 centre, vec3 size) {
-        GameObject& go = engine.scene().CreateObject("Box");
+        GameObject& go = scene().CreateObject("Box");
         go.transform().SetPosition(centre);
         go.AddComponent<test::TestBox>()->size = size;
     }
@@ -52,8 +49,7 @@ struct House {
         piece(0, (length - kDoor) / 2);
         piece((length + kDoor) / 2, length);
     }
-    House() {
-        RegisterNavTypes();
+    House() : WorldCore({.assetDir = Dir(), .services = app::service::Nav}) {
         TypeRegistry::Get().Register<test::TestBox>("TestBox");
         const float w = kRoomsX * kRoom, d = kRoomsZ * kRoom;
         Box({w / 2, -0.1f, d / 2}, {w, 0.2f, d});
@@ -70,9 +66,8 @@ struct House {
         std::uniform_real_distribution<float> at(1.8f, kRoom - 1.8f);
         for (int x = 0; x < kRoomsX; ++x)
             for (int z = 0; z < kRoomsZ; ++z) Box({x * kRoom + at(random), 0.375f, z * kRoom + at(random)}, {1.2f, 0.75f, 0.8f});
-        surface = engine.scene().CreateObject("Navigation").AddComponent<NavMeshSurface>();
-        clock.Advance(1.0 / 60);
-        engine.Frame();  // the surface builds its mesh
+        surface = scene().CreateObject("Navigation").AddComponent<NavMeshSurface>();
+        Frames();  // the surface builds its mesh
     }
 };
 
@@ -83,7 +78,7 @@ House& TheHouse() {
 
 void BM_PathThroughAgent(benchmark::State& state) {
     House& house = TheHouse();
-    auto* agent = house.engine.scene().CreateObject("Agent").AddComponent<NavMeshAgent>();
+    auto* agent = house.engine().scene().CreateObject("Agent").AddComponent<NavMeshAgent>();
     for (auto _ : state) {
         agent->Warp(kStart);
         agent->SetDestination(kEnd);
@@ -91,7 +86,7 @@ void BM_PathThroughAgent(benchmark::State& state) {
     }
     if (agent->PathStatus() != NavPathStatus::Complete) state.SkipWithError("no complete path across the house");
     state.counters["metres"] = agent->RemainingDistance();
-    house.engine.scene().Destroy(&agent->gameObject());
+    house.engine().scene().Destroy(&agent->gameObject());
 }
 
 // The same query with Detour alone: the same search boxes and the same number of corners.
@@ -119,7 +114,7 @@ void BM_PathThroughDetour(benchmark::State& state) {
 void BM_Bake(benchmark::State& state) {
     House& house = TheHouse();
     std::vector<vec3> triangles;
-    nav::CollectStaticGeometry(house.engine.scene(), triangles);
+    nav::CollectStaticGeometry(house.engine().scene(), triangles);
     std::vector<uint8_t> tile;
     for (auto _ : state)
         if (!nav::BuildTileData(triangles, house.surface->Settings(), tile).empty()) state.SkipWithError("bake failed");
@@ -129,10 +124,10 @@ void BM_Bake(benchmark::State& state) {
 
 void BM_LoadBakedFile(benchmark::State& state) {
     House& house = TheHouse();
-    const std::string path = house.engine.AssetPath("house.navmesh");
-    std::filesystem::create_directories(house.engine.AssetDir());
+    const std::string path = house.engine().AssetPath("house.navmesh");
+    std::filesystem::create_directories(house.engine().AssetDir());
     house.surface->SetAssetPath("house.navmesh");
-    if (const auto r = nav::BakeScene(house.engine.scene(), house.engine.AssetDir(), ""); !r.error.empty())
+    if (const auto r = nav::BakeScene(house.engine().scene(), house.engine().AssetDir(), ""); !r.error.empty())
         return state.SkipWithError(r.error.c_str());
     std::string error;
     for (auto _ : state) {

@@ -9,10 +9,7 @@
 #include <string>
 
 #include "RatioReporter.h"
-#include "HeadlessOptions.h"
-#include "app/Install.h"
-#include "app/Options.h"
-#include "platform/core/SceneFile.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
@@ -32,26 +29,18 @@ std::string GridScene(int count, bool colliders, double spacing = 1.5) {
 }
 
 void Load(benchmark::State& state, bool colliders, double spacing = 1.5) {
-    static const bool registered = (app::RegisterAllTypes(), true);
-    (void)registered;
     const std::string text = GridScene(int(state.range(0)), colliders, spacing);
     for (auto _ : state) {
-        state.PauseTiming();  // the engine's making and tear-down are not the load
-        ManualClock clock;
-        auto engine = std::make_unique<Engine>(clock, bench::HeadlessOptions());
-        app::Options o;
-        o.headless = true;
-        app::InstallServices(*engine, o, nullptr);
+        state.PauseTiming();  // the world's making and tear-down are not the load
+        auto world = std::make_unique<test::WorldCore>();
         state.ResumeTiming();
-        if (!scenefile::ReadText(engine->scene(), text, "grid.json", engine->AssetDir())) {
-            state.SkipWithError("the grid scene did not load");
+        if (const std::string error = world->LoadTextError(text, "grid.json"); !error.empty()) {
+            state.SkipWithError(error.c_str());
             return;
         }
-        engine->scene().CommitBatch();
-        clock.Advance(1 / 60.0);
-        engine->Frame();
+        world->Frames();
         state.PauseTiming();
-        engine.reset();
+        world.reset();
         state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));

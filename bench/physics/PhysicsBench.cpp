@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -15,6 +14,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -25,9 +25,9 @@ constexpr float kRayLength = 30;
 
 // A house-sized scene: a meshed floor, a grid of pillars and crates, balls, and bodies at rest.
 struct House {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    test::WorldCore core{{.services = app::service::Physics}};
+    Engine& engine = core.engine();
+    PhysicsWorld& world = core.Service<PhysicsWorld>();
     std::vector<vec3> from, dir;
 
     House() {
@@ -63,8 +63,7 @@ struct House {
             go.AddComponent<Rigidbody>();
         }
         for (int i = 0; i < 5 * 50; ++i) {  // five seconds: the crates come to rest
-            clock.Advance(0.02);
-            engine.Frame();
+            core.Step(0.02);
         }
         for (int i = 0; i < kRays; ++i) {
             from.push_back({random.Range(-18.0f, 18.0f), random.Range(0.5f, 2.0f), random.Range(-18.0f, 18.0f)});
@@ -132,15 +131,13 @@ void BM_ControllerMove(benchmark::State& state) {
         allocations += test::Allocations() - before;
         if (++moves % 64 == 0) {  // a frame now and then takes in the touches
             state.PauseTiming();
-            h.clock.Advance(0.02);
-            h.engine.Frame();
+            h.core.Step(0.02);
             state.ResumeTiming();
         }
     }
     state.counters["allocs/move"] = double(allocations) / double(moves);
     h.engine.scene().Destroy(&go);
-    h.clock.Advance(0.02);
-    h.engine.Frame();
+    h.core.Step(0.02);
 }
 BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
 

@@ -6,29 +6,21 @@
 #include <benchmark/benchmark.h>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/audio/AudioTypes.h"
-#include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "player/MovementController.h"
-#include "player/PlayerTypes.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
 
-constexpr const char* kSceneTemplate = R"({"objects": [
+constexpr const char* kSceneTemplate = R"(
     {"name": "Input", "components": [{"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
                                      {"type": "InputManager"}]},
     {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
@@ -41,7 +33,7 @@ constexpr const char* kSceneTemplate = R"({"objects": [
     {"name": "Player", "position": [0, 1.08, 0], "components": [
         {"type": "CharacterController"}, {"type": "AudioSource", "playOnAwake": false}, PLAYER],
      "children": [{"name": "Camera", "tag": "MainCamera", "position": [0, 0.6, 0],
-                   "components": [{"type": "Camera"}]}]}]})";
+                   "components": [{"type": "Camera"}]}]})";
 
 // Moves the controller as the movement controller would, and nothing else.
 struct BareMover : Behaviour {
@@ -62,27 +54,18 @@ std::string Scene(bool rig) {
 
 // A frame of the whole scene (input, UI, physics, tweens, the player) while W is held and a finger sweeps.
 void Frames(benchmark::State& state, bool rig) {
-    input::RegisterInputTypes();
-    ui::RegisterUiTypes();
-    controls::RegisterControlsTypes();
-    RegisterPhysicsTypes();
-    RegisterAudioTypes();
-    render::RegisterRenderTypes();
-    RegisterPlayerTypes();
-    TypeRegistry::Get().Register<BareMover>("BareMover");
-    ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions());
-    auto& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-    engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-    engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
-    if (const std::string error = scenefile::ReadText(engine.scene(), Scene(rig), "bench", engine.AssetDir()).Error();
-        !error.empty()) {
+    static const bool registered = (TypeRegistry::Get().Register<BareMover>("BareMover"), true);
+    (void)registered;
+    using namespace app::service;
+    test::WorldCore world({.services = Input | Ui | Physics | Tweens});
+    // As in a window: the UI's draw list is built each frame.
+    world.Service<ui::UiSystem>().SetDrawListWanted(true);
+    auto& input = world.Service<input::InputSystem>();
+    if (const std::string error = world.LoadError(Scene(rig), "bench"); !error.empty()) {
         state.SkipWithError(error.c_str());
         return;
     }
-    engine.scene().CommitBatch();
-    auto* player = engine.scene().Find("Player")->GetComponent<MovementController>();
+    auto* player = world.Object("Player").GetComponent<MovementController>();
 
     using T = input::InputEvent::Type;
     input.Queue({T::KeyDown, uint8_t(input::Key::W), 0, vec2(0)});
@@ -93,8 +76,7 @@ void Frames(benchmark::State& state, bool rig) {
         if (player) player->SetInput_Sprint(state.range(0) == 1 && frame % 300 < 60);
         input.Queue({T::TouchMove, 0, 0, vec2(1000.0f + float(frame % 120 < 60 ? frame % 60 : 60 - frame % 60), 500)});
         ++frame;
-        clock.Advance(1 / 60.0);
-        engine.Frame();
+        world.Frames();
     };
     for (int i = 0; i < 600; ++i) step();  // warm up: capacities, the first refill
     const long before = test::Allocations();
@@ -110,18 +92,14 @@ void BM_PlayerFrame(benchmark::State& state) { Frames(state, true); }
 
 // The controller's move alone, as the bare frame makes it (put back every 1,000 moves to stay on the floor).
 void BM_ControllerMove(benchmark::State& state) {
-    RegisterPhysicsTypes();
-    ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions());
-    engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-    auto& floor = engine.scene().CreateObject("Floor");
+    test::WorldCore world({.services = app::service::Physics});
+    auto& floor = world.scene().CreateObject("Floor");
     floor.transform().SetPosition({0, -0.5f, 0});
     floor.AddComponent<BoxCollider>()->SetSize({400, 1, 400});
-    auto& body = engine.scene().CreateObject("Body");
+    auto& body = world.scene().CreateObject("Body");
     body.transform().SetPosition({0, 1.08f, 0});
     auto* controller = body.AddComponent<CharacterController>();
-    clock.Advance(1 / 60.0);
-    engine.Frame();
+    world.Frames();
     int moves = 0;
     for (auto _ : state) {
         controller->Move(vec3(0, -1, 1) / 60.0f);

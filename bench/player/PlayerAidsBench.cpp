@@ -2,44 +2,33 @@
 // its heap allocations (none are expected in steady state).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "player/CameraShake.h"
-#include "player/PlayerTypes.h"
-#include "support/SourceAssets.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
 namespace {
 
 void BM_AidsFrame(benchmark::State& state) {
-    RegisterPlayerTypes();
-    ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions(test::SourceAssetDir()));
-    const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [
-        {"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
-         "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
-        {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}}]}]})",
-                                                  "bench.json", test::SourceAssetDir()).Error();
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+    test::WorldCore world({.services = app::service::None});
+    if (!world.Load(R"({"name": "Camera", "position": [0, 1.6, 0], "components": [{"type": "CameraShake"}],
+                        "children": [{"name": "Anchor", "position": [0.3, -0.2, 0.4]}]},
+                       {"name": "Torch", "components": [{"type": "Torch", "_torchPosition": {"ref": "Anchor"}}]})",
+                    "bench.json"))
         std::abort();
-    }
-    engine.scene().CommitBatch();
-    Transform& camera = engine.scene().Find("Camera")->transform();
+    Transform& camera = world.Object("Camera").transform();
     CameraShake& shake = *CameraShake::Instance();
     float yaw = 0;
     auto frame = [&] {
         yaw += 1.5f;
         camera.SetEulerAngles(vec3(0, yaw, 0));
-        if (engine.time().FrameCount() % 30 == 0) shake.TriggerShake();
-        clock.Advance(1.0 / 60);
-        engine.Frame();
+        if (world.engine().time().FrameCount() % 30 == 0) shake.TriggerShake();
+        world.Frames();
     };
     for (int i = 0; i < 120; ++i) frame();  // first frames and warm-up
     const long before = test::Allocations();

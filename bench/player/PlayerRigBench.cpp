@@ -7,44 +7,27 @@
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "player/InputManager.h"
-#include "player/PlayerTypes.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
 
-struct World {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-    ui::UiSystem& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-    PhysicsWorld& physics = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-    tween::TweenSystem& tweens = engine.AddSystem(std::make_unique<tween::TweenSystem>(engine));
+// The services the rig and the overlay run on, and the objects.
+struct World : test::WorldCore {
+    input::InputSystem& input = Service<input::InputSystem>();
 
-    explicit World(const std::string& objects) {
-        input::RegisterInputTypes();
-        ui::RegisterUiTypes();
-        RegisterPhysicsTypes();
-        RegisterPlayerTypes();
-        const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "bench",
-                                                      engine.AssetDir()).Error();
-        if (!error.empty()) std::abort();
-        engine.scene().CommitBatch();
-    }
-    void Frame() {
-        clock.Advance(1 / 60.0);
-        engine.Frame();
+    explicit World(const std::string& objects)
+        : WorldCore({.services = app::service::Input | app::service::Ui | app::service::Physics |
+                                 app::service::Tweens}) {
+        Service<ui::UiSystem>().SetDrawListWanted(true);  // as in a window: the overlay's text is laid out
+        if (!Load(objects, "bench")) std::abort();
     }
 };
 
@@ -61,13 +44,13 @@ template <class Step>
 void Run(benchmark::State& state, World& world, Step step) {
     for (int i = 0; i < 120; ++i) {  // warm up: capacities, glyphs, contacts
         step(i);
-        world.Frame();
+        world.Frames();
     }
     const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step(int(frames++));
-        world.Frame();
+        world.Frames();
     }
     state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
@@ -81,7 +64,7 @@ void BM_RigFrame(benchmark::State& state) {
         input.SetSprintInputValue(i % 240 < 120);
         input.SetLookInputValue({float(i % 7) - 3, float(i % 5) - 2});
     });
-    const vec3 p = world.engine.scene().Find("Player")->transform().Position();
+    const vec3 p = world.Object("Player").transform().Position();
     state.counters["metres"] = double(glm::length(vec2(p.x, p.z)));  // from the start: it did walk
 }
 BENCHMARK(BM_RigFrame);
@@ -104,7 +87,7 @@ void BM_OverlaySteadyFrame(benchmark::State& state) {
         {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"}, {"type": "InputManager"}]},
         {"name": "Body", "components": [{"type": "Rigidbody", "useGravity": false}, {"type": "SphereCollider"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "DebugCanvas", "_rb": {"ref": "Body"}}]})");
-    world.engine.scene().Find("Body")->GetComponent<Rigidbody>()->SetVelocity({3, 0, 4});
+    world.Get<Rigidbody>("Body").SetVelocity({3, 0, 4});
     world.input.Queue({input::InputEvent::Type::TouchDown, 0, 0, vec2(1500, 500)});
     Run(state, world, [](int) {});
 }

@@ -2,28 +2,23 @@
 // frame time (the frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
 // (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
 #include "RatioReporter.h"
-#include "platform/controls/ControlsTypes.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
-#include "HeadlessOptions.h"
 #include "RenderCounters.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/gltf/ModelLibrary.h"
 #include "platform/model/Model.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderConfig.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "support/SourceAssets.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 using namespace ovelka::render;
@@ -48,45 +43,30 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
         return;
     }
     state.SetLabel(context->RendererName());
-    RegisterRenderTypes();
-    ui::RegisterUiTypes();
-    controls::RegisterControlsTypes();
-    anim::RegisterAnimTypes();
-    RegisterPhysicsTypes();
-    model::RegisterModelTypes();
     auto config = LoadRenderConfig(test::SourceAssetDir(), configPath);
     if (!config) {
         state.SkipWithError(config.Error().c_str());
         return;
     }
     SetDefaultRenderConfig(*config);
-    ManualClock clock;
-    EngineOptions options = bench::HeadlessOptions();
-    options.headless = false;  // it draws, into the offscreen target
     OffscreenTarget target(kWidth, kHeight);
     {
-        Engine engine(clock, options);
+        using namespace app::service;
+        test::WorldCore world({.services = Models | Ui | Physics | Animation});
+        Engine& engine = world.engine();
         // The room's on-screen controls and texts are drawn too: the UI fills its list before the renderer draws.
-        engine.AddSystem(std::make_unique<gltf::ModelLibrary>(engine));
-        auto& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
-        engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
-        engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
+        auto& ui = world.Service<ui::UiSystem>();
+        ui.SetDrawListWanted(true);
         Renderer& renderer = engine.AddSystem(Renderer::Create(engine, target, error));
         renderer.SetUiDrawList(&ui.GetDrawList());
-        error = scenefile::Read(engine.scene(), engine.AssetPath(scenePath), engine.AssetDir()).Error();
-        if (!error.empty()) {
+        if (error = world.LoadFileError(scenePath); !error.empty()) {
             state.SkipWithError(error.c_str());
             return;
         }
-        engine.scene().CommitBatch();
-        for (int i = 0; i < 10; ++i) {  // shaders and targets made, caches warm
-            clock.Advance(1.0 / 60);
-            engine.Frame();
-        }
+        world.Frames(10);  // shaders and targets made, caches warm
         glFinish();
         for (auto _ : state) {
-            clock.Advance(1.0 / 60);
-            engine.Frame();
+            world.Frames();
             glFinish();
         }
         const RenderStats& s = renderer.Stats();

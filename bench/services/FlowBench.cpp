@@ -4,25 +4,23 @@
 // ratio of a frame of the stand-in game scene's flow objects to a frame of an empty scene.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
-#include "app/Install.h"
 #include "platform/ads/HouseAds.h"
-#include "platform/core/SceneFile.h"
 #include "platform/net/Net.h"
 #include "services/AdMobAdsManager.h"
 #include "services/CheckOnline.h"
 #include "services/NoConnectionPopUpControl.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
 namespace {
 
-constexpr const char* kFlow = R"({"objects": [
+constexpr const char* kFlow = R"(
     {"name": "Ads", "components": [{"type": "AdMobAdsManager"}]},
     {"name": "Ovelka", "id": "ovelka"}, {"name": "Respawn", "id": "respawn"}, {"name": "Planks", "id": "planks"},
     {"name": "Black", "id": "black", "active": false}, {"name": "Over", "id": "over", "active": false},
@@ -32,32 +30,14 @@ constexpr const char* kFlow = R"({"objects": [
     {"name": "PopUp", "id": "popup", "active": false, "components": [{"type": "NoConnectionPopUp"}]},
     {"name": "Connectivity", "id": "check", "components": [{"type": "CheckOnline"},
         {"type": "NoConnectionPopUpControl", "_noConnectionPopUp": {"ref": "popup"}, "_checkOnline": {"ref": "check"}}]}
-]})";
+)";
 
-struct Headless {
-    ManualClock clock;
-    std::unique_ptr<Engine> engine;
-
-    // reachability none: the check settles at once, with no request; the interstitial loads within a second.
-    explicit Headless(const char* sceneText) {
-        static bool registered = (app::RegisterAllTypes(), true);
-        (void)registered;
-        engine = std::make_unique<Engine>(clock, bench::HeadlessOptions());
-        app::Options o;
-        o.headless = true;
-        o.reachability = "none";
-        o.probeUrl = "http://127.0.0.1:9/";  // never asked for (no network), and never anywhere but here
-        app::InstallServices(*engine, o);
-        if (Status read = scenefile::ReadText(engine->scene(), sceneText, "bench.json", engine->AssetDir()); !read) {
-            std::fprintf(stderr, "%s\n", read.Error().c_str());
-            std::abort();
-        }
-        engine->scene().CommitBatch();
-        for (int i = 0; i < 120; ++i) Frame();
-    }
-    void Frame() {
-        clock.Advance(1.0 / 60);
-        engine->Frame();
+struct Headless : test::WorldCore {
+    // Reachability none: the check settles at once, with no request; the interstitial loads within a second.
+    explicit Headless(const char* objects) {
+        Service<net::Net>().ForceReachability(net::NetworkReachability::NotReachable);
+        if (!Load(objects, "bench.json")) std::abort();
+        Frames(120);
     }
 };
 
@@ -73,12 +53,12 @@ struct Headless {
 
 void BM_FlowPerFrame(benchmark::State& state) {
     Headless h(kFlow);
-    Scene& scene = h.engine->scene();
+    Scene& scene = h.engine().scene();
     auto* check = scene.FindObjectOfType<CheckOnline>();
     auto* control = scene.FindObjectOfType<NoConnectionPopUpControl>();
     check->_onlineFlag = true;  // the steady state of a playable game
-    ads::AdNetwork* ads = h.engine->Get<ads::AdNetwork>();
-    net::Net* network = h.engine->Get<net::Net>();
+    ads::AdNetwork* ads = h.engine().Get<ads::AdNetwork>();
+    net::Net* network = h.engine().Get<net::Net>();
     if (!scene.FindObjectOfType<AdMobAdsManager>()->InterstitialReady()) std::abort();
     const long before = test::Allocations();
     for (auto _ : state) FlowStep(*ads, *network, *check, *control);
@@ -89,17 +69,17 @@ BENCHMARK(BM_FlowPerFrame);
 
 // Whole frames of the flow objects, and of an empty scene, taken in turns so that both see the same machine.
 void FramePair(benchmark::State& state, bool flow) {
-    static Headless withFlow(kFlow), empty(R"({"objects": []})");
-    withFlow.engine->scene().FindObjectOfType<CheckOnline>()->_onlineFlag = true;
+    static Headless withFlow(kFlow), empty("");
+    withFlow.engine().scene().FindObjectOfType<CheckOnline>()->_onlineFlag = true;
     Headless& h = flow ? withFlow : empty;
     Headless& other = flow ? empty : withFlow;
     const long before = test::Allocations();
     long skipped = 0;
     for (auto _ : state) {
-        h.Frame();
+        h.Frames();
         state.PauseTiming();
         const long a = test::Allocations();
-        other.Frame();
+        other.Frames();
         skipped += test::Allocations() - a;
         state.ResumeTiming();
     }
@@ -113,9 +93,9 @@ BENCHMARK(BM_FrameEmpty);
 
 // Not inlined, for callgrind (--toggle-collect=*LoadAndDraw*).
 [[gnu::noinline]] void LoadAndDraw(Headless& h, const std::string& path) {
-    h.engine->scenes().LoadSceneFile(path);
-    h.Frame();
-    if (h.engine->scene().Objects().size() != 500) std::abort();
+    h.engine().scenes().LoadSceneFile(path);
+    h.Frames();
+    if (h.engine().scene().Objects().size() != 500) std::abort();
 }
 
 // A 500-object scene from its file to the end of its first frame: read, build, wake, first frames.
@@ -129,7 +109,7 @@ void BM_SceneLoadToFirstFrame(benchmark::State& state) {
                 << R"(], "components": [{"type": "MeshRenderer", "mesh": "Box"}, {"type": "BoxCollider"}]})";
         out << "]}";
     }
-    Headless h(R"({"objects": []})");
+    Headless h("");
     for (auto _ : state) LoadAndDraw(h, path);
 }
 BENCHMARK(BM_SceneLoadToFirstFrame)->Unit(benchmark::kMillisecond);

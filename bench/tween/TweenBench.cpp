@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/tween/Tweens.h"
-
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
@@ -26,26 +25,21 @@ vec3 StartOf(int i) { return {float(i % 100), 0, float(i / 100)}; }
 vec3 EndOf(int i) { return StartOf(i) + vec3(1, 2, 3); }
 float DurationOf(int i) { return 0.5f + float(i % 7) * 0.25f; }
 
-struct World {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+struct World : test::WorldCore {
     std::vector<Transform*> transforms;
-    World() {
+    World() : WorldCore({.services = app::service::None}) {
         for (int i = 0; i < Count; ++i) {
-            Transform& t = engine.scene().CreateObject("Box").transform();
+            Transform& t = scene().CreateObject("Box").transform();
             t.SetPosition(StartOf(i));
             transforms.push_back(&t);
         }
     }
-    void Frame() {
-        clock.Advance(FrameSeconds);
-        engine.Frame();
-    }
+    void Frame() { Step(FrameSeconds); }
 };
 
 void OurTweens(benchmark::State& state) {
     World w;
-    w.engine.AddSystem(std::make_unique<tween::TweenSystem>(w.engine));
+    w.engine().AddSystem(std::make_unique<tween::TweenSystem>(w.engine()));
     for (int i = 0; i < Count; ++i)
         tween::Move(*w.transforms[i], EndOf(i), DurationOf(i))
             .SetEase(tween::Ease::OutQuad)

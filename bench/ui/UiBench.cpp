@@ -2,20 +2,16 @@
 // screen full of widgets, per frame; and the heap allocations per frame in steady state (goal: 0).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
-#include "platform/controls/ControlsTypes.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputAction.h"
 #include "platform/input/InputSystem.h"
-#include "platform/input/InputTypes.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
-
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
@@ -31,25 +27,16 @@ struct Listener : Behaviour {
     }
 };
 
-struct World {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    input::InputSystem& input = engine.AddSystem(std::make_unique<input::InputSystem>(engine));
-    ui::UiSystem& ui = engine.AddSystem(std::make_unique<ui::UiSystem>(engine));
+struct World : test::WorldCore {
+    input::InputSystem& input = Service<input::InputSystem>();
+    ui::UiSystem& ui = Service<ui::UiSystem>();
 
-    World(const std::string& objects) {
-        input::RegisterInputTypes();
-        ui::RegisterUiTypes();
-        controls::RegisterControlsTypes();
-        TypeRegistry::Get().Register<Listener>("BenchListener");
-        const std::string error = scenefile::ReadText(engine.scene(), R"({"objects": [)" + objects + "]}", "bench",
-                                                      engine.AssetDir()).Error();
-        if (!error.empty()) std::abort();
-        engine.scene().CommitBatch();
-    }
-    void Frame() {
-        clock.Advance(1 / 60.0);
-        engine.Frame();
+    explicit World(const std::string& objects)
+        : WorldCore({.services = app::service::Input | app::service::Ui}) {
+        static const bool registered = (TypeRegistry::Get().Register<Listener>("BenchListener"), true);
+        (void)registered;
+        ui.SetDrawListWanted(true);  // as in a window: the present step fills the draw list
+        if (!Load(objects, "bench")) std::abort();
     }
 };
 
@@ -58,13 +45,13 @@ template <class Step>
 void Run(benchmark::State& state, World& world, Step step) {
     for (int i = 0; i < 120; ++i) {  // warm up: caches, glyphs, capacities
         step(i);
-        world.Frame();
+        world.Frames();
     }
     const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
         step(int(frames++));
-        world.Frame();
+        world.Frames();
     }
     state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
 }
@@ -105,7 +92,7 @@ void BM_UiFrame(benchmark::State& state) {
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children + "]}");
     std::vector<ui::Text*> texts;
     for (int i = 0; i < 40; ++i)
-        texts.push_back(world.engine.scene().Find("Canvas/Text" + std::to_string(i))->GetComponent<ui::Text>());
+        texts.push_back(&world.Get<ui::Text>("Canvas/Text" + std::to_string(i)));
     using T = input::InputEvent::Type;
     world.input.Queue({T::TouchDown, 0, 0, vec2(300, 300)});
     world.input.Queue({T::TouchDown, 0, 1, vec2(100, 100)});

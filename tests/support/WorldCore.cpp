@@ -113,14 +113,16 @@ std::string WorldCore::LoadTextError(const std::string& text, const std::string&
 }
 
 bool WorldCore::LoadFile(const std::string& path) {
+    const std::string error = LoadFileError(path);
+    if (!error.empty()) Fail(error);
+    return error.empty();
+}
+
+std::string WorldCore::LoadFileError(const std::string& path) {
     const std::string full = std::filesystem::path(path).is_absolute() ? path : _engine->AssetPath(path);
-    const std::string error = scenefile::Read(scene(), full, _engine->AssetDir()).Error();
-    if (!error.empty()) {
-        Fail(error);
-        return false;
-    }
-    scene().CommitBatch();
-    return true;
+    std::string error = scenefile::Read(scene(), full, _engine->AssetDir()).Error();
+    if (error.empty()) scene().CommitBatch();
+    return error;
 }
 
 void WorldCore::Frames(int count) {

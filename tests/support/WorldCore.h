@@ -73,6 +73,8 @@ public:
     bool LoadFile(const std::string& path);
     // For tests of bad files: the loader's error for these objects, or "" when they loaded (and woke).
     std::string LoadError(const std::string& objects, const std::string& label = "world.json");
+    // The same for a scene file.
+    std::string LoadFileError(const std::string& path);
     // The same for the whole text of a scene file ({"objects": [...]}).
     std::string LoadTextError(const std::string& text, const std::string& label = "world.json");
 

@@ -1,5 +1,6 @@
 // Counts the allocations of the whole process while frames of the test room draw. An executable of its own: it
-// replaces the global allocation functions.
+// replaces the global allocation functions. It counts operator new alone, not malloc as support/AllocationCounter.h
+// does: the OpenGL driver allocates with malloc in every frame (Mesa's software renderer, about 150 a frame).
 #include <gtest/gtest.h>
 
 #include <atomic>
