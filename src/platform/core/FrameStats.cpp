@@ -50,13 +50,16 @@ void FrameStats::EndPhase(FramePhase phase) {
 void FrameStats::EndFrame() {
     if (!_inFrame) return;
     _inFrame = false;
-    const double ms = NowMs(CLOCK_MONOTONIC) - _frameStartMs;
-    _ring[_next] = float(ms);
+    Record(NowMs(CLOCK_MONOTONIC) - _frameStartMs, _phaseMs);
+}
+
+void FrameStats::Record(double frameMs, const std::array<double, kPhases>& phaseMs) {
+    _ring[_next] = float(frameMs);
     _next = (_next + 1) % _ring.size();
     ++_frames;
-    _totalMs += ms;
-    _worstMs = std::max(_worstMs, ms);
-    for (int i = 0; i < kPhases; ++i) _phaseTotalMs[i] += _phaseMs[i];
+    _totalMs += frameMs;
+    _worstMs = std::max(_worstMs, frameMs);
+    for (int i = 0; i < kPhases; ++i) _phaseTotalMs[i] += phaseMs[i];
 }
 
 double FrameStats::Percentile(double p) const {

@@ -25,6 +25,8 @@ public:
     // frame skips have none.
     void EndPhase(FramePhase phase);
     void EndFrame();
+    // One frame's wall time and its phases' CPU times, as EndFrame records them. [Units: ms]
+    void Record(double frameMs, const std::array<double, kPhases>& phaseMs);
 
     int64_t Frames() const { return _frames; }
     // The block printed at exit: the frame count, mean, 95th and 99th percentile and worst frame time, and the mean
