@@ -92,6 +92,8 @@ void Engine::SetPaused(PauseReason reason, bool paused) {
     const bool was = Paused();
     if (paused) _pauseReasons |= uint8_t(reason);
     else _pauseReasons &= uint8_t(~uint8_t(reason));
+    // The system may end an app in the background without a word: what the player changed is written first.
+    if (paused && reason == PauseReason::Background && _settings->Unsaved()) _settings->Save();
     if (Paused() != was)
         for (auto& s : _systems) s->OnPause(Paused());
 }
