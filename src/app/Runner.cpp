@@ -153,6 +153,9 @@ int Run(const Options& o) {
             int width = 0, height = 0;
             window->Size(width, height);
             input->SetScreenSize(width, height);
+            // The system's bars and cut-outs, unless forced insets (tests, screenshots) stand in for them.
+            if (const std::optional<vec4> insets = window->TakeInsets(); insets && !o.insets)
+                input->SetScreenInsets(*insets);
             if (window->CloseRequested()) break;
             if (window->TakeContextLoss() && !RestoreGraphics(engine, *window)) return 1;
             // The engine pauses while the app is in the background, and frames stop with the clock meanwhile. A run
