@@ -91,6 +91,11 @@ int Run(const Options& o) {
     }
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
+#ifdef __ANDROID__
+    // The app's own storage: kept with the app and removed with it.
+    if (const char* storage = SDL_AndroidGetInternalStoragePath(); eo.settingsDir.empty() && storage)
+        eo.settingsDir = storage;
+#endif
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
     // The sinks before the engine, so that what it says while it starts (a corrupt settings file) is seen.
