@@ -18,6 +18,7 @@ void QuitPrompt::Reflect(TypeBuilder<QuitPrompt>& t) {
 
 void QuitPrompt::Start() {
     if (!_popup) engine().log().Error("QuitPrompt on '" + gameObject().Name() + "' has no popup");
+    if (auto* input = engine().Get<input::InputSystem>()) _firstFrame = input->Frame();
 }
 
 bool QuitPrompt::IsOpen() const { return _popup && _popup->ActiveSelf(); }
@@ -25,7 +26,7 @@ bool QuitPrompt::IsOpen() const { return _popup && _popup->ActiveSelf(); }
 void QuitPrompt::Update() {
     const bool wasOpen = std::exchange(_wasOpen, IsOpen());
     auto* input = engine().Get<input::InputSystem>();
-    if (wasOpen || _wasOpen || !input || !input->GetNavigation().Cancel()) return;
+    if (wasOpen || _wasOpen || !input || input->Frame() == _firstFrame || !input->GetNavigation().Cancel()) return;
     // Back that the focused control took (an open list) or that a cancel button answered is not the title's.
     auto* ui = engine().Get<ui::UiSystem>();
     if (ui::EventSystem* events = ui ? ui->CurrentEventSystem() : nullptr; events && events->CancelTaken()) return;

@@ -169,6 +169,7 @@ TEST(MenuScenes, BackByEscapeOrTheEastButtonReturnsToTheTitle) {
             m.Tap(device, key);
             m.world.Frames(2);
             EXPECT_EQ(m.Scene(), "MenuScene");
+            EXPECT_FALSE(m.world.AnyObject("QuitPopUp").ActiveSelf()) << "that Back was the page's";
         }
 }
 
