@@ -14,9 +14,10 @@ void Engine::TakeChangedTransforms(std::vector<Transform*>& out) {
 }
 
 namespace {
-std::vector<Engine*>& LiveEngines() {  // in the order they were made
-    static std::vector<Engine*> engines;
-    return engines;
+// In the order they were made. Never destroyed: an engine held in a static may outlive any static made after it.
+std::vector<Engine*>& LiveEngines() {
+    static auto* engines = new std::vector<Engine*>;
+    return *engines;
 }
 }  // namespace
 
