@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string>
 
-#include "HeadlessOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/BoxGeometry.h"
 #include "platform/nav/NavMeshAgent.h"
@@ -25,9 +24,21 @@ namespace {
 constexpr int kRays = 100;
 constexpr double kFrame = 1.0 / 60;
 
+// A bare headless engine rather than the benchmarks' world (support/WorldCore.h): this process is measured whole
+// against the peer's, so it links the physics and navigation alone, not the game.
+EngineOptions Headless() {
+    const std::string dir = (std::filesystem::temp_directory_path() / "ovelka-peer").string();
+    EngineOptions o;
+    o.assetDir = dir;
+    o.settingsDir = dir + "/settings";
+    o.probeUrl = "http://127.0.0.1:9/";
+    o.headless = true;
+    return o;
+}
+
 struct Room {
     ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions((std::filesystem::temp_directory_path() / "ovelka-peer").string())};
+    Engine engine{clock, Headless()};
     PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
     NavSystem& nav = engine.AddSystem(std::make_unique<NavSystem>(engine));
     CharacterController* player = nullptr;
