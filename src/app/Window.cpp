@@ -14,17 +14,23 @@
 namespace ovelka::app {
 
 std::unique_ptr<Window> Window::Open(const std::string& title, int width, int height, std::string& error) {
+    constexpr const char* kNoDisplay =
+        "no display to open the window on; run with --headless, or under a virtual display: xvfb-run -a ovelka ...";
+    // No display named and no driver asked for: said before SDL starts, whose drivers would print their own lines.
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (!asked && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+        error = kNoDisplay;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("SDL could not start its video: ") + SDL_GetError() + " (try --headless)";
         return nullptr;
     }
     // Without a display SDL falls back to a driver that draws nowhere; the window would run unseen.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        error = "no display to open the window on; run with --headless, or under a virtual display: xvfb-run -a "
-                "ovelka ...";
+        error = kNoDisplay;
         return nullptr;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

@@ -1,4 +1,4 @@
-// LoopbackOnly.c: preloaded into a run of the game by the loopback test. Every connect() or addressed send to
+// LoopbackOnly.c: preloaded into the loopback test, which runs the game in its own process. Every connect() or addressed send to
 // anything but 127.0.0.0/8 or ::1 is refused before a packet leaves, and the address is appended to the file that
 // OVELKA_CONTACTS names. Local sockets (Unix, netlink) pass. OVELKA_REFUSE_TOO names one more IPv4 address to treat as
 // outside (a loopback one), so the guard's own test needs no address that could leave the machine.
@@ -11,6 +11,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/socket.h>
+
+// Looked up by the test to know that the guard is in place.
+int ovelka_loopback_guard = 1;
 
 static int Loopback(const struct sockaddr* a) {
     if (!a) return 1;
