@@ -144,14 +144,16 @@ void DeveloperOverlay::FrameWindow(const RenderStats& stats, const RenderConfig&
     ImGui::Text("%zu lines, %zu triangles", draw.Lines().size(), draw.Triangles().size());
 }
 
-void DeveloperOverlay::PanelWindows(float top) {
+void DeveloperOverlay::PanelWindows(float left) {
+    float top = 10;
     for (DeveloperTools::Panel& panel : _tools.Panels()) {
-        ImGui::SetNextWindowPos(ImVec2(10, top), ImGuiCond_FirstUseEver);
-        ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
-        top += 200;
-        if (ImGui::Begin(panel.title.c_str())) {
+        ImGui::SetNextWindowPos(ImVec2(left, top), ImGuiCond_FirstUseEver);
+        top += 230;
+        if (ImGui::Begin(panel.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
             const DevPanel& text = *_tools.FillPanel(panel.title);
-            if (ImGui::BeginTable("rows", 2, ImGuiTableFlags_SizingStretchProp)) {
+            if (ImGui::BeginTable("rows", 2)) {
+                ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 110);
+                ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthFixed, 300);
                 for (const DevPanel::Row& row : text) {
                     ImGui::TableNextRow();
                     ImGui::TableNextColumn();
@@ -186,10 +188,11 @@ void DeveloperOverlay::Draw(const RenderTarget& target, const RenderStats& stats
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
     if (ImGui::Begin("Frame")) FrameWindow(stats, config);
     ImGui::End();
-    PanelWindows(float(target.height) * 0.6f);
+    PanelWindows(380);  // beside the Frame window
 
     ImGui::SetNextWindowPos(ImVec2(float(target.width) - 430, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, float(target.height) - 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);  // the world stays in view until it is opened
     if (ImGui::Begin("Scene")) {
         ImGui::Text("%s: %zu objects", _engine.scene().Name().c_str(), _engine.scene().Objects().size());
         for (GameObject* root : _engine.scene().Roots()) ObjectNode(*root);

@@ -39,7 +39,7 @@ public:
 
 private:
     void FrameWindow(const RenderStats& stats, const RenderConfig& config);
-    void PanelWindows(float top);
+    void PanelWindows(float left);
     void ObjectNode(GameObject& object);
 
     Engine& _engine;
