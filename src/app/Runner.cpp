@@ -91,6 +91,11 @@ int Run(const Options& o) {
     }
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
+#ifdef __ANDROID__
+    // The app's own storage: kept with the app and removed with it.
+    if (const char* storage = SDL_AndroidGetInternalStoragePath(); eo.settingsDir.empty() && storage)
+        eo.settingsDir = storage;
+#endif
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
     // The sinks before the engine, so that what it says while it starts (a corrupt settings file) is seen.
@@ -153,6 +158,9 @@ int Run(const Options& o) {
             int width = 0, height = 0;
             window->Size(width, height);
             input->SetScreenSize(width, height);
+            // The system's bars and cut-outs, unless forced insets (tests, screenshots) stand in for them.
+            if (const std::optional<vec4> insets = window->TakeInsets(); insets && !o.insets)
+                input->SetScreenInsets(*insets);
             if (window->CloseRequested()) break;
             if (window->TakeContextLoss() && !RestoreGraphics(engine, *window)) return 1;
             // The engine pauses while the app is in the background, and frames stop with the clock meanwhile. A run

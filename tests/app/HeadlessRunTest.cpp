@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "platform/render/RenderConfig.h"
 
 using namespace ovelka::app;
 
@@ -52,6 +53,26 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& pa
     for (std::string line; std::getline(in, line);)
         if (line.find(part) != std::string::npos) out.push_back(line);
     return out;
+}
+
+// A run that leaves all it can behind: a stored quality, the game paused by its menu, the app in the background.
+TEST(HeadlessRun, ASecondRunInTheSameProcessStartsCleanAfterOneThatEndedPausedInTheBackground) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_EQ(ovelka::app::Run(Headless(dir + "clean-a.log")), 0);
+
+    Options dirty = Headless(dir + "dirty.log");
+    dirty.settingsDir = dir + "ovelka-dirty-settings";
+    std::filesystem::create_directories(dirty.settingsDir);
+    Write(dirty.settingsDir + "/settings.json", R"({"ints": {"GraphicsQuality": 2, "InvertLook": 1}})");
+    dirty.script = dir + "dirty-script.txt";
+    Write(dirty.script, "0.2 key down escape\n0.25 key up escape\n1 app background\n");
+    ASSERT_EQ(ovelka::app::Run(dirty), 0);
+    ASSERT_EQ(LinesWith(Slurp(dirty.logFile), "Game paused").size(), 1u) << "the run got as far as its pause";
+    ASSERT_EQ(ovelka::render::DefaultRenderConfig()->name, "High");
+
+    ASSERT_EQ(ovelka::app::Run(Headless(dir + "clean-b.log")), 0);
+    EXPECT_EQ(Slurp(dir + "clean-b.log"), Slurp(dir + "clean-a.log")) << "the camera moves as in the first clean run";
+    EXPECT_EQ(ovelka::render::DefaultRenderConfig()->name, "Startup") << "the quality was the other run's";
 }
 
 TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {

@@ -14,9 +14,10 @@ void Engine::TakeChangedTransforms(std::vector<Transform*>& out) {
 }
 
 namespace {
-std::vector<Engine*>& LiveEngines() {  // in the order they were made
-    static std::vector<Engine*> engines;
-    return engines;
+// In the order they were made. Never destroyed: an engine held in a static may outlive any static made after it.
+std::vector<Engine*>& LiveEngines() {
+    static auto* engines = new std::vector<Engine*>;
+    return *engines;
 }
 }  // namespace
 
@@ -92,6 +93,8 @@ void Engine::SetPaused(PauseReason reason, bool paused) {
     const bool was = Paused();
     if (paused) _pauseReasons |= uint8_t(reason);
     else _pauseReasons &= uint8_t(~uint8_t(reason));
+    // The system may end an app in the background without a word: what the player changed is written first.
+    if (paused && reason == PauseReason::Background && _settings->Unsaved()) _settings->Save();
     if (Paused() != was)
         for (auto& s : _systems) s->OnPause(Paused());
 }

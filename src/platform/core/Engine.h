@@ -96,7 +96,7 @@ public:
     // While any reason holds, a frame takes input, switches scenes, runs first frames and the paused-frame hooks,
     // and presents;
     // game time, real time (and the real-time waits on it), physics and every-frame hooks stand still. Each system
-    // hears when the engine starts or stops being paused.
+    // hears when the engine starts or stops being paused. Going to the background saves the settings if they changed.
     void SetPaused(PauseReason reason, bool paused);
     bool Paused() const { return _pauseReasons != 0; }
     bool PausedFor(PauseReason reason) const { return (_pauseReasons & uint8_t(reason)) != 0; }
