@@ -148,8 +148,20 @@ int Run(const Options& o) {
     else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
 
+    // Frame statistics: made before the first frame, printed whichever way the frames end.
+    std::unique_ptr<FrameStats> stats;
+    if (o.stats) {
+        stats = std::make_unique<FrameStats>();
+        engine.SetFrameStats(stats.get());
+    }
+    const auto finish = [&stats](int code) {
+        if (stats) std::fputs(stats->Summary().c_str(), stdout);
+        return code;
+    };
+
     bool inBackground = false, screenMayDim = false;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (stats) stats->BeginFrame();
         if (manualTime) manualClock.Advance(1.0 / o.fps);
         if (window) {
             SDL_Event e;
@@ -176,6 +188,7 @@ int Run(const Options& o) {
                 continue;
             }
         }
+        if (stats) stats->EndPhase(FramePhase::Events);
         engine.Frame();
         // The screen stays on during play and may dim and lock while the game is paused.
         if (window && engine.Paused() != screenMayDim) {
@@ -192,12 +205,16 @@ int Run(const Options& o) {
         watch.Poll(engine);
         if (manualTime && network) network->Wait(kNetworkWaitMs);
         if (window) {
-            if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;
+            if (!o.screenshot.empty() && frame + 1 == frameLimit) return finish(WriteScreenshot(*window, o.screenshot) ? 0 : 1);
             window->SwapBuffers();
+        }
+        if (stats) {
+            stats->EndPhase(FramePhase::Swap);
+            stats->EndFrame();
         }
         if (engine.QuitRequested()) break;
     }
-    return 0;
+    return finish(0);
 }
 
 }  // namespace ovelka::app

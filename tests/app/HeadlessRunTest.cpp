@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -161,3 +162,35 @@ TEST(HeadlessRun, AnUnknownSceneFailsTheRun) {
 }
 
 }  // namespace
+
+TEST(HeadlessRun, StatsPrintTheFrameTimesAndPhasesAtExitAndOnlyWhenAskedFor) {
+    Options o = Headless(::testing::TempDir() + "stats.log");
+    o.scene = "Sandbox";
+    o.seconds.reset();
+    o.frames = 30;
+    o.watches.clear();
+    for (bool stats : {true, false}) {
+        o.stats = stats;
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(ovelka::app::Run(o), 0);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (!stats) {
+            EXPECT_EQ(out.find("frame statistics"), std::string::npos) << out;
+            continue;
+        }
+        double mean = 0, p95 = 0, p99 = 0, worst = 0;
+        const size_t at = out.find("ovelka: frame statistics, 30 frames\n");
+        ASSERT_NE(at, std::string::npos) << out;
+        ASSERT_EQ(std::sscanf(out.c_str() + out.find("  frame time ms:"),
+                              "  frame time ms: mean %lf, 95th percentile %lf, 99th percentile %lf, worst %lf", &mean,
+                              &p95, &p99, &worst),
+                  4)
+            << out;
+        EXPECT_GT(mean, 0);
+        EXPECT_LE(p95, p99);
+        EXPECT_LE(p99, worst);
+        EXPECT_LE(mean, worst);
+        for (const char* phase : {"events", "input", "physics", "update", "late update", "present", "swap"})
+            EXPECT_NE(out.find(std::string(" ") + phase + " "), std::string::npos) << phase;
+    }
+}

@@ -54,6 +54,7 @@ void Engine::Frame() {
     _time.BeginFrame(_clock.NowSeconds(), Paused());
     // 1. Input: device events, touch phases, action notifications.
     for (auto& s : _systems) s->Input();
+    if (_stats) _stats->EndPhase(FramePhase::Input);
     // 2. Scene switch, if a load was requested during the last frame.
     _scenes.SwitchIfRequested();
     if (Paused()) {
@@ -61,19 +62,23 @@ void Engine::Frame() {
         // frame; then only the paused-frame hooks run before the present.
         _scene->RunStarts();
         _scene->RunPausedUpdate();
+        if (_stats) _stats->EndPhase(FramePhase::Update);
         for (auto& s : _systems) s->Present();
         _scene->DestroyDue(_time.GameTime());
+        if (_stats) _stats->EndPhase(FramePhase::Present);
         return;
     }
     _debugDraw.Clear();
     // 3. Real-time sequences that are due.
     _realtime.ResumeDue(_time.RealTime());
+    if (_stats) _stats->EndPhase(FramePhase::Update);
     // 4. Fixed steps for the elapsed game time: physics-step hooks, then the physics step and its callbacks.
     while (_time.NextFixedStep()) {
         _scene->RunFixedUpdate();
         for (auto& s : _systems) s->FixedStep(_time.FixedDelta());
     }
     _time.EndFixedSteps();
+    if (_stats) _stats->EndPhase(FramePhase::Physics);
     // 5. First frames.
     _scene->RunStarts();
     // 6. Every-frame hooks, game-time sequences, tweens, navigation agents and animators.
@@ -81,12 +86,15 @@ void Engine::Frame() {
     _game.ResumeDue(_time.GameTime());
     for (auto& s : _systems) s->AfterUpdate(_time.DeltaTime());
     for (auto& s : _systems) s->Animate(_time.DeltaTime());
+    if (_stats) _stats->EndPhase(FramePhase::Update);
     // 7. After-frame hooks.
     _scene->RunLateUpdate();
     for (auto& s : _systems) s->AfterLateUpdate();
+    if (_stats) _stats->EndPhase(FramePhase::LateUpdate);
     // 8. Audio positions and rendering, then the end-of-frame destruction.
     for (auto& s : _systems) s->Present();
     _scene->DestroyDue(_time.GameTime());
+    if (_stats) _stats->EndPhase(FramePhase::Present);
 }
 
 void Engine::SetPaused(PauseReason reason, bool paused) {

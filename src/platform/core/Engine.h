@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "DebugDraw.h"
+#include "FrameStats.h"
 #include "Log.h"
 #include "Random.h"
 #include "Scene.h"
@@ -106,6 +107,9 @@ public:
 
     void NotifySceneUnloaded();
 
+    // Where each frame's phases are timed (--stats); null: not timed. The caller begins and ends the frames.
+    void SetFrameStats(FrameStats* stats) { _stats = stats; }
+
 private:
     friend class Transform;
     Clock& _clock;
@@ -121,6 +125,7 @@ private:
     std::vector<std::pair<std::type_index, System*>> _systemsByType;
     SceneManager _scenes;
     std::unique_ptr<Scene> _scene;
+    FrameStats* _stats = nullptr;
     bool _quit = false;
     uint8_t _pauseReasons = 0;  // bits of PauseReason
 };
