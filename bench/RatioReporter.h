@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Paired.h"
+#include "support/WorldCore.h"
 
 namespace ovelka::bench {
 
@@ -27,6 +28,7 @@ public:
 };
 
 inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+    test::KeepLogs(false);  // the worlds measured write their log nowhere, as a bare engine does
     bool table = true, instructions = false;
     std::vector<char*> rest;
     for (int i = 0; i < argc; ++i) {

@@ -30,6 +30,16 @@ const std::string& ScratchDir() {
     return dir;
 }
 
+namespace {
+bool& KeepLogsFlag() {
+    static bool keep = true;
+    return keep;
+}
+}  // namespace
+
+bool KeepsLogs() { return KeepLogsFlag(); }
+void KeepLogs(bool keep) { KeepLogsFlag() = keep; }
+
 WorldCore::WorldCore(WorldOptions options) : _options(std::move(options)) {
     app::RegisterAllTypes();
     app::Options o;
@@ -44,7 +54,7 @@ WorldCore::WorldCore(WorldOptions options) : _options(std::move(options)) {
     eo.settingsDir = o.settingsDir;
     eo.probeUrl = o.probeUrl;
     eo.headless = true;
-    eo.logSinks = {_log};  // from the start: what the engine says while it starts is checked too
+    if (_options.keepLog) eo.logSinks = {_log};  // from the start: what the engine says while it starts is checked too
     _engine = std::make_unique<Engine>(_clock, eo);
     unsigned services = _options.services;
     if (_options.windowInput && (services & app::service::Input)) {

@@ -32,6 +32,11 @@ namespace ovelka::test {
 // and removed at exit.
 const std::string& ScratchDir();
 
+// Whether a world keeps its log in memory when its options do not say: yes, but in the benchmarks, whose main
+// (bench::RunWithRatios) says no, so that a frame that logs costs what it costs a bare engine with no log sink.
+bool KeepsLogs();
+void KeepLogs(bool keep);
+
 struct WorldOptions {
     double fps = 60;                         // [Limit: > 0] [Units: frames per second] of Frames and Seconds
     uint64_t seed = 1;
@@ -41,6 +46,7 @@ struct WorldOptions {
     // Loopback audio with these options in place of the app's (to keep the render, or four channels).
     std::optional<AudioOptions> audio = std::nullopt;
     bool strictLog = true;                   // World: fail on unexpected warnings and errors at the end
+    bool keepLog = KeepsLogs();              // the log in memory (LogLines, LogProblems); off, it is written nowhere
 };
 
 // Thrown by the look-ups when an object or component is not there, after Fail with the same message.
