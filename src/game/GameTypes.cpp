@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "DeviceText.h"
 #include "EndingSequence.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes() {
     r.Register<SceneLoader>("SceneLoader");
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
+    r.Register<DeviceText>("DeviceText");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
     r.Register<EndingSequence>("EndingSequence");
     r.Register<DriftingLight>("DriftingLight");

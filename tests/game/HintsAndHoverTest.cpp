@@ -98,3 +98,50 @@ TEST(ScaleUpOnHover, GrowsUnderThePointerAndReturnsOnAllAxes) {
     w.Seconds(0.35);
     EXPECT_LT(glm::distance(t.LocalScale(), vec3(1)), 1e-5f) << "every axis takes the x axis' first scale";
 }
+
+// A control tip names the keys, the buttons or the on-screen controls of whatever the player touched last, also when
+// it was hidden meanwhile; a pad's stick resting off centre or a mouse that does not move changes nothing.
+TEST(DeviceText, NamesTheControlsOfTheDeviceUsedLast) {
+    World w;
+    ASSERT_TRUE(w.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Tip", "components": [{"type": "RectTransform"}, {"type": "Text", "text": ""},
+            {"type": "DeviceText", "_keysAndMouse": "press E", "_gamepad": "press A", "_touch": "tap USE"}]}]})"));
+    w.Frames(1);
+    auto& text = w.Get<ui::Text>("Canvas/Tip");
+    EXPECT_EQ(text.GetText(), "press E") << "the keys before anything was used";
+    struct Step {
+        const char* input;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"pad 0 added", "press E"},  // plugged in is not used
+        {"pad 0 axis leftX 0.2", "press E"},
+        {"pad 0 down buttonSouth", "press A"},
+        {"touch 0 began 900 500", "tap USE"},
+        {"touch 0 ended 900 500", "tap USE"},
+        {"pad 0 axis rightY 0.9", "press A"},
+        {"mouse move 0 0", "press A"},
+        {"mouse down left", "press E"},
+        {"touch 1 began 900 500", "tap USE"},
+        {"key down e", "press E"},
+    };
+    for (const Step& s : steps) {
+        w.Input(s.input);
+        w.Frames(1);
+        EXPECT_EQ(text.GetText(), s.shown) << "after " << s.input;
+    }
+    GameObject& tip = w.Object("Canvas/Tip");
+    tip.SetActive(false);
+    w.Input("pad 0 up buttonSouth");
+    w.Input("pad 0 down buttonSouth");
+    w.Frames(1);
+    tip.SetActive(true);
+    EXPECT_EQ(text.GetText(), "press A") << "shown again in the words of the device used while it was away";
+}
+
+TEST(DeviceText, WithoutATextOnItsObjectItSaysSo) {
+    World w;
+    w.ExpectLog(LogLevel::Error, "DeviceText on 'Tip' needs a Text on its object");
+    ASSERT_TRUE(w.Load(R"({"name": "Tip", "components": [{"type": "DeviceText", "_touch": "tap USE"}]})"));
+    w.Frames(1);
+}
