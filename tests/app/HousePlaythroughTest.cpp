@@ -98,11 +98,12 @@ TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredi
                              "Ovelka/Ovelka.currentState", "Study Door/Door._isLocked", "Planks/GameObject.active",
                              "Double Door/DoubleDoor._isInteractable", "FlowCanvas/BlackPanel/GameObject.active",
                              "Magic Circle/MagicCircle._placedItemCount", "FlowCanvas/EndingPanel/Card/GameObject.active",
-                             "Player/Transform.position", "Ovelka/Transform.position", "HUD/Control Tip 2/Text.text"});
+                             "Player/Transform.position", "Ovelka/Transform.position", "HUD/Control Tip 2/Text.text", "HUD/Tip 0/GameObject.active"});
     EXPECT_EQ(Missing(lines, {
                   "[watch] Menu/Title/Text.text = OVELKA",
                   "[watch] Car/GameObject.active = true",
                   "[watch] Ovelka/Ovelka.currentState = Idle",                     // in the house
+                  "[watch] HUD/Tip 0/GameObject.active = true",                    // the first mission line
                   "Audio one-shot audio/effects/DoorHorrorOpen.ogg",                 // the front door
                   "Audio one-shot audio/effects/JumpScare_0.ogg",                    // the body drops
                   "Audio one-shot audio/effects/AlmirahMetalOpen_0.ogg on 'Drawer 1'",

@@ -2,6 +2,8 @@
 // pointer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "game/MissionUITrigger.h"
 #include "game/ScaleUpOnHover.h"
 #include "platform/ui/Text.h"
@@ -78,6 +80,28 @@ TEST(MissionUITrigger, StaysWithoutHideOnExitAndIgnoresOtherObjects) {
     h.world.Seconds(1.5);
     EXPECT_TRUE(h.Text().ActiveSelf());
     EXPECT_NEAR(h.Opacity(), 0.3f, 1e-5f);
+}
+
+// A game scene loaded from a menu with the player standing in a hint's volume (the house's first mission line): the
+// physics step of the switch's frame meets the player before the trigger's first frame, and the hint still shows.
+TEST(MissionUITrigger, APlayerWhoStartsInsideAfterASceneSwitchSeesTheHint) {
+    std::string objects = HintScene("");
+    const std::string away = R"("name": "Player", "position": [10, 0, 0])";
+    objects.replace(objects.find(away), away.size(), R"("name": "Player", "position": [0, 0, 0])");
+    const std::string path = testing::TempDir() + "/hint-scene.json";
+    FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_TRUE(f);
+    std::fputs(("{\"objects\": [" + objects + "]}").c_str(), f);
+    std::fclose(f);
+    World w;
+    ASSERT_TRUE(w.Load(R"({"name": "Menu"})"));
+    w.Frames(2);
+    w.engine().scenes().LoadSceneFile(path);
+    w.Seconds(1.2);
+    GameObject& hint = w.AnyObject("Hint");
+    EXPECT_TRUE(hint.ActiveSelf());
+    EXPECT_NEAR(hint.GetComponent<ui::Text>()->Opacity(), 0.3f, 1e-5f);
+    std::remove(path.c_str());
 }
 
 TEST(ScaleUpOnHover, GrowsUnderThePointerAndReturnsOnAllAxes) {
