@@ -89,10 +89,13 @@ public:
     // round, so that a mouse or a stick pushed up looks up where a finger moved up looks down.
     void SetStickLookSpeed(float pixelsPerSecond) { _stickLookSpeed = pixelsPerSecond; }
     float StickLookSpeed() const { return _stickLookSpeed; }
-    // The player's look gain: scales that motion (the locked mouse's and the right stick's) by sensitivity, with y
-    // turned round when inverted. [Limit: > 0] sensitivity.
+    // The player's look gain: scales that motion (the locked mouse's and the right stick's) and a finger's look
+    // (LookDelta) by sensitivity, with y turned round when inverted. [Limit: > 0] sensitivity.
     void SetLookGain(float sensitivity, bool invertY) { _lookGain = {sensitivity, invertY ? -sensitivity : sensitivity}; }
     vec2 LookGain() const { return _lookGain; }
+    // A touch's movement of the frame as look input: a finger's (or the simulated mouse finger's) times the look
+    // gain; the look touch's has it already.
+    vec2 LookDelta(const Touch& t) const { return t.source == TouchSource::Look ? t.delta : t.delta * _lookGain; }
 
     // Where the UI control at an object path sits on the screen (its centre), for the script's "press" step.
     using ControlLocator = std::function<std::optional<vec2>(std::string_view path)>;

@@ -19,6 +19,8 @@ using namespace physics;
 
 namespace {
 
+constexpr int kContactPool = 512;  // contact manifolds, and pair algorithms, kept ready in the world's pools
+
 bool Finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Wakes the dynamic bodies whose bounds a query box touches.
@@ -64,7 +66,11 @@ struct PhysicsWorld::Drawer final : btIDebugDraw {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for a house's contacts: its few moving bodies and what they touch. Past them, Bullet takes the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
