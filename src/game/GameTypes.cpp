@@ -2,6 +2,7 @@
 
 #include "DeviceText.h"
 #include "EndingSequence.h"
+#include "FreePointer.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
 #include "MenuBackdrop.h"
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
     r.Register<DeviceText>("DeviceText");
+    r.Register<FreePointer>("FreePointer");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
     r.Register<EndingSequence>("EndingSequence");
     r.Register<DriftingLight>("DriftingLight");

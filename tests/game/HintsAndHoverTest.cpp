@@ -6,6 +6,7 @@
 
 #include "game/MissionUITrigger.h"
 #include "game/ScaleUpOnHover.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/Text.h"
 #include "support/World.h"
 
@@ -168,4 +169,23 @@ TEST(DeviceText, WithoutATextOnItsObjectItSaysSo) {
     w.ExpectLog(LogLevel::Error, "DeviceText on 'Tip' needs a Text on its object");
     ASSERT_TRUE(w.Load(R"({"name": "Tip", "components": [{"type": "DeviceText", "_touch": "tap USE"}]})"));
     w.Frames(1);
+}
+
+// A panel that wants a click during play frees a locked pointer while it is shown and locks it again when it hides;
+// without a lock it leaves the pointer alone.
+TEST(FreePointer, APanelShownFreesTheLockedPointerAndGivesItBackWhenItHides) {
+    World w;
+    ASSERT_TRUE(w.Load(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "GameOverPanel", "active": false, "components": [{"type": "RectTransform"}, {"type": "FreePointer"}]}]})"));
+    auto& input = w.Service<input::InputSystem>();
+    GameObject& panel = w.AnyObject("GameOverPanel");
+    for (input::PointerLock before : {input::PointerLock::Locked, input::PointerLock::None}) {
+        input.SetPointerLock(before);
+        panel.SetActive(true);
+        w.Frames(1);
+        EXPECT_EQ(input.GetPointerLock(), input::PointerLock::None) << "shown";
+        panel.SetActive(false);
+        w.Frames(1);
+        EXPECT_EQ(input.GetPointerLock(), before) << "hidden again";
+    }
 }

@@ -130,7 +130,7 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
 }
 
 // Up means up for the mouse and the stick; only a finger dragged up pitches the view down. The pause menu's inverted
-// look turns the mouse and the stick round, never the finger.
+// look turns each of them round.
 TEST_F(Look, EachDeviceMovedUpPitchesTheWayItsPlayerExpects) {
     enum class Device { Finger, Mouse, Stick };
     struct Case {
@@ -140,7 +140,7 @@ TEST_F(Look, EachDeviceMovedUpPitchesTheWayItsPlayerExpects) {
         int sign;  // of the pitch: + down, - up
     };
     const Case cases[] = {
-        {"finger", Device::Finger, false, 1}, {"finger, inverted look", Device::Finger, true, 1},
+        {"finger", Device::Finger, false, 1}, {"finger, inverted look", Device::Finger, true, -1},
         {"mouse", Device::Mouse, false, -1},  {"mouse, inverted look", Device::Mouse, true, 1},
         {"stick", Device::Stick, false, -1},  {"stick, inverted look", Device::Stick, true, 1},
     };

@@ -548,7 +548,7 @@ def interface():
         {"name": "BlackPanel", "id": "black", "active": False, "components": [rect(*FULL),
                                                                              {"type": "Image", "color": [0, 0, 0, 1]}]},
         {"name": "GameOverPanel", "id": "gameover", "active": False,
-         "components": [rect(*FULL), {"type": "Image", "color": [0.02, 0.0, 0.0, 0.88]}],
+         "components": [rect(*FULL), {"type": "Image", "color": [0.02, 0.0, 0.0, 0.88]}, {"type": "FreePointer"}],
          "children": [text("Title", ([0, 0.5], [1, 0.5], [0, 170], [0, 220]), "OVELKA FOUND YOU", 120, RED),
                       text("Subtitle", ([0, 0.5], [1, 0.5], [0, 20], [-200, 80]), "No lives left. The house keeps you.",
                            48, CREAM),
@@ -559,7 +559,7 @@ def interface():
          "children": [text("Card", ([0, 0.5], [1, 0.5], [0, 0], [-200, 160]), "The ritual is done. Ovelka is at rest.",
                            64, CREAM, oid="ending-card")]},
         {"name": "NoConnectionPopUp", "id": "popup", "active": False,
-         "components": [rect(*FULL), {"type": "Image", "color": [0, 0, 0, 0.8]},
+         "components": [rect(*FULL), {"type": "Image", "color": [0, 0, 0, 0.8]}, {"type": "FreePointer"},
                         {"type": "NoConnectionPopUp", "retryButton": ref("retry"), "quitButton": ref("quit"),
                          "noConnectionText": ref("popup-text")}],
          "children": [{"name": "Card", "components": [
