@@ -27,6 +27,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
                 "ovelka ...";
         return nullptr;
     }
+    // A phone turns the game between its two landscape orientations, never to portrait.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -110,6 +110,13 @@ public:
     // screen on a phone and the keyboard elsewhere.
     DeviceKind LastDevice() const { return _lastDevice; }
 
+    // Sees every device event before the devices do (the developer tools' keys and fly camera): true takes the
+    // event, and nothing of the game sees it. One filter at a time; an empty one removes it.
+    using EventFilter = std::function<bool(const InputEvent&)>;
+    void SetEventFilter(EventFilter filter) { _filter = std::move(filter); }
+    // Every key, button and finger reads as released from now on, and the actions hear the release at once.
+    void ReleaseAll();
+
     // Called with the device of every event that actuates a control, before the actions see it.
     int AddDeviceListener(std::function<void(DeviceKind)> listener);
     void RemoveDeviceListener(int handle);
@@ -150,6 +157,7 @@ private:
     };
     std::vector<PressFinger> _pressFingers;  // per press of the script
     ControlLocator _locator;
+    EventFilter _filter;
     std::vector<std::pair<std::string, ServiceDriver>> _drivers;
     PointerLock _pointerLock = PointerLock::None;
     std::set<std::string> _reportedActionErrors;
