@@ -205,7 +205,8 @@ int Run(const Options& o) {
         watch.Poll(engine);
         if (manualTime && network) network->Wait(kNetworkWaitMs);
         if (window) {
-            if (!o.screenshot.empty() && frame + 1 == frameLimit) return finish(WriteScreenshot(*window, o.screenshot) ? 0 : 1);
+            if (!o.screenshot.empty() && frame + 1 == frameLimit)
+                return finish(WriteScreenshot(*window, o.screenshot) ? 0 : 1);
             window->SwapBuffers();
         }
         if (stats) {
