@@ -105,6 +105,8 @@ public:
     bool QuitRequested() const { return _quit; }
 
     void NotifySceneUnloaded();
+    // Every service prepares the assets a scene file just read refers to (System::PrepareAssets).
+    void PrepareAssets(std::span<const std::string> paths);
 
 private:
     friend class Transform;
