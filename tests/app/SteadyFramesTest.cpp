@@ -75,7 +75,6 @@ TEST(SteadyHouse, TheGhostPatrollingAllocatesNothingPerFrame) {
     auto probe = std::make_unique<LocalServer>();
     World world({.audio = TestLoopback(), .probeUrl = probe->Url()});
     ASSERT_TRUE(world.LoadFile("scenes/ExperimentScene.json"));
-    const size_t decoded = world.Service<AudioSystem>().Clips().Loaded();  // every clip the scene can play
     world.Frames(1);
     world.Get<MovementController>("Player").TogglePlayerState(vec3(-5.0f, 0.05f, 9.55f), false, 180);
     Ovelka& ghost = world.Get<Ovelka>("Ovelka");
@@ -83,6 +82,9 @@ TEST(SteadyHouse, TheGhostPatrollingAllocatesNothingPerFrame) {
     world.Seconds(10);  // out on the ring
     probe.reset();      // it has answered; its thread would be counted too
     ASSERT_EQ(ghost.CurrentState(), Ovelka::State::Patrol);
+    AudioSystem& audio = world.Service<AudioSystem>();
+    ASSERT_EQ(audio.ClipsToPrepare(), 0u);
+    const size_t decoded = audio.Clips().Loaded();  // every clip the scene can play
     const size_t played = world.Plays().size();
     const vec3 from = world.Object("Ovelka").transform().Position();
     const long before = Allocations();
@@ -92,7 +94,7 @@ TEST(SteadyHouse, TheGhostPatrollingAllocatesNothingPerFrame) {
     EXPECT_EQ(ghost.CurrentState(), Ovelka::State::Patrol);
     EXPECT_GT(glm::length(world.Object("Ovelka").transform().Position() - from), 1.0f) << "she walked";
     EXPECT_GT(world.Plays().size(), played) << "something sounded";
-    EXPECT_EQ(world.Service<AudioSystem>().Clips().Loaded(), decoded) << "no clip decoded while playing";
+    EXPECT_EQ(audio.Clips().Loaded(), decoded) << "no clip decoded while playing";
 }
 
 // The headless run's info line for every play, written to a file as the runner writes its log: the same lines,

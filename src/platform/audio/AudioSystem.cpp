@@ -278,7 +278,18 @@ void AudioSystem::Prepare(const AudioSource& s) {
 void AudioSystem::PrepareAssets(std::span<const std::string> paths) {
     if (!_device) return;
     for (const std::string& path : paths)
-        if (IsClipPath(path)) PrepareClip(path);
+        if (IsClipPath(path)) _toPrepare.push_back(path);
+    _queuedAtFrame = _engine.time().FrameCount();
+}
+
+void AudioSystem::PrepareNext() {
+    // Not in the frame that read the scene, which has its load to carry.
+    if (_nextToPrepare == _toPrepare.size() || _engine.time().FrameCount() == _queuedAtFrame) return;
+    PrepareClip(_toPrepare[_nextToPrepare++]);
+    if (_nextToPrepare == _toPrepare.size()) {
+        _toPrepare.clear();
+        _nextToPrepare = 0;
+    }
 }
 
 void AudioSystem::Record(PlayKind kind, const AudioSource& s, std::string_view clip, float volume) {
@@ -320,6 +331,7 @@ void AudioSystem::SetMasterVolume(float volume) { _masterVolume = std::clamp(vol
 
 void AudioSystem::Present() {
     if (!_device) return;
+    PrepareNext();
     if (!_device->IsLoopback() && !_lostReported && !_device->Connected()) {
         _engine.log().Error("The audio device '" + _device->Name() + "' is lost: the game goes on without sound");
         _lostReported = true;

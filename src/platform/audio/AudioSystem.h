@@ -43,8 +43,11 @@ public:
     ~AudioSystem() override;
 
     void Present() override;
-    // Decodes every clip (.ogg, .wav) of a scene file just read, so that no clip is decoded while playing.
+    // Every clip (.ogg, .wav) of a scene file just read is decoded (and given voices) in the frames after the load,
+    // one a frame, so that neither the load nor a play later has to: a clip played before its turn is decoded then.
     void PrepareAssets(std::span<const std::string> paths) override;
+    // Clips of the scenes read that are still to be prepared.
+    size_t ClipsToPrepare() const { return _toPrepare.size() - _nextToPrepare; }
     // The engine's pause stops the mix: the sound card's is paused, the loopback device renders nothing while real
     // time stands still. Every source stays where it was and goes on from there.
     void OnPause(bool paused) override;
@@ -102,8 +105,9 @@ private:
     void Configure(const Voice& v) const;
     void Place(const Voice& v) const;
     bool Resume(AudioSource& s);  // resumes its paused voices; false when none was paused
-    // Decodes the clip, keeps its path and gives it a voice, before its first play.
+    // Decodes the clip, keeps its path and gives it voices, before its first play.
     void PrepareClip(const std::string& path);
+    void PrepareNext();  // the next clip of _toPrepare, at the present step
     // The same for the source's clip, and keeps its object's name.
     void Prepare(const AudioSource& s);
     // The system's own copy of a name or path, made at its first sight.
@@ -132,6 +136,9 @@ private:
     };
     std::unordered_set<std::string, TextHash, std::equal_to<>> _kept;  // of Keep: the play log's names
     ovelka::PlayLog _playLog;
+    std::vector<std::string> _toPrepare;  // of PrepareAssets, in order; from _nextToPrepare on still to do
+    size_t _nextToPrepare = 0;
+    uint64_t _queuedAtFrame = 0;
     std::vector<float> _render, _scratch;
     int64_t _renderedFrames = 0;
     WavWriter _wav;
