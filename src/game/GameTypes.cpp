@@ -7,6 +7,7 @@
 #include "MissionUITrigger.h"
 #include "PauseMenu.h"
 #include "PlayerSettings.h"
+#include "QuitPrompt.h"
 #include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
 #include "ScrollingText.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
     r.Register<ScrollingText>("ScrollingText");
     r.Register<PauseMenu>("PauseMenu");
     r.Register<PlayerSettings>("PlayerSettings");
+    r.Register<QuitPrompt>("QuitPrompt");
 }
 
 }  // namespace ovelka

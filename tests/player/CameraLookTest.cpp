@@ -94,9 +94,13 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
         vec2 step;         // pixels per frame
         int frames;
         float yaw, pitch;
+        float gain = 1;  // the player's look sensitivity, with y inverted when negative
     };
     const Case cases[] = {
         {"", {60, 60}, 3, 3, 3},
+        {"", {60, 60}, 3, 4.5f, 4.5f, 1.5f},
+        {"", {60, 60}, 3, 1.5f, -1.5f, -0.5f},
+        {R"(, "m_InvertY": true)", {60, 60}, 3, 3, 3, -1},  // the two inversions undo each other
         {R"(, "m_Sensitivity": [2, 0.5])", {60, 60}, 3, 6, 1.5f},
         {R"(, "m_InvertX": true, "m_InvertY": true)", {60, 60}, 3, -3, -3},
         {"", {0, 600}, 12, 0, 90},     // 120 degrees down, stopped at the default limit
@@ -106,10 +110,12 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
         {R"(, "m_BottomClamp": 10)", {0, 600}, 6, 0, 60},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.look + " " + std::to_string(c.step.x) + ", " + std::to_string(c.step.y));
+        SCOPED_TRACE(c.look + " " + std::to_string(c.step.x) + ", " + std::to_string(c.step.y) + " gain " +
+                     std::to_string(c.gain));
         world.scene().UnloadAllButSurvivors();
         _at.clear();
         Load({.look = c.look});
+        input->SetLookGain(std::abs(c.gain), c.gain < 0);
         Down(0);
         world.Frames();
         for (int i = 0; i < c.frames; ++i) {

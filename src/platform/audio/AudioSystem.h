@@ -36,7 +36,7 @@ struct AudioOptions {
 
 class AudioSystem : public System {
 public:
-    static constexpr int MaxVoices = 192;         // playing clips and one-shots at once, all sources together
+    static constexpr int MaxVoices = 64;          // playing clips and one-shots at once, all sources together
     static constexpr float MaxVolumeScale = 2;    // a one-shot may be up to twice the source's volume
 
     AudioSystem(Engine& engine, AudioOptions options);

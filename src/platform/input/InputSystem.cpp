@@ -100,6 +100,7 @@ void InputSystem::Input() {
     // Events queued while these apply (by a callback) wait for the next frame.
     _applying.swap(_queue);
     for (const InputEvent& e : _applying) {
+        if (_filter && _filter(e)) continue;
         Apply(e);
         _navigation.OnEvent(e);
         if (e.Discrete() && !_engine.Paused()) UpdateActionSets();
@@ -112,9 +113,12 @@ void InputSystem::Input() {
 }
 
 void InputSystem::OnPause(bool paused) {
-    if (!paused) return;
     // Nothing stays held through a pause: a key or finger whose release is lost meanwhile (the app in the
     // background) reads as up on return, and the actions hear the release now.
+    if (paused) ReleaseAll();
+}
+
+void InputSystem::ReleaseAll() {
     _devices.keyboard.down.fill(false);
     _devices.mouse.buttons.fill(false);
     for (const GamepadState& pad : _devices.Gamepads()) {
