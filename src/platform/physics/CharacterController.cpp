@@ -283,7 +283,7 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     if (const float big = std::max({size.x, size.y, size.z}); big > kMaxMove) displacement *= kMaxMove / big;
     if (const float length = glm::length(displacement); length > kMaxMove) displacement *= kMaxMove / length;
     const bool straightDown = displacement.x == 0 && displacement.z == 0 && displacement.y <= 0;
-    if (straightDown && _resting && _restingAt == _world->_changes) {
+    if (straightDown && _resting) {
         _velocity = vec3(0);
         _moved = true;
         for (int i = 0; i < _restTouchCount; ++i)
@@ -315,8 +315,8 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     _moved = true;
     for (int i = 0; i < pass.hitCount; ++i)
         _world->RecordHit(*this, *pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal);
-    _resting = straightDown && pass.landed && glm::length(moved) < kMinMove;
-    _restingAt = _world->_changes;
+    _resting = false;
+    if (straightDown && pass.landed && glm::length(moved) < kMinMove) _world->Rest(*this);
     _restTouchCount = pass.hitCount;
     for (int i = 0; i < pass.hitCount; ++i)
         _restTouches[i] = {pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal};

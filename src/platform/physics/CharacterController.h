@@ -40,9 +40,15 @@ public:
     float StepOffset() const { return _stepOffset; }
     void SetStepOffset(float offset) { _stepOffset = offset; }
     float SlopeLimit() const { return _slopeLimit; }
-    void SetSlopeLimit(float degrees) { _slopeLimit = degrees; }
+    void SetSlopeLimit(float degrees) {
+        _slopeLimit = degrees;
+        _resting = false;
+    }
     float SkinWidth() const { return _skinWidth; }
-    void SetSkinWidth(float width) { _skinWidth = width; }
+    void SetSkinWidth(float width) {
+        _skinWidth = width;
+        _resting = false;
+    }
 
     bool IsStaticGeometry() const override { return false; }
 
@@ -77,14 +83,15 @@ private:
     static constexpr int kMaxHits = 8;  // touches of one move that are reported
     CollisionFlags _flags = CollisionFlags::None;
     vec3 _velocity{0};
-    // At rest: the last move went straight down onto walkable ground and left it where it was. While nothing in the
-    // world changes, another such move would sweep to the same end and touch the same: it is not swept again.
+    // At rest: the last move went straight down onto walkable ground and left it where it was. While nothing near
+    // it changes (the world ends the rest when something within _restMin.._restMax moves, comes or goes), another
+    // such move would sweep to the same end and touch the same: it is not swept again.
     struct Touch {
         Collider* collider;
         vec3 point, normal;
     };
     bool _resting = false;
-    uint64_t _restingAt = 0;  // the world's count of changes then
+    vec3 _restMin{0}, _restMax{0};  // [Units: m] world bounds that the sweeps of a move at rest reach
     int _restTouchCount = 0;
     Touch _restTouches[kMaxHits];
     bool _moved = false;  // since the last physics step

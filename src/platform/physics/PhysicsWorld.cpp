@@ -206,8 +206,8 @@ void PhysicsWorld::Home(Collider& c) {
 }
 
 void PhysicsWorld::Unhome(Collider& c) {
-    ++_changes;
     std::erase(_homeless, &c);
+    if (c._role == Collider::Role::Controller) std::erase(_resting, static_cast<CharacterController*>(&c));
     if (c._role == Collider::Role::Part && c._body) {
         Rigidbody& rb = *c._body;
         std::erase(rb._parts, &c);
@@ -217,6 +217,7 @@ void PhysicsWorld::Unhome(Collider& c) {
     if (c._role == Collider::Role::Follower && c._body) std::erase(c._body->_followers, &c);
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
+        Disturb(*c._object);
         _dynamics->removeCollisionObject(c._object.get());
     }
     c._object.reset();
@@ -253,10 +254,16 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-    if (rb._rigid->getBroadphaseHandle()) _dynamics->removeRigidBody(rb._rigid.get());
+    if (rb._rigid->getBroadphaseHandle()) {
+        Disturb(*rb._rigid);
+        _dynamics->removeRigidBody(rb._rigid.get());
+    }
     for (auto* list : {&rb._parts, &rb._followers})
         for (Collider* c : *list) {
-            if (c->_object && c->_object->getBroadphaseHandle()) _dynamics->removeCollisionObject(c->_object.get());
+            if (c->_object && c->_object->getBroadphaseHandle()) {
+                Disturb(*c->_object);
+                _dynamics->removeCollisionObject(c->_object.get());
+            }
             c->_object.reset();
             c->_shape.reset();
             c->_body = nullptr;
@@ -274,13 +281,13 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
-    ++_changes;
     if (c._role == Collider::Role::Part) {
         RebuildBody(*c._body);
         return;
     }
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
+        Disturb(*c._object);
         _dynamics->removeCollisionObject(c._object.get());
     }
     c._shape = c.MakeShape(c._scale, false);
@@ -301,13 +308,13 @@ void PhysicsWorld::RebuildShape(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (fixed) AddFixed(o);
     else _dynamics->addCollisionObject(&o);
+    Disturb(o);
 }
 
 // A fixed collider pairs with moving objects only. It goes into the broadphase without the search of every leaf it
 // overlaps, fixed ones too, which made a pile of them quadratic to load; the next step pairs the moving objects with
 // the fixed ones added meanwhile and wakes the sleeping bodies they touch (PairNewFixed).
 void PhysicsWorld::AddFixed(btCollisionObject& object) {
-    ++_changes;
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
     const bool deferred = broadphase.m_deferedcollide;
     broadphase.m_deferedcollide = true;
@@ -350,9 +357,11 @@ void PhysicsWorld::PairNewFixed() {
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
-    ++_changes;
     btRigidBody& body = *rb._rigid;
-    if (body.getBroadphaseHandle()) _dynamics->removeRigidBody(&body);
+    if (body.getBroadphaseHandle()) {
+        Disturb(body);
+        _dynamics->removeRigidBody(&body);
+    }
     btCompoundShape& compound = *rb._compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     for (Collider* part : rb._parts) {
@@ -369,10 +378,11 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body.setCollisionShape(shape);
     rb.ApplySettings();
     _dynamics->addRigidBody(&body);
+    Disturb(body);
 }
 
 void PhysicsWorld::Readd(btCollisionObject& object) {
-    ++_changes;
+    Disturb(object);
     if (auto* body = btRigidBody::upcast(&object)) {
         _dynamics->removeRigidBody(body);
         _dynamics->addRigidBody(body);
@@ -384,14 +394,15 @@ void PhysicsWorld::Readd(btCollisionObject& object) {
 }
 
 void PhysicsWorld::PlaceObject(Collider& c) {
-    ++_changes;
     btCollisionObject& o = *c._object;
     const bool fixed = c._role == Collider::Role::Static;
     if (fixed) WakeAround(o);
+    Disturb(o);
     o.setWorldTransform(ObjectPose(c));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     _dynamics->updateSingleAabb(&o);
     if (fixed) WakeAround(o);
+    Disturb(o);
 }
 
 btTransform PhysicsWorld::ObjectPose(const Collider& c) {
@@ -403,6 +414,41 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
     Waker waker;
     _broadphase->aabbTest(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, waker);
+}
+
+void PhysicsWorld::Disturb(const btCollisionObject& object) {
+    if (_resting.empty()) return;
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        Disturb(ToGlm(proxy->m_aabbMin), ToGlm(proxy->m_aabbMax));
+    else
+        Disturb(object, object.getWorldTransform());
+}
+
+void PhysicsWorld::Disturb(const btCollisionObject& object, const btTransform& pose) {
+    if (_resting.empty()) return;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(pose, min, max);
+    Disturb(ToGlm(min), ToGlm(max));
+}
+
+void PhysicsWorld::Disturb(vec3 min, vec3 max) {
+    std::erase_if(_resting, [&](CharacterController* c) {
+        if (glm::all(glm::lessThanEqual(min, c->_restMax)) && glm::all(glm::lessThanEqual(c->_restMin, max)))
+            c->_resting = false;
+        return !c->_resting;
+    });
+}
+
+// Its bounds as the sweeps of a move at rest reach them: the capsule grown by the skin (the sweeps' reach and the
+// depenetration's) and the depth of the edge probe below it.
+void PhysicsWorld::Rest(CharacterController& c) {
+    btVector3 min, max;
+    c._object->getCollisionShape()->getAabb(c._object->getWorldTransform(), min, max);
+    const vec3 grow(std::max(0.0f, c._skinWidth) + 0.1f);
+    c._restMin = ToGlm(min) - grow;
+    c._restMax = ToGlm(max) + grow;
+    c._resting = true;
+    if (std::find(_resting.begin(), _resting.end(), &c) == _resting.end()) _resting.push_back(&c);
 }
 
 // The step.
@@ -461,7 +507,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     const quat r = t.Rotation();
     const bool moved = p != rb._position || r != rb._rotation;
     if (!moved && !rb._movePosition && !rb._moveRotation) return;
-    ++_changes;
+    Disturb(*rb._rigid);
     rb._position = p;
     rb._rotation = r;
     btRigidBody& body = *rb._rigid;
@@ -472,6 +518,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         body.activate(true);
     }
     _dynamics->updateSingleAabb(&body);
+    Disturb(body);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -482,7 +529,8 @@ void PhysicsWorld::WriteBack() {
         rb->_movePosition.reset();
         rb->_moveRotation.reset();
         if (!moved) continue;
-        ++_changes;
+        Disturb(body, ToBt(rb->_position, rb->_rotation));  // where it was, and where it is
+        Disturb(body);
         Transform& t = rb->transform();
         t.SetPosition(ToGlm(body.getWorldTransform().getOrigin()));
         t.SetRotation(ToGlm(body.getWorldTransform().getRotation()));

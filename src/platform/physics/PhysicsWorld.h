@@ -102,6 +102,12 @@ private:
     void PlaceObject(Collider& c);
     static btTransform ObjectPose(const Collider& c);  // a controller's capsule stays upright
     void WakeAround(const btCollisionObject& object);
+    // Ends the rest of the controllers whose rest bounds the object's bounds touch (Bullet's, or its shape's at
+    // pose), or those bounds; a controller at rest stays so only while nothing near it moves, comes or goes.
+    void Disturb(const btCollisionObject& object);
+    void Disturb(const btCollisionObject& object, const btTransform& pose);
+    void Disturb(vec3 min, vec3 max);
+    void Rest(CharacterController& c);
     void AddFixed(btCollisionObject& object);
     void PairNewFixed();
     void SyncCollider(Collider& c);
@@ -145,7 +151,7 @@ private:
     std::vector<Collider*> _homeless;   // parts and followers of a body that left, rehomed at the next sync
     std::vector<Hit> _hits;             // what controllers touched since the last step
     std::vector<Transform*> _changed;   // scratch: the transforms changed since the last sync
-    uint64_t _changes = 0;              // bumped whenever something in the world moves, comes or goes
+    std::vector<CharacterController*> _resting;  // controllers at rest, until something near them changes
     bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
     int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
 };
