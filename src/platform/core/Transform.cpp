@@ -8,11 +8,12 @@
 namespace ovelka {
 
 Transform::~Transform() {
-    if (_changeList) std::erase(*_changeList, this);
+    if (_changeList) (*_changeList)[_changeSlot] = nullptr;  // no search: a scene's tear-down stays linear
 }
 
 void Transform::ListChange() {
     _changeList = &gameObject().engine()._changedTransforms;
+    _changeSlot = _changeList->size();
     _changeList->push_back(this);
 }
 

@@ -25,6 +25,7 @@ public:
         Changed();
     }
     void SetLocalRotation(quat q) {
+        if (q == _localRotation) return;
         q = glm::normalize(q);
         if (q == _localRotation) return;
         _localRotation = q;
@@ -95,6 +96,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::vector<Transform*>* _changeList = nullptr;  // the engine's list of changed transforms, while on it
+    size_t _changeSlot = 0;                          // its place there
 };
 
 }  // namespace ovelka

@@ -165,13 +165,17 @@ void PhysicsWorld::Add(Collider& c) {
     c._scale = c.WorldScale();
     c._position = c.transform().Position();
     c._rotation = c.transform().Rotation();
+    c._slot = _colliders.size();
     _colliders.push_back(&c);
     Home(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     Unhome(c);
-    std::erase(_colliders, &c);
+    Collider* last = _colliders.back();  // in its place: no search, no shift
+    _colliders[c._slot] = last;
+    last->_slot = c._slot;
+    _colliders.pop_back();
     std::erase_if(_hits, [&c](const Hit& h) { return h.controller == &c || h.other == &c; });
     _contacts->Forget(c);
     c._world = nullptr;
@@ -183,6 +187,7 @@ void PhysicsWorld::Home(Collider& c) {
     if (dynamic_cast<CharacterController*>(&c)) {
         if (rb) _engine.log().Warning(c.Describe() + " moves by itself; the Rigidbody of its object ignores it");
         c._role = Collider::Role::Controller;
+        _controllers.push_back(static_cast<CharacterController*>(&c));
     } else if (rb && !c._isTrigger) {
         c._role = Collider::Role::Part;
         c._body = rb;
@@ -207,7 +212,10 @@ void PhysicsWorld::Home(Collider& c) {
 
 void PhysicsWorld::Unhome(Collider& c) {
     std::erase(_homeless, &c);
-    if (c._role == Collider::Role::Controller) std::erase(_resting, static_cast<CharacterController*>(&c));
+    if (c._role == Collider::Role::Controller) {
+        std::erase(_controllers, static_cast<CharacterController*>(&c));
+        std::erase(_resting, static_cast<CharacterController*>(&c));
+    }
     if (c._role == Collider::Role::Part && c._body) {
         Rigidbody& rb = *c._body;
         std::erase(rb._parts, &c);
@@ -218,7 +226,7 @@ void PhysicsWorld::Unhome(Collider& c) {
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
         Disturb(*c._object);
-        _dynamics->removeCollisionObject(c._object.get());
+        Extract(*c._object);
     }
     c._object.reset();
     c._shape.reset();
@@ -262,7 +270,7 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
         for (Collider* c : *list) {
             if (c->_object && c->_object->getBroadphaseHandle()) {
                 Disturb(*c->_object);
-                _dynamics->removeCollisionObject(c->_object.get());
+                Extract(*c->_object);
             }
             c->_object.reset();
             c->_shape.reset();
@@ -288,7 +296,7 @@ void PhysicsWorld::RebuildShape(Collider& c) {
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
         Disturb(*c._object);
-        _dynamics->removeCollisionObject(c._object.get());
+        Extract(*c._object);
     }
     c._shape = c.MakeShape(c._scale, false);
     if (!c._shape) {
@@ -311,16 +319,31 @@ void PhysicsWorld::RebuildShape(Collider& c) {
     Disturb(o);
 }
 
-// A fixed collider pairs with moving objects only. It goes into the broadphase without the search of every leaf it
-// overlaps, fixed ones too, which made a pile of them quadratic to load; the next step pairs the moving objects with
-// the fixed ones added meanwhile and wakes the sleeping bodies they touch (PairNewFixed).
+// A fixed collider pairs with moving objects only. It goes into the broadphase alone, not into Bullet's list of
+// objects, so that the step's passes over that list (bounds, islands, kinematic state) never visit what does not
+// move; and without the search of every leaf it overlaps, fixed ones too, which made a pile of them quadratic to
+// load. The next step pairs the moving objects with the fixed ones added meanwhile and wakes the sleeping bodies they
+// touch (PairNewFixed).
 void PhysicsWorld::AddFixed(btCollisionObject& object) {
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const bool deferred = broadphase.m_deferedcollide;
     broadphase.m_deferedcollide = true;
-    _dynamics->addCollisionObject(&object);
+    object.setBroadphaseHandle(broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                                      btBroadphaseProxy::StaticFilter,
+                                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+                                                      _dispatcher.get()));
     broadphase.m_deferedcollide = deferred;
     _fixedAdded = true;
+}
+
+void PhysicsWorld::Extract(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (object.getWorldArrayIndex() >= 0 || !proxy) return _dynamics->removeCollisionObject(&object);
+    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+    _broadphase->destroyProxy(proxy, _dispatcher.get());
+    object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::PairNewFixed() {
@@ -354,6 +377,9 @@ void PhysicsWorld::PairNewFixed() {
     }
     _pairedProxyId = broadphase.m_gid;
     _fixedAdded = false;
+    // Bullet moves them into its tree of fixed objects one by one within a few steps; that tree is then rebuilt
+    // once, so that queries skip whole regions of them.
+    _rebuildFixedIn = btDbvtBroadphase::STAGECOUNT + 1;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
@@ -388,8 +414,9 @@ void PhysicsWorld::Readd(btCollisionObject& object) {
         _dynamics->addRigidBody(body);
         if (!body->isStaticOrKinematicObject()) body->activate(true);
     } else {
-        _dynamics->removeCollisionObject(&object);
-        _dynamics->addCollisionObject(&object);
+        Extract(object);
+        if (object.isStaticObject()) AddFixed(object);
+        else _dynamics->addCollisionObject(&object);
     }
 }
 
@@ -548,6 +575,8 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->_velocityBefore = rb->Velocity();
     }
     _dynamics->stepSimulation(dt, 0);
+    if (_rebuildFixedIn > 0 && --_rebuildFixedIn == 0)
+        static_cast<btDbvtBroadphase&>(*_broadphase).m_sets[1].optimizeTopDown();
     WriteBack();
     DispatchContacts();
 }

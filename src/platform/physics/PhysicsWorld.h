@@ -109,6 +109,7 @@ private:
     void Disturb(vec3 min, vec3 max);
     void Rest(CharacterController& c);
     void AddFixed(btCollisionObject& object);
+    void Extract(btCollisionObject& object);  // out of the world, a fixed object out of the broadphase
     void PairNewFixed();
     void SyncCollider(Collider& c);
     void SyncSubtree(const Transform& t);
@@ -146,7 +147,8 @@ private:
     vec3 _gravity{0, -9.81f, 0};
     bool _queriesHitTriggers = true;
     std::array<LayerMask, layer::Count> _collisionMasks;
-    std::vector<Collider*> _colliders;  // registered, in order of registration
+    std::vector<Collider*> _colliders;  // registered; each knows its place (Collider::_slot)
+    std::vector<CharacterController*> _controllers;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _homeless;   // parts and followers of a body that left, rehomed at the next sync
     std::vector<Hit> _hits;             // what controllers touched since the last step
@@ -154,6 +156,7 @@ private:
     std::vector<CharacterController*> _resting;  // controllers at rest, until something near them changes
     bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
     int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
+    int _rebuildFixedIn = 0;            // steps until the fixed objects' tree is rebuilt; 0: not due
 };
 
 }  // namespace ovelka
