@@ -6,6 +6,7 @@
 
 #include "Collider.h"
 
+class btCollisionObject;
 class btConvexShape;
 
 namespace ovelka {
@@ -65,6 +66,8 @@ private:
     float WorldRadius() const;
     float WorldHalfCylinder() const;
     Sweep Cast(vec3 from, vec3 to) const;
+    // Asks the broadphase once for what the sweeps of a move from start by displacement may meet.
+    void GatherCandidates(vec3 start, vec3 displacement);
     void Depenetrate(vec3& position) const;
     // One try at the move from position, with the given step height.
     Pass Try(vec3 position, vec3 displacement, float step) const;
@@ -94,6 +97,10 @@ private:
     vec3 _restMin{0}, _restMax{0};  // [Units: m] world bounds that the sweeps of a move at rest reach
     int _restTouchCount = 0;
     Touch _restTouches[kMaxHits];
+    // What the sweeps of the current move may meet (GatherCandidates); -1: more than fit, the sweeps ask the world.
+    static constexpr int kMaxCandidates = 64;
+    int _candidateCount = -1;
+    const btCollisionObject* _candidates[kMaxCandidates];
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
     bool _warnedNotFinite = false;

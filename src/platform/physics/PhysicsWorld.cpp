@@ -19,6 +19,8 @@ using namespace physics;
 
 namespace {
 
+constexpr int kRebuildFixedAfter = 256;  // fixed colliders coming in at once that have their tree rebuilt
+
 bool Finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // Wakes the dynamic bodies whose bounds a query box touches.
@@ -335,7 +337,7 @@ void PhysicsWorld::AddFixed(btCollisionObject& object) {
                                                       btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
                                                       _dispatcher.get()));
     broadphase.m_deferedcollide = deferred;
-    _fixedAdded = true;
+    ++_fixedAdded;
 }
 
 void PhysicsWorld::Extract(btCollisionObject& object) {
@@ -348,7 +350,7 @@ void PhysicsWorld::Extract(btCollisionObject& object) {
 
 void PhysicsWorld::PairNewFixed() {
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
-    if (!_fixedAdded) return;
+    if (_fixedAdded == 0) return;
     struct Pairer final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -376,10 +378,10 @@ void PhysicsWorld::PairNewFixed() {
             body->activate(true);
     }
     _pairedProxyId = broadphase.m_gid;
-    _fixedAdded = false;
-    // Bullet moves them into its tree of fixed objects one by one within a few steps; that tree is then rebuilt
-    // once, so that queries skip whole regions of them.
-    _rebuildFixedIn = btDbvtBroadphase::STAGECOUNT + 1;
+    // Bullet moves them into its tree of fixed objects one by one within a few steps. After a load (many at once)
+    // that tree is then rebuilt, so that queries skip whole regions of them; a few are left to Bullet's upkeep.
+    if (_fixedAdded >= kRebuildFixedAfter) _rebuildFixedIn = btDbvtBroadphase::STAGECOUNT + 1;
+    _fixedAdded = 0;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {

@@ -154,7 +154,7 @@ private:
     std::vector<Hit> _hits;             // what controllers touched since the last step
     std::vector<Transform*> _changed;   // scratch: the transforms changed since the last sync
     std::vector<CharacterController*> _resting;  // controllers at rest, until something near them changes
-    bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
+    int _fixedAdded = 0;                // fixed colliders that went in since the last step, not yet paired (AddFixed)
     int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
     int _rebuildFixedIn = 0;            // steps until the fixed objects' tree is rebuilt; 0: not due
 };

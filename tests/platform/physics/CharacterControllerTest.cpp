@@ -104,16 +104,20 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         float speed;    // units per second
         vec3 heading;   // along the ground; diagonal runs into the corner
         bool meshWall;  // one-sided triangles instead of boxes
+        int buried = 0;  // pebbles inside the floor along the way: more than a move gathers makes it ask the world
     };
     const Case cases[] = {
         {10, 3, {1, 0, 0}, false},    {10, 20, {1, 0, 0}, false},  {60, 1000, {1, 0, 0}, false},
         {10, 1000, {1, 0, 0}, false}, {10, 1000, {1, 0, 1}, false}, {10, 1000, {1, 0, 0}, true},
-        {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},
+        {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},  {10, 3, {1, 0, 0}, false, 40},
+        {10, 3, {1, 0, 0}, false, 400},
     };
     for (const Case& k : cases) {
         for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
         world.Frames(1);
         Floor();
+        for (int i = 0; i < k.buried; ++i)
+            Box("Pebble", {float(i % 20) * 0.25f, -0.3f, float(i / 20 % 20) * 0.1f - 1}, vec3(0.1f));
         // Two walls meeting in a corner at x = z = 5.
         if (k.meshWall) {
             Object("Wall", {5, 0, 5})
@@ -129,7 +133,8 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         const float face = k.meshWall ? 5 : 4.95f;
         const vec3 p = c.transform().Position();
         const std::string what = std::to_string(k.fps) + " fps, " + std::to_string(k.speed) + " u/s" +
-                                 (k.heading.z != 0 ? ", into the corner" : "") + (k.meshWall ? ", mesh" : "");
+                                 (k.heading.z != 0 ? ", into the corner" : "") + (k.meshWall ? ", mesh" : "") +
+                                 (k.buried ? ", " + std::to_string(k.buried) + " buried" : "");
         EXPECT_LE(p.x, face - 0.5f + 1e-4f) << what;
         EXPECT_GT(p.x, face - 0.5f - kSkin - 0.02f) << what;
         if (k.heading.z != 0) {
