@@ -11,7 +11,8 @@ get_filename_component(_jdk_include_linux ${OVELKA_JNI_INCLUDE}/linux ABSOLUTE)
 add_library(ovelka_android_branches OBJECT
   ${OVELKA_ROOT}/src/platform/ads/AndroidAds.cpp
   ${OVELKA_ROOT}/src/platform/net/Net.cpp
-  ${OVELKA_ROOT}/src/player/PhysicsFirstPersonController.cpp)
+  ${OVELKA_ROOT}/src/player/PhysicsFirstPersonController.cpp
+  ${OVELKA_ROOT}/src/app/Runner.cpp)
 target_compile_definitions(ovelka_android_branches PRIVATE __ANDROID__)
 target_include_directories(ovelka_android_branches SYSTEM PRIVATE ${OVELKA_JNI_INCLUDE} ${_jdk_include_linux})
 target_link_libraries(ovelka_android_branches PRIVATE ovelka_app)  # every module, and SDL2

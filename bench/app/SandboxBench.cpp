@@ -7,31 +7,28 @@
 
 #include <string>
 
-#include "AppEngine.h"
 #include "RatioReporter.h"
-#include "app/Install.h"
-#include "app/Options.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "support/AllocationCounter.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
 
-struct Game : bench::AppEngine {
+struct Game : test::WorldCore {
     bool ok = false;
 
     Game(const std::string& scene, const std::string& script, int staticColliders = 0) {
-        if (!Load(scene)) return;
+        if (!LoadFile("scenes/" + scene + ".json")) return;
         for (int i = 0; i < staticColliders; ++i) {
-            GameObject& go = engine.scene().CreateObject("Buried");
+            GameObject& go = engine().scene().CreateObject("Buried");
             go.transform().SetPosition({float(i % 100) * 2 - 100, -20, float(i / 100) * 2 - 100});
             go.AddComponent<BoxCollider>();
         }
-        if (!script.empty() && !engine.Get<input::InputSystem>()->LoadScriptText(script, "bench").empty()) return;
-        for (int i = 0; i < 120; ++i) Frame();  // past the first frames, the stick's walk under way
+        if (!script.empty() && !engine().Get<input::InputSystem>()->LoadScriptText(script, "bench").empty()) return;
+        for (int i = 0; i < 120; ++i) Frames();  // past the first frames, the stick's walk under way
         ok = true;
     }
 };
@@ -40,7 +37,7 @@ void Frames(benchmark::State& state, const std::string& scene, const std::string
     Game game(scene, script, staticColliders);
     if (!game.ok) return state.SkipWithError(("the " + scene + " scene or its script did not load").c_str());
     const long before = test::Allocations();
-    for (auto _ : state) game.Frame();
+    for (auto _ : state) game.Frames();
     state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
 }
 

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <string>
 
-#include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "platform/core/Engine.h"
+#include "support/WorldCore.h"
 
 namespace ovelka {
 namespace {
@@ -22,10 +23,9 @@ void BM_ReadBuildList(benchmark::State& state) {
             out << (i ? "," : "") << R"({"name": "Scene)" << i << R"(", "path": "scenes/Scene)" << i << R"(.json"})";
         out << "]}";
     }
-    ManualClock clock;
-    Engine engine(clock, bench::HeadlessOptions());
+    test::WorldCore world({.services = app::service::None});
     for (auto _ : state) {
-        if (!engine.scenes().LoadBuildList(path)) {
+        if (!world.engine().scenes().LoadBuildList(path)) {
             state.SkipWithError("the build list did not load");
             break;
         }
@@ -39,4 +39,5 @@ BENCHMARK(BM_ReadBuildList)->RangeMultiplier(10)->Range(200, 200000)->Unit(bench
 }  // namespace
 }  // namespace ovelka
 
-BENCHMARK_MAIN();
+// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
+int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }

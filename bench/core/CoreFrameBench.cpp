@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "support/AllocationCounter.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -25,27 +25,20 @@ struct Waiter : Behaviour {
     RealtimeSequence WaitReal() { co_await WaitMs(1 << 30); }
 };
 
-struct World {
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
+struct World : test::WorldCore {
     std::vector<Behaviour*> behaviours;
 
-    explicit World(int count) {
+    explicit World(int count) : WorldCore({.services = app::service::None}) {
         for (int i = 0; i < count; ++i) {
             const std::string name = std::string("B").append(std::to_string(i));  // not "B" + ...: GCC 12 -Wrestrict
-            behaviours.push_back(engine.scene().CreateObject(name).AddComponent<Idle>());
+            behaviours.push_back(scene().CreateObject(name).AddComponent<Idle>());
         }
-        auto* w = engine.scene().CreateObject("Waiter").AddComponent<Waiter>();
+        auto* w = scene().CreateObject("Waiter").AddComponent<Waiter>();
         for (int i = 0; i < 50; ++i) {
             w->Wait();
             w->WaitReal();
         }
-        Frame();  // first frames
-        Frame();
-    }
-    void Frame() {
-        clock.Advance(1.0 / 60);
-        engine.Frame();
+        Frames(2);  // first frames
     }
 };
 
@@ -60,7 +53,7 @@ World& WorldOf(int count) {
 void BM_CoreFrame(benchmark::State& state) {
     World& world = WorldOf(int(state.range(0)));
     const long before = test::Allocations();
-    for (auto _ : state) world.Frame();
+    for (auto _ : state) world.Frames();
     state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
 }
 

@@ -11,12 +11,9 @@
 #include <vector>
 
 #include "support/AllocationCounter.h"
-#include "AppEngine.h"
+#include "support/WorldCore.h"
 #include "RatioReporter.h"
-#include "app/Install.h"
-#include "app/Options.h"
 #include "enemy/Ovelka.h"
-#include "platform/core/SceneFile.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavSystem.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -27,24 +24,24 @@ namespace {
 
 constexpr float kDt = 1 / 60.0f;
 
-struct Lab : bench::AppEngine {
+struct Lab : test::WorldCore {
     std::vector<Ovelka*> ghosts;
     bool ok = false;
 
     explicit Lab(int count) {
-        if (!Load("GhostLab")) return;
-        engine.scene().Find("Pursuer")->SetActive(false);
-        GameObject& ghost = *engine.scene().Find("Ovelka");
+        if (!LoadFile("scenes/GhostLab.json")) return;
+        engine().scene().Find("Pursuer")->SetActive(false);
+        GameObject& ghost = *engine().scene().Find("Ovelka");
         // Beside her and turned as she is, away from the player, so that none of them kills before the player hides.
         for (int i = 1; i < count; ++i)
-            engine.scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f - 0.3f * float(i)), ghost.transform().Rotation());
-        Frame();
-        auto* player = engine.scene().Find("Player")->GetComponent<MovementController>();
+            engine().scene().Instantiate(ghost, vec3(7.5f, 0, -1.2f - 0.3f * float(i)), ghost.transform().Rotation());
+        Frames();
+        auto* player = engine().scene().Find("Player")->GetComponent<MovementController>();
         player->TogglePlayerState(vec3(0, 0.02f, 0), false, 0);
-        for (int i = 0; i < 30; ++i) Frame();
-        ghosts = engine.scene().FindObjectsOfType<Ovelka>();
+        for (int i = 0; i < 30; ++i) Frames();
+        ghosts = engine().scene().FindObjectsOfType<Ovelka>();
         for (Ovelka* g : ghosts) g->ActivateOvelka();
-        for (int i = 0; i < 600; ++i) Frame();  // out on the ring, capacities grown
+        for (int i = 0; i < 600; ++i) Frames();  // out on the ring, capacities grown
         ok = int(ghosts.size()) == count;
         for (Ovelka* g : ghosts) ok = ok && g->CurrentState() == Ovelka::State::Patrol;
     }
@@ -53,7 +50,7 @@ struct Lab : bench::AppEngine {
 // The ghosts' own work of a frame: their Update, then the agents' step.
 struct GhostFrame {
     Lab& lab;
-    NavSystem& nav = *lab.engine.Get<NavSystem>();
+    NavSystem& nav = *lab.engine().Get<NavSystem>();
     void operator()() {
         for (Ovelka* g : lab.ghosts) g->Update();
         nav.Animate(kDt);
@@ -63,7 +60,7 @@ struct GhostFrame {
 // One all-hits ray from her eye height toward the player and one corridor step at patrol speed, in bare libraries.
 struct BareRayAndCorridor {
     explicit BareRayAndCorridor(Lab& lab)
-        : bullet(PhysicsWorld::Find(lab.engine)->Native()), mesh(*lab.engine.Get<NavSystem>()->Mesh()),
+        : bullet(PhysicsWorld::Find(lab.engine())->Native()), mesh(*lab.engine().Get<NavSystem>()->Mesh()),
           query(mesh.Query()), filter(mesh.Filter()) {
         const float ext[3] = {0.6f, 2, 0.6f};
         const float start[3] = {7, 0, 3.8f}, end[3] = {0.5f, 0, -3.8f};

@@ -10,12 +10,10 @@
 
 #include "RatioReporter.h"
 #include "support/AllocationCounter.h"
-#include "AppEngine.h"
+#include "support/WorldCore.h"
 #include "RenderCounters.h"
 #include "app/Install.h"
-#include "app/Options.h"
 #include "enemy/Ovelka.h"
-#include "platform/core/SceneFile.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderConfig.h"
@@ -27,11 +25,11 @@
 namespace ovelka {
 namespace {
 
-struct House : bench::AppEngine {
+struct House : test::WorldCore {
     // The scene read and woken, and its first frame.
     bool Start() {
-        if (!Load("ExperimentScene")) return false;
-        Frame();
+        if (!LoadFile("scenes/ExperimentScene.json")) return false;
+        Frames();
         return true;
     }
 };
@@ -46,17 +44,17 @@ void BM_HouseStart(benchmark::State& state) {
 void BM_HouseFrameWithTheGhostOnHerRing(benchmark::State& state) {
     House house;
     if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
-    Scene& scene = house.engine.scene();
+    Scene& scene = house.engine().scene();
     auto* player = scene.Find("Player")->GetComponent<MovementController>();
     player->TogglePlayerState(vec3(-5.0f, 0.05f, 9.55f), false, 180);  // in the living room's wardrobe
     auto* ghost = scene.Find("Ovelka")->GetComponent<Ovelka>();
     ghost->ActivateOvelka();
-    for (int i = 0; i < 600; ++i) house.Frame();  // out on the ring, capacities grown
+    for (int i = 0; i < 600; ++i) house.Frames();  // out on the ring, capacities grown
     if (ghost->CurrentState() != Ovelka::State::Patrol) return state.SkipWithError("the ghost is not patrolling");
     const long before = test::Allocations();
     int64_t frames = 0;
     for (auto _ : state) {
-        house.Frame();
+        house.Frames();
         ++frames;
     }
     state.counters["allocs/frame"] = double(test::Allocations() - before) / double(std::max<int64_t>(frames, 1));
@@ -76,17 +74,17 @@ void BM_HouseRender(benchmark::State& state, const char* configPath) {
     {
         House house;
         std::string error;
-        Renderer& renderer = house.engine.AddSystem(Renderer::Create(house.engine, target, error));
-        auto& ui = *house.engine.Get<ui::UiSystem>();
+        Renderer& renderer = house.engine().AddSystem(Renderer::Create(house.engine(), target, error));
+        auto& ui = *house.engine().Get<ui::UiSystem>();
         ui.SetDrawListWanted(true);
         renderer.SetUiDrawList(&ui.GetDrawList());
         if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
         // In the hallway, looking down it toward the rocking chair and the fan.
-        house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
-        for (int i = 0; i < 30; ++i) house.Frame();  // shaders and targets made, the torch caught up
+        house.engine().scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
+        for (int i = 0; i < 30; ++i) house.Frames();  // shaders and targets made, the torch caught up
         glFinish();
         for (auto _ : state) {
-            house.Frame();
+            house.Frames();
             glFinish();
         }
         bench::CountRenderStats(state, renderer.Stats());
@@ -118,23 +116,23 @@ void BM_HousePaused(benchmark::State& state, const char* configPath) {
         Renderer* renderer = nullptr;
         if (target) {
             std::string error;
-            renderer = &house.engine.AddSystem(Renderer::Create(house.engine, *target, error));
-            renderer->SetUiDrawList(&house.engine.Get<ui::UiSystem>()->GetDrawList());
+            renderer = &house.engine().AddSystem(Renderer::Create(house.engine(), *target, error));
+            renderer->SetUiDrawList(&house.engine().Get<ui::UiSystem>()->GetDrawList());
         }
         if (!house.Start()) return state.SkipWithError("ExperimentScene did not load");
-        house.engine.scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
-        for (int i = 0; i < 30; ++i) house.Frame();
-        auto& keys = *house.engine.Get<input::InputSystem>();
+        house.engine().scene().Find("Player")->transform().SetPosition(vec3(0, 0.05f, 1.0f));
+        for (int i = 0; i < 30; ++i) house.Frames();
+        auto& keys = *house.engine().Get<input::InputSystem>();
         keys.Queue({input::InputEvent::Type::KeyDown, uint8_t(input::Key::Escape), 0, vec2(0)});
-        house.Frame();
+        house.Frames();
         keys.Queue({input::InputEvent::Type::KeyUp, uint8_t(input::Key::Escape), 0, vec2(0)});
-        for (int i = 0; i < 30; ++i) house.Frame();  // the overlay laid out, its text in the atlas
-        if (!house.engine.PausedFor(PauseReason::Menu)) return state.SkipWithError("Escape did not pause the house");
+        for (int i = 0; i < 30; ++i) house.Frames();  // the overlay laid out, its text in the atlas
+        if (!house.engine().PausedFor(PauseReason::Menu)) return state.SkipWithError("Escape did not pause the house");
         if (target) glFinish();
         const long before = test::Allocations();
         int64_t frames = 0;
         for (auto _ : state) {
-            house.Frame();
+            house.Frames();
             if (target) glFinish();
             ++frames;
         }

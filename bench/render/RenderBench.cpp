@@ -1,28 +1,28 @@
 // The test room and the model gallery at 1280 x 720 into an offscreen framebuffer, for each render configuration:
-// frame time (the frame finished on the GPU), draw calls and triangles per frame. Needs an OpenGL context without a window
-// (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is none.
-#include "RatioReporter.h"
-#include "platform/controls/ControlsTypes.h"
-#include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
+// frame time (the frame finished on the GPU), draw calls and triangles per frame; and the test room with point
+// lights added, more than any level shades, so that each level draws as many lights as it allows. Needs an OpenGL
+// context without a window (EGL, Mesa's software renderer where there is no GPU); skips, saying so, where there is
+// none.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 #include "HeadlessOptions.h"
+#include "RatioReporter.h"
 #include "RenderCounters.h"
+#include "app/Install.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/gltf/ModelLibrary.h"
 #include "platform/model/Model.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Light.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderConfig.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/UiSystem.h"
 #include "support/SourceAssets.h"
 
 using namespace ovelka;
@@ -39,7 +39,8 @@ OffscreenContext* Context(std::string& error) {
     return context.get();
 }
 
-void RenderScene(benchmark::State& state, const char* scenePath, const char* configPath) {
+// addedLights: point lights placed about the room, over its own.
+void RenderScene(benchmark::State& state, const char* scenePath, const char* configPath, int addedLights = 0) {
     std::string error;
     OffscreenContext* context = Context(error);
     if (!context) {
@@ -48,12 +49,7 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
         return;
     }
     state.SetLabel(context->RendererName());
-    RegisterRenderTypes();
-    ui::RegisterUiTypes();
-    controls::RegisterControlsTypes();
-    anim::RegisterAnimTypes();
-    RegisterPhysicsTypes();
-    model::RegisterModelTypes();
+    app::RegisterAllTypes();  // the scenes hold game components too (the test room's pause overlay)
     auto config = LoadRenderConfig(test::SourceAssetDir(), configPath);
     if (!config) {
         state.SkipWithError(config.Error().c_str());
@@ -78,6 +74,11 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
             state.SkipWithError(error.c_str());
             return;
         }
+        for (int i = 0; i < addedLights; ++i) {
+            GameObject& go = engine.scene().CreateObject("Added Light");
+            go.transform().SetPosition({float(i % 4) - 1.5f, 2.2f, float(i / 4) - 0.5f});
+            go.AddComponent<Light>();
+        }
         engine.scene().CommitBatch();
         for (int i = 0; i < 10; ++i) {  // shaders and targets made, caches warm
             clock.Advance(1.0 / 60);
@@ -90,6 +91,10 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
             glFinish();
         }
         const RenderStats& s = renderer.Stats();
+        if (addedLights >= RenderConfig::MaxLights && s.lights != (*config)->lightCount)
+            state.SkipWithError(("drew " + std::to_string(s.lights) + " lights of the " +
+                                 std::to_string((*config)->lightCount) + " the level allows")
+                                    .c_str());
         bench::CountRenderStats(state, s);
         state.counters["viewPixels"] = double(s.sceneWidth) * s.sceneHeight;
         state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
@@ -99,11 +104,14 @@ void RenderScene(benchmark::State& state, const char* scenePath, const char* con
 
 }  // namespace
 
-#define OVELKA_RENDER_BENCH(name, scene, config) \
-    BENCHMARK_CAPTURE(RenderScene, name, scene, config)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)
+#define OVELKA_RENDER_BENCH(name, scene, ...) \
+    BENCHMARK_CAPTURE(RenderScene, name, scene, __VA_ARGS__)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2)
 OVELKA_RENDER_BENCH(TestRoomLow, "scenes/TestRoom.json", "render/Low.json");
 OVELKA_RENDER_BENCH(TestRoomMedium, "scenes/TestRoom.json", "render/Medium.json");
 OVELKA_RENDER_BENCH(TestRoomHigh, "scenes/TestRoom.json", "render/High.json");
+OVELKA_RENDER_BENCH(TestRoomLowAllLights, "scenes/TestRoom.json", "render/Low.json", RenderConfig::MaxLights);
+OVELKA_RENDER_BENCH(TestRoomMediumAllLights, "scenes/TestRoom.json", "render/Medium.json", RenderConfig::MaxLights);
+OVELKA_RENDER_BENCH(TestRoomHighAllLights, "scenes/TestRoom.json", "render/High.json", RenderConfig::MaxLights);
 OVELKA_RENDER_BENCH(ModelGalleryLow, "scenes/ModelGallery.json", "render/Low.json");
 OVELKA_RENDER_BENCH(ModelGalleryMedium, "scenes/ModelGallery.json", "render/Medium.json");
 OVELKA_RENDER_BENCH(ModelGalleryHigh, "scenes/ModelGallery.json", "render/High.json");

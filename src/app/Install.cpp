@@ -3,6 +3,7 @@
 #include "ServiceSteps.h"
 #include "Window.h"
 #include "enemy/EnemyTypes.h"
+#include "enemy/GhostDeveloperTools.h"
 #include "game/GameTypes.h"
 #include "interaction/InteractionTypes.h"
 #include "platform/ads/HouseAds.h"
@@ -23,6 +24,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/DeveloperOverlay.h"
+#include "platform/render/DeveloperTools.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/Renderer.h"
 #include "platform/tween/TweenSystem.h"
@@ -95,6 +97,9 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
         if (net::NetworkReachability forced; net::ParseReachability(options.reachability, forced))
             network->ForceReachability(forced);
     }
+    // The developer tools (F1), with the game's panels and world drawings; they take their keys from the input.
+    if (wanted(service::DeveloperTools))
+        AddGhostDeveloperTools(engine, engine.AddSystem(std::make_unique<render::DeveloperTools>(engine)));
     // The input script's ads and network steps.
     if (input) DriveServicesFromScripts(*input, houseAds, network);
 
@@ -112,9 +117,12 @@ void InstallRenderer(Engine& engine, Window& window) {
         engine.log().Error("Renderer: " + error);
         return;
     }
-    auto overlay = std::make_unique<render::DeveloperOverlay>(engine, window.SdlWindow(), window.GlContext());
-    window.SetOverlay(overlay.get());
-    renderer->SetOverlay(std::move(overlay));
+    if (auto* tools = engine.Get<render::DeveloperTools>()) {
+        auto overlay =
+            std::make_unique<render::DeveloperOverlay>(engine, *tools, window.SdlWindow(), window.GlContext());
+        window.SetOverlay(overlay.get());
+        renderer->SetOverlay(std::move(overlay));
+    }
     if (auto* ui = engine.Get<ui::UiSystem>()) {
         ui->SetDrawListWanted(true);
         renderer->SetUiDrawList(&ui->GetDrawList());

@@ -9,11 +9,11 @@ namespace ovelka::app {
 const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
            "              [--screenshot FILE --frames N] [--window WxH] [--insets L,B,R,T] [--dpi N]\n"
-           "              [--assets DIR]\n"
+           "              [--assets DIR] [--stats]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
            "              [--probe-url URL] [--audio-out FILE] [--assets DIR] [--reachability none|carrier|local]\n"
-           "              [--ads-load-error TEXT] [--insets L,B,R,T] [--dpi N]\n";
+           "              [--ads-load-error TEXT] [--insets L,B,R,T] [--dpi N] [--stats]\n";
 }
 
 namespace {
@@ -126,6 +126,8 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.watches.push_back(s);
         } else if (arg == "--audio-out") {
             if (!value(o.audioOut)) return false;
+        } else if (arg == "--stats") {
+            o.stats = true;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return false;
         } else if (arg == "--window") {

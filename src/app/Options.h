@@ -30,6 +30,7 @@ struct Options {
     std::optional<float> dpi;          // [Units: pixels per inch] forced display density; else a touch screen's
     std::optional<vec4> insets;        // forced safe-area insets (left, bottom, right, top pixels), as a notch takes
     std::string audioOut;              // a WAV file of everything the headless run sounded
+    bool stats = false;                // frame-time statistics printed at exit (platform/core/FrameStats.h)
 };
 
 // Fills options from argv; on a bad command line returns false with the reason in error.

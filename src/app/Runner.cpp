@@ -91,6 +91,11 @@ int Run(const Options& o) {
     }
     eo.seed = o.seed;
     eo.settingsDir = o.settingsDir;
+#ifdef __ANDROID__
+    // The app's own storage: kept with the app and removed with it.
+    if (const char* storage = SDL_AndroidGetInternalStoragePath(); eo.settingsDir.empty() && storage)
+        eo.settingsDir = storage;
+#endif
     eo.probeUrl = o.probeUrl;
     eo.headless = o.headless;
     // The sinks before the engine, so that what it says while it starts (a corrupt settings file) is seen.
@@ -143,8 +148,20 @@ int Run(const Options& o) {
     else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
 
+    // Frame statistics: made before the first frame, printed whichever way the frames end.
+    std::unique_ptr<FrameStats> stats;
+    if (o.stats) {
+        stats = std::make_unique<FrameStats>();
+        engine.SetFrameStats(stats.get());
+    }
+    const auto finish = [&stats](int code) {
+        if (stats) std::fputs(stats->Summary().c_str(), stdout);
+        return code;
+    };
+
     bool inBackground = false, screenMayDim = false;
     for (int64_t frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        if (stats) stats->BeginFrame();
         if (manualTime) manualClock.Advance(1.0 / o.fps);
         if (window) {
             SDL_Event e;
@@ -153,6 +170,9 @@ int Run(const Options& o) {
             int width = 0, height = 0;
             window->Size(width, height);
             input->SetScreenSize(width, height);
+            // The system's bars and cut-outs, unless forced insets (tests, screenshots) stand in for them.
+            if (const std::optional<vec4> insets = window->TakeInsets(); insets && !o.insets)
+                input->SetScreenInsets(*insets);
             if (window->CloseRequested()) break;
             if (window->TakeContextLoss() && !RestoreGraphics(engine, *window)) return 1;
             // The engine pauses while the app is in the background, and frames stop with the clock meanwhile. A run
@@ -168,6 +188,7 @@ int Run(const Options& o) {
                 continue;
             }
         }
+        if (stats) stats->EndPhase(FramePhase::Events);
         engine.Frame();
         // The screen stays on during play and may dim and lock while the game is paused.
         if (window && engine.Paused() != screenMayDim) {
@@ -184,12 +205,17 @@ int Run(const Options& o) {
         watch.Poll(engine);
         if (manualTime && network) network->Wait(kNetworkWaitMs);
         if (window) {
-            if (!o.screenshot.empty() && frame + 1 == frameLimit) return WriteScreenshot(*window, o.screenshot) ? 0 : 1;
+            if (!o.screenshot.empty() && frame + 1 == frameLimit)
+                return finish(WriteScreenshot(*window, o.screenshot) ? 0 : 1);
             window->SwapBuffers();
+        }
+        if (stats) {
+            stats->EndPhase(FramePhase::Swap);
+            stats->EndFrame();
         }
         if (engine.QuitRequested()) break;
     }
-    return 0;
+    return finish(0);
 }
 
 }  // namespace ovelka::app

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "SafeInsets.h"
 #include "platform/render/DeveloperOverlay.h"
 
 namespace ovelka::app {
@@ -26,6 +27,8 @@ std::unique_ptr<Window> Window::Open(const std::string& title, int width, int he
                 "ovelka ...";
         return nullptr;
     }
+    // A phone turns the game between its two landscape orientations, never to portrait.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -75,7 +78,9 @@ bool Window::Handle(const SDL_Event& e, Engine&) {
     if (_overlay && _overlay->HandleEvent(e)) return true;
     switch (e.type) {
         case SDL_QUIT: _close = true; return true;
+        case SDL_DISPLAYEVENT: _placed = false; return true;
         case SDL_WINDOWEVENT:
+            _placed = false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) _focused = false;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) _focused = true;
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) _minimised = true;
@@ -113,6 +118,20 @@ bool Window::RenewContext(std::string& error) {
 }
 
 void Window::Size(int& width, int& height) const { SDL_GL_GetDrawableSize(_window, &width, &height); }
+
+std::optional<vec4> Window::TakeInsets() {
+    if (std::exchange(_placed, true)) return std::nullopt;
+    ScreenRect window, usable;
+    SDL_GetWindowPosition(_window, &window.x, &window.y);
+    SDL_GetWindowSize(_window, &window.width, &window.height);
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &bounds) != 0) return vec4(0);
+    usable = {bounds.x, bounds.y, bounds.w, bounds.h};
+    int drawable = 0, unused = 0;
+    Size(drawable, unused);
+    return InsetsOutside(window, usable, window.width > 0 ? float(drawable) / float(window.width) : 1);
+}
 
 void Window::SwapBuffers() { SDL_GL_SwapWindow(_window); }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/core/Math.h"
 #include "platform/render/RenderSurface.h"
 
 union SDL_Event;
@@ -40,6 +42,10 @@ public:
     // objects go with it. False with the reason in error.
     bool RenewContext(std::string& error);
     void Size(int& width, int& height) const;
+    // The insets the system's bars and cut-outs take from the window (outside the display's usable bounds), in
+    // drawable pixels: a value when they may have changed (at first, and after the window or a display moved or
+    // changed), else none.
+    std::optional<vec4> TakeInsets();
     void SwapBuffers();
     // The window's framebuffer at its current size.
     render::RenderTarget Target() override;
@@ -57,6 +63,7 @@ private:
     bool _contextLost = false;
     bool _contextReplaced = false;  // by the system, with the loss
     bool _fullscreen = false;
+    bool _placed = false;  // the insets are those of the window's current place
     render::DeveloperOverlay* _overlay = nullptr;
 };
 

@@ -82,7 +82,6 @@ void Ovelka::Update() {
         case State::Idle: Idle(); break;
         case State::Investigate: InvestigateNoise(); break;
     }
-    if (engine().debugDraw().Enabled()) DrawGizmos();
 }
 
 void Ovelka::OnDisable() {
@@ -285,18 +284,5 @@ void Ovelka::SetTrigger(const char* trigger) { _animator->SetTrigger(trigger); }
 void Ovelka::ResetTrigger(const char* trigger) { _animator->ResetTrigger(trigger); }
 
 float Ovelka::DistanceToPlayer() const { return glm::distance(transform().Position(), _playerTransform->Position()); }
-
-void Ovelka::DrawGizmos() const {
-    DebugDraw& draw = engine().debugDraw();
-    const vec3 p = transform().Position();
-    draw.AddSphere(p, _chaseDistance, Color{1, 1, 0, 1});
-    draw.AddSphere(p, _attackDistance, Color{1, 0, 0, 1});
-    const vec3 forward = transform().Forward();
-    for (float side : {-0.5f, 0.5f}) {
-        const vec3 edge = glm::angleAxis(glm::radians(fieldOfViewAngle * side), axis::Up) * forward;
-        draw.AddLine(p, p + edge * _chaseDistance, Color{0, 0, 1, 1});
-    }
-    draw.AddLine(p, _playerTransform->Position(), IsPlayerInSight() ? Color{0, 1, 0, 1} : Color{1, 0, 0, 1});
-}
 
 }  // namespace ovelka

@@ -46,6 +46,14 @@ public:
     void PlayRandomSound();
 
     State CurrentState() const { return currentState; }
+    // What the developer overlay shows of her.
+    float ChaseDistance() const { return _chaseDistance; }
+    float AttackDistance() const { return _attackDistance; }
+    float FieldOfViewAngle() const { return fieldOfViewAngle; }
+    const std::vector<Ref<Transform>>& Waypoints() const { return waypoints; }
+    const Transform* PlayerTransform() const { return _playerTransform.Get(); }
+    // Her navigation agent, from her first frame on; null before it.
+    const NavMeshAgent* Agent() const { return agent.Get(); }
     bool NoiseAlert() const { return _noiseAlert; }
     vec3 LastNoiseLocation() const { return _lastNoiseLocation; }
     int CurrentWaypointIndex() const { return currentWaypointIndex; }
@@ -67,7 +75,6 @@ private:
     void SetTrigger(const char* trigger);
     void ResetTrigger(const char* trigger);
     float DistanceToPlayer() const;
-    void DrawGizmos() const;
 
     State currentState = State::Idle;       // overwritten with Idle on the first frame
     static constexpr float kMaxDistance = NavMeshAgent::kMaxDistance, kMaxSpeed = NavMeshAgent::kMaxSpeed;

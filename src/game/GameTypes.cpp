@@ -1,12 +1,15 @@
 #include "GameTypes.h"
 
+#include "DeviceText.h"
 #include "EndingSequence.h"
+#include "FreePointer.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
 #include "MenuBackdrop.h"
 #include "MissionUITrigger.h"
 #include "PauseMenu.h"
 #include "PlayerSettings.h"
+#include "QuitPrompt.h"
 #include "ScaleUpOnHover.h"
 #include "SceneLoader.h"
 #include "ScrollingText.h"
@@ -23,6 +26,8 @@ void RegisterGameTypes() {
     r.Register<SceneLoader>("SceneLoader");
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
+    r.Register<DeviceText>("DeviceText");
+    r.Register<FreePointer>("FreePointer");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
     r.Register<EndingSequence>("EndingSequence");
     r.Register<DriftingLight>("DriftingLight");
@@ -31,6 +36,7 @@ void RegisterGameTypes() {
     r.Register<ScrollingText>("ScrollingText");
     r.Register<PauseMenu>("PauseMenu");
     r.Register<PlayerSettings>("PlayerSettings");
+    r.Register<QuitPrompt>("QuitPrompt");
 }
 
 }  // namespace ovelka

@@ -19,7 +19,8 @@ public:
     // The configurations of the settings scene's list, for the start-up apply: Low, Medium, High.
     static constexpr const char* kQualityAssets[] = {"render/Low.json", "render/Medium.json", "render/High.json"};
     // Applies the stored quality before the first scene, so a choice holds from the first frame of the application.
-    // Nothing changes when nothing is stored or the stored index is out of range.
+    // The configuration is process-wide: without a stored quality (or with an index out of range) it goes back to the
+    // start-up one, so that what an earlier run in the same process chose does not hold for this one.
     static void ApplyStoredQuality(Engine& engine);
 
     void Start() override;

@@ -55,6 +55,11 @@ void PlayerSettings::Start() {
             if (self) self->SetMasterVolume(s->Value());
         });
     }
+    for (const Ref<ui::Slider>& slider : {_lookSensitivity, _masterVolume})
+        if (ui::Slider* s = slider.Get())
+            s->OnRelease().AddListener([self] {
+                if (self) self->SaveChanges();
+            });
     if (ui::Dropdown* d = _invertLook.Get()) {
         d->ClearOptions();
         d->AddOptions({"Off", "On"});
@@ -84,7 +89,16 @@ void PlayerSettings::SetInvertLook(bool invert) {
 
 void PlayerSettings::Changed() {
     ApplyStored(engine());
-    engine().settings().Save();
+    // A drag changes the value every frame; it is saved once, when the slider lets go.
+    if (!SliderHeld()) engine().settings().Save();
+}
+
+bool PlayerSettings::SliderHeld() const {
+    return (_lookSensitivity && _lookSensitivity->Held()) || (_masterVolume && _masterVolume->Held());
+}
+
+void PlayerSettings::SaveChanges() {
+    if (engine().settings().Unsaved()) engine().settings().Save();
 }
 
 }  // namespace ovelka

@@ -1,7 +1,8 @@
 // PlayerSettings.h: the player's settings beside the graphics quality: look sensitivity, master volume and inverted
 // look. Each is kept in the settings store under a key of its own and applied by the engine's layers: the input
 // system's look gain and the audio listener's gain. A settings panel's slider and list show and change them; each
-// change is applied and saved at once.
+// change is applied at once and saved, a slider's drag once when it lets go (or the panel closes, or the app goes to
+// the background, where the engine saves what changed).
 #pragma once
 
 #include "platform/core/Settings.h"
@@ -29,6 +30,7 @@ public:
     static void ApplyStored(Engine& engine);
 
     void Start() override;
+    void OnDisable() override { SaveChanges(); }  // the panel closes
 
     void SetLookSensitivity(float sensitivity);
     void SetMasterVolume(float volume);
@@ -36,6 +38,8 @@ public:
 
 private:
     void Changed();
+    void SaveChanges();
+    bool SliderHeld() const;
 
     Ref<ui::Slider> _lookSensitivity;  // shows and sets the look sensitivity
     Ref<ui::Slider> _masterVolume;     // 0..1

@@ -88,7 +88,7 @@ void CameraLook::Update() {
         // A cancelled finger leaves like a lifted one; kept, it would hold its place in the list for good.
         const bool lifted = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
         if (m_IsTouchAvailable && (this->*m_IsTouchAvailable)(touch)) {
-            delta += touch.delta;
+            delta += input->LookDelta(touch);
             if (lifted) Unregister(id);
         } else if (lifted) {
             Unregister(id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "app/Runner.h"
+#include "platform/render/RenderConfig.h"
 
 using namespace ovelka::app;
 
@@ -52,6 +54,26 @@ std::vector<std::string> LinesWith(const std::string& log, const std::string& pa
     for (std::string line; std::getline(in, line);)
         if (line.find(part) != std::string::npos) out.push_back(line);
     return out;
+}
+
+// A run that leaves all it can behind: a stored quality, the game paused by its menu, the app in the background.
+TEST(HeadlessRun, ASecondRunInTheSameProcessStartsCleanAfterOneThatEndedPausedInTheBackground) {
+    const std::string dir = ::testing::TempDir();
+    ASSERT_EQ(ovelka::app::Run(Headless(dir + "clean-a.log")), 0);
+
+    Options dirty = Headless(dir + "dirty.log");
+    dirty.settingsDir = dir + "ovelka-dirty-settings";
+    std::filesystem::create_directories(dirty.settingsDir);
+    Write(dirty.settingsDir + "/settings.json", R"({"ints": {"GraphicsQuality": 2, "InvertLook": 1}})");
+    dirty.script = dir + "dirty-script.txt";
+    Write(dirty.script, "0.2 key down escape\n0.25 key up escape\n1 app background\n");
+    ASSERT_EQ(ovelka::app::Run(dirty), 0);
+    ASSERT_EQ(LinesWith(Slurp(dirty.logFile), "Game paused").size(), 1u) << "the run got as far as its pause";
+    ASSERT_EQ(ovelka::render::DefaultRenderConfig()->name, "High");
+
+    ASSERT_EQ(ovelka::app::Run(Headless(dir + "clean-b.log")), 0);
+    EXPECT_EQ(Slurp(dir + "clean-b.log"), Slurp(dir + "clean-a.log")) << "the camera moves as in the first clean run";
+    EXPECT_EQ(ovelka::render::DefaultRenderConfig()->name, "Startup") << "the quality was the other run's";
 }
 
 TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {
@@ -140,3 +162,35 @@ TEST(HeadlessRun, AnUnknownSceneFailsTheRun) {
 }
 
 }  // namespace
+
+TEST(HeadlessRun, StatsPrintTheFrameTimesAndPhasesAtExitAndOnlyWhenAskedFor) {
+    Options o = Headless(::testing::TempDir() + "stats.log");
+    o.scene = "Sandbox";
+    o.seconds.reset();
+    o.frames = 30;
+    o.watches.clear();
+    for (bool stats : {true, false}) {
+        o.stats = stats;
+        ::testing::internal::CaptureStdout();
+        ASSERT_EQ(ovelka::app::Run(o), 0);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (!stats) {
+            EXPECT_EQ(out.find("frame statistics"), std::string::npos) << out;
+            continue;
+        }
+        double mean = 0, p95 = 0, p99 = 0, worst = 0;
+        const size_t at = out.find("ovelka: frame statistics, 30 frames\n");
+        ASSERT_NE(at, std::string::npos) << out;
+        ASSERT_EQ(std::sscanf(out.c_str() + out.find("  frame time ms:"),
+                              "  frame time ms: mean %lf, 95th percentile %lf, 99th percentile %lf, worst %lf", &mean,
+                              &p95, &p99, &worst),
+                  4)
+            << out;
+        EXPECT_GT(mean, 0);
+        EXPECT_LE(p95, p99);
+        EXPECT_LE(p99, worst);
+        EXPECT_LE(mean, worst);
+        for (const char* phase : {"events", "input", "physics", "update", "late update", "present", "swap"})
+            EXPECT_NE(out.find(std::string(" ") + phase + " "), std::string::npos) << phase;
+    }
+}

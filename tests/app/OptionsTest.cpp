@@ -18,7 +18,7 @@ TEST(CommandLine, ReadsEveryOption) {
     ASSERT_TRUE(Parse({"--headless", "--scene", "Sandbox", "--script", "s.txt", "--frames", "120", "--fps", "30",
                        "--seed", "7", "--log", "a.txt", "--watch", "Player/Transform.position", "--settings-dir",
                        "/tmp/x", "--probe-url", "http://127.0.0.1:9/", "--assets", "/opt/ovelka/assets",
-                       "--window", "2520x1080", "--insets", "110,40,110,0", "--dpi", "420"},
+                       "--window", "2520x1080", "--insets", "110,40,110,0", "--dpi", "420", "--stats"},
                       o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -33,6 +33,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.windowWidth, 2520);
     EXPECT_EQ(o.windowHeight, 1080);
     EXPECT_EQ(o.insets, ovelka::vec4(110, 40, 110, 0));
+    EXPECT_TRUE(o.stats);
 }
 
 TEST(CommandLine, RefusesBadInputWithAReason) {

@@ -6,6 +6,7 @@
 #include "interaction/Door.h"
 #include "interaction/InteractionBase.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/ui/Canvas.h"
 #include "support/World.h"
 
 using namespace ovelka;
@@ -39,4 +40,19 @@ TEST(ExperimentScene, EveryInteractableSaysWhatItIsAndTheLockedDoorNamesItsKey) 
         EXPECT_NE(d->InteractionDescription().find("key"), std::string::npos) << d->gameObject().Name();
     }
     EXPECT_EQ(locked, 1u) << "the study";
+}
+
+TEST(ExperimentScene, ThePlayersDebugCanvasShowsOnlyWithTheDeveloperOverlay) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/ExperimentScene.json"));
+    world.Seconds(0.5);
+    const auto& canvas = world.Get<ui::Canvas>("DebugCanvas");
+    EXPECT_FALSE(canvas.Enabled()) << "nothing for developers on a player's screen";
+    for (bool shown : {true, false}) {
+        world.Input("key down f1");
+        world.Frames(1);
+        world.Input("key up f1");
+        world.Frames(1);
+        EXPECT_EQ(canvas.Enabled(), shown);
+    }
 }

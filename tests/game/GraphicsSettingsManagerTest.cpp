@@ -2,6 +2,8 @@
 // the start-up apply.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/GraphicsSettingsManager.h"
 #include "platform/core/Engine.h"
 #include "platform/render/RenderConfig.h"
@@ -92,15 +94,20 @@ TEST(GraphicsSettingsManager, AnIndexOutsideTheListWarnsAndChangesNothing) {
     }
 }
 
-TEST(GraphicsSettingsManager, TheStoredQualityHoldsFromStartUp) {
+TEST(GraphicsSettingsManager, TheStoredQualityHoldsFromStartUpAndNoEarlierRunsDoes) {
     World w;
     render::SetDefaultRenderConfig(nullptr);
-    w.engine().settings().SetInt("GraphicsQuality", 0);
-    GraphicsSettingsManager::ApplyStoredQuality(w.engine());
-    EXPECT_EQ(render::DefaultRenderConfig()->name, "Low");
-    w.engine().settings().SetInt("GraphicsQuality", 7);
-    render::SetDefaultRenderConfig(nullptr);
-    GraphicsSettingsManager::ApplyStoredQuality(w.engine());
-    EXPECT_EQ(render::DefaultRenderConfig()->name, "Startup") << "an index out of range changes nothing";
+    // One after another, as runs in one process: each starts from what its own settings hold.
+    const struct {
+        std::optional<int> stored;
+        const char* applied;
+    } cases[] = {{0, "Low"}, {7, "Startup"}, {2, "High"}, {std::nullopt, "Startup"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
+        if (c.stored) w.engine().settings().SetInt("GraphicsQuality", *c.stored);
+        else w.engine().settings().DeleteKey("GraphicsQuality");
+        GraphicsSettingsManager::ApplyStoredQuality(w.engine());
+        EXPECT_EQ(render::DefaultRenderConfig()->name, c.applied);
+    }
     render::SetDefaultRenderConfig(nullptr);
 }

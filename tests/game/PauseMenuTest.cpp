@@ -2,6 +2,7 @@
 // respawn's real-time wait) standing still behind it, the background coming back behind it, the way to the title,
 // and the player's settings changed in it and kept.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "game/PauseMenu.h"
 #include "game/PlayerSettings.h"
@@ -9,6 +10,7 @@
 #include "platform/render/RenderConfig.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "support/World.h"
 
@@ -195,6 +197,56 @@ TEST_F(PauseMenuTest, TheSettingsChangedInItApplyAtOnceAndAreKept) {
     EXPECT_NEAR(next.Get<ui::Slider>("PauseOverlay/Settings/Look Sensitivity").Value(), 1.56f, 1e-4);
     EXPECT_NEAR(next.Get<ui::Slider>("PauseOverlay/Settings/Master Volume").Value(), 0.7f, 1e-4);
     EXPECT_EQ(next.Get<ui::Dropdown>("PauseOverlay/Settings/Invert Look").Value(), 1);
+}
+
+// Every save writes a new file and renames it over the old one: the file's inode tells one save from the next.
+static ino_t SettingsFile(const Settings& settings) {
+    struct stat st {};
+    return ::stat(settings.Path().c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(PauseMenuTest, ASliderDragIsSavedOnceWhenItLetsGoAndGoingToTheBackgroundKeepsOneUnfinished) {
+    Settings& settings = world.engine().settings();
+    const float stored = PlayerSettings::MasterVolume(settings);
+    Tap("key escape");
+    Menu().OpenSettings();
+    world.Frames(1);
+    const ui::Rect& r = world.Get<ui::RectTransform>("PauseOverlay/Settings/Master Volume").ScreenRect();
+    auto at = [&](float t) {
+        return std::to_string(r.min.x + r.size.x * t) + " " + std::to_string(r.min.y + r.size.y / 2);
+    };
+    auto kept = [&] { return PlayerSettings::MasterVolume(Settings(world.engine().options().settingsDir, nullptr)); };
+    const ino_t before = SettingsFile(settings);
+    world.Input("mouse to " + at(0.9f));
+    world.Input("mouse down left");
+    world.Frames(1);
+    for (float t : {0.8f, 0.6f, 0.4f, 0.3f}) {
+        world.Input("mouse to " + at(t));
+        world.Frames(1);
+        EXPECT_NEAR(world.Service<AudioSystem>().MasterVolume(), t, 1e-3) << "applied while it moves";
+    }
+    EXPECT_EQ(SettingsFile(settings), before) << "nothing written during the drag";
+    EXPECT_FLOAT_EQ(kept(), stored);
+    world.Input("mouse up left");
+    world.Frames(3);
+    const ino_t released = SettingsFile(settings);
+    EXPECT_NE(released, before) << "written when it let go";
+    EXPECT_NEAR(kept(), 0.3f, 1e-3);
+    world.Frames(3);
+    EXPECT_EQ(SettingsFile(settings), released) << "once";
+
+    // Killed in the background in the middle of a drag: the file holds where the slider was.
+    world.Input("mouse to " + at(0.5f));
+    world.Input("mouse down left");
+    world.Frames(1);
+    world.Input("mouse to " + at(0.7f));
+    world.Frames(1);
+    EXPECT_NEAR(kept(), 0.3f, 1e-3);
+    world.Input("app background");
+    world.Frames(1);
+    EXPECT_NEAR(kept(), 0.7f, 1e-3);
+    world.Input("app foreground");
+    world.Frames(1);
 }
 
 TEST(PlayerSettings, StoredValuesAreKeptInTheirRanges) {

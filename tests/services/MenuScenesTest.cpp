@@ -1,6 +1,6 @@
 // The five menu scenes as a player meets them: each loads clean, every control leads where it says by the mouse, a
-// finger, the keys and a gamepad, Back returns to the title, the title shows its banner and its connectivity popup,
-// and the quality picked on the settings page holds across a restart.
+// finger, the keys and a gamepad, Back returns to the title and on the title asks to quit, the title shows its banner
+// and its connectivity popup, and the quality picked on the settings page holds across a restart.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -169,6 +169,7 @@ TEST(MenuScenes, BackByEscapeOrTheEastButtonReturnsToTheTitle) {
             m.Tap(device, key);
             m.world.Frames(2);
             EXPECT_EQ(m.Scene(), "MenuScene");
+            EXPECT_FALSE(m.world.AnyObject("QuitPopUp").ActiveSelf()) << "that Back was the page's";
         }
 }
 
@@ -195,6 +196,37 @@ TEST(MenuScenes, TheTitleShowsABannerAndBlocksWithThePopupWhileOffline) {
     EXPECT_EQ(m.Focused(), "Quit");
     m.Tap("key", "enter");
     EXPECT_TRUE(m.world.engine().QuitRequested());
+}
+
+TEST(MenuScenes, BackOnTheTitleAsksToQuitInAPopupThatKeysAndThePadWork) {
+    for (const auto& [device, key] :
+         {std::pair{"key", "escape"}, std::pair{"key", "back"}, std::pair{"pad 1", "buttonEast"}}) {
+        SCOPED_TRACE(key);
+        Menus m;
+        m.Open("MenuScene");
+        m.Tap("key", "downArrow");
+        ASSERT_EQ(m.Focused(), "Settings");
+        m.Tap(device, key);
+        ASSERT_TRUE(m.world.AnyObject("QuitPopUp").ActiveSelf());
+        EXPECT_EQ(m.Focused(), "Stay") << "the popup's first control";
+        m.Tap("pad 1", "dpadDown");
+        EXPECT_EQ(m.Focused(), "Stay") << "the menu under the popup is out of reach";
+        m.Tap("pad 1", "dpadRight");
+        EXPECT_EQ(m.Focused(), "Quit");
+        m.Tap(device, key);
+        EXPECT_FALSE(m.world.AnyObject("QuitPopUp").ActiveSelf()) << "Back again closes it";
+        EXPECT_EQ(m.Focused(), "Settings") << "where the player was";
+        m.world.Frames(3);
+        EXPECT_FALSE(m.world.AnyObject("QuitPopUp").ActiveSelf()) << "and it stays closed";
+        m.Tap(device, key);
+        m.Tap("key", "enter");  // Stay
+        EXPECT_FALSE(m.world.AnyObject("QuitPopUp").ActiveSelf());
+        EXPECT_FALSE(m.world.engine().QuitRequested());
+        m.Tap(device, key);
+        Press(m, "Popups/QuitPopUp/Card/Quit", Way::Mouse);
+        EXPECT_TRUE(m.world.engine().QuitRequested());
+        EXPECT_EQ(m.Scene(), "MenuScene");
+    }
 }
 
 TEST(MenuScenes, TheQualityPickedOnTheSettingsPageHoldsAcrossARestart) {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "FuzzTypes.h"
-#include "World.h"
+#include "WorldCore.h"
 #include "app/Install.h"
 #include "game/SoundEffectsData.h"
 #include "platform/anim/AnimatorController.h"
@@ -29,25 +29,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A headless engine with the app's types and services, made afresh for each input so that nothing of one input
-// (an object that survives scene loads) reaches the next.
-struct FuzzEngine {
-    FuzzEngine() {
-        static const bool registered = (app::RegisterAllTypes(), fuzz::RegisterFuzzTypes(), true);
+// The shared world with the fuzzer's types, made afresh for each input so that nothing of one input (an object that
+// survives scene loads) reaches the next.
+struct FuzzWorld : WorldCore {
+    FuzzWorld() {
+        static const bool registered = (fuzz::RegisterFuzzTypes(), true);
         (void)registered;
-        app::Options o;
-        o.headless = true;
-        o.settingsDir = ScratchDir() + "/fuzz-settings";
-        o.probeUrl = "http://127.0.0.1:9/probe";
-        EngineOptions eo;
-        eo.settingsDir = o.settingsDir;
-        eo.probeUrl = o.probeUrl;
-        eo.headless = true;
-        engine = std::make_unique<Engine>(clock, eo);
-        app::InstallServices(*engine, o);
     }
-    ManualClock clock;
-    std::unique_ptr<Engine> engine;
 };
 
 // A scratch asset folder holding the bytes as path, with the game's sound effects beside them (for the catalogue).
@@ -64,21 +52,21 @@ std::string WriteAsset(std::string_view bytes, const std::string& path) {
 }
 
 std::string ReadScene(std::string_view bytes) {
-    FuzzEngine fuzz;
-    Scene& scene = fuzz.engine->scene();
+    FuzzWorld fuzz;
+    Scene& scene = fuzz.engine().scene();
     Status read = scenefile::ReadText(scene, std::string(bytes), "fuzz.json", SourceAssetDir());
     if (read) scene.CommitBatch();
     return read.Error();
 }
 
 std::string ReadActionMap(std::string_view bytes) {
-    FuzzEngine fuzz;
-    return input::ActionSet::Parse(*fuzz.engine->Get<input::InputSystem>(), std::string(bytes), "fuzz.json").Error();
+    FuzzWorld fuzz;
+    return input::ActionSet::Parse(fuzz.Service<input::InputSystem>(), std::string(bytes), "fuzz.json").Error();
 }
 
 std::string ReadInputScript(std::string_view bytes) {
-    FuzzEngine fuzz;
-    return fuzz.engine->Get<input::InputSystem>()->LoadScriptText(std::string(bytes), "fuzz.json");
+    FuzzWorld fuzz;
+    return fuzz.Service<input::InputSystem>().LoadScriptText(std::string(bytes), "fuzz.json");
 }
 
 std::string ReadAnimator(std::string_view bytes) {
@@ -101,8 +89,8 @@ std::string ReadCatalogue(std::string_view bytes) {
 
 std::string ReadBuildList(std::string_view bytes) {
     const std::string file = WriteAsset(bytes, "fuzz.json") + "/fuzz.json";
-    FuzzEngine fuzz;
-    std::string error = fuzz.engine->scenes().LoadBuildList(file).Error();
+    FuzzWorld fuzz;
+    std::string error = fuzz.engine().scenes().LoadBuildList(file).Error();
     if (error.rfind(file, 0) == 0) error = "fuzz.json" + error.substr(file.size());
     return error;
 }

@@ -255,28 +255,42 @@ def heading(words, sub=None):
 def back(method="LoadMenuScene", y=130):
     return button("Back", rect((0, 0), (140, y), (360, 100), pivot=(0, 0.5)), "BACK", loader(method), cancel=True)
 
-def popup():
-    """The no-connection popup over the title menu; hidden until the check says offline."""
-    return {"name": "NoConnectionPopUp", "id": "popup", "active": False,
-            "components": [FILL, {"type": "Image", "color": [0, 0, 0, 0.8]},
-                           {"type": "NoConnectionPopUp", "retryButton": {"ref": "retry"}, "quitButton": {"ref": "quit"},
-                            "noConnectionText": {"ref": "popup-text"}}],
+def dialog(name, id, comps, title, message, message_id, buttons):
+    """A card over a darkened screen, hidden until shown: a title, a message and a row of two buttons (name, label,
+    on_click, extra button fields), the first on the left."""
+    row = [dict(button(bname, rect((0.5, 0), (-200 + 400 * i, 110), (340, 120)), label, on_click, size=48,
+                       cancel=cancel), **extra)
+           for i, (bname, label, on_click, cancel, extra) in enumerate(buttons)]
+    return {"name": name, "id": id, "active": False,
+            "components": [FILL, {"type": "Image", "color": [0, 0, 0, 0.8]}] + comps,
             "children": [{"name": "Card", "components": [rect((0.5, 0.5), (0, 0), (1100, 620)),
                                                           {"type": "Image", "shape": "RoundedRectangle",
                                                            "cornerRadius": 28, "color": [0.085, 0.065, 0.055, 0.98],
                                                            "raycastTarget": False}],
                           "children": [
-                              text("Title", rect((0, 1), (0, -110), (0, 120), anchor_max=(1, 1)), "NO CONNECTION", 80,
-                                   ACCENT),
-                              text("Message", rect((0, 0.5), (0, 30), (-160, 170), anchor_max=(1, 0.5)),
-                                   "Ovelka cannot reach the internet.\nCheck your connection, then try again.", 44,
-                                   id="popup-text"),
-                              dict(button("Retry", rect((0.5, 0), (-200, 110), (340, 120)), "RETRY",
-                                          [call("connectivity", "NoConnectionPopUpControl", "RetryButtonClicked")],
-                                          size=48), id="retry"),
-                              dict(button("Quit", rect((0.5, 0), (200, 110), (340, 120)), "QUIT",
-                                          [call("connectivity", "NoConnectionPopUpControl", "QuitButtonClicked")],
-                                          size=48), id="quit")]}]}
+                              text("Title", rect((0, 1), (0, -110), (0, 120), anchor_max=(1, 1)), title, 80, ACCENT),
+                              text("Message", rect((0, 0.5), (0, 30), (-160, 170), anchor_max=(1, 0.5)), message, 44,
+                                   **({"id": message_id} if message_id else {}))] + row}]}
+
+def popup():
+    """The no-connection popup over the title menu; hidden until the check says offline."""
+    return dialog("NoConnectionPopUp", "popup",
+                  [{"type": "NoConnectionPopUp", "retryButton": {"ref": "retry"}, "quitButton": {"ref": "quit"},
+                    "noConnectionText": {"ref": "popup-text"}}],
+                  "NO CONNECTION", "Ovelka cannot reach the internet.\nCheck your connection, then try again.",
+                  "popup-text",
+                  [("Retry", "RETRY", [call("connectivity", "NoConnectionPopUpControl", "RetryButtonClicked")], False,
+                    {"id": "retry"}),
+                   ("Quit", "QUIT", [call("connectivity", "NoConnectionPopUpControl", "QuitButtonClicked")], False,
+                    {"id": "quit"})])
+
+def quit_prompt():
+    """What Back on the title asks (QuitPrompt on the loader's object opens it): Stay, first and focused, is its
+    cancel button, so that Back again closes it."""
+    return dialog("QuitPopUp", "quit-prompt", [], "LEAVE THE HOUSE?", "She will still be here when you come back.",
+                  None,
+                  [("Stay", "STAY", [call("quitter", "QuitPrompt", "Close")], True, {}),
+                   ("Quit", "QUIT", loader("QuitGame"), False, {})])
 
 def rolling(name, body, height):
     """A column of text that rolls up from below the screen and out at the top, then again."""
@@ -309,7 +323,9 @@ def menu_scene():
                  "components": [{"type": "CheckOnline"},
                                 {"type": "NoConnectionPopUpControl", "_noConnectionPopUp": {"ref": "popup"},
                                  "_checkOnline": {"ref": "connectivity"}}]}]
-    return common(LANE_CAMERA) + services + [ui, canvas("Popups", [popup()], sort=10)]
+    services.append({"name": "QuitPrompt", "id": "quitter",
+                     "components": [{"type": "QuitPrompt", "_popup": {"ref": "quit-prompt"}}]})
+    return common(LANE_CAMERA) + services + [ui, canvas("Popups", [popup(), quit_prompt()], sort=10)]
 
 def car_menu_scene():
     # The low quality draws three lights: the candle in the window gives its place to the lightning.

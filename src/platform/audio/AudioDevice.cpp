@@ -4,12 +4,17 @@
 #include <AL/alc.h>
 #include <AL/alext.h>
 
+#include <cstdlib>
+
+#include "AudioSystem.h"
+
 namespace ovelka {
 
 namespace {
-// Enough voices for every source of a scene and their overlapping one-shots.
-constexpr int kMonoSources = 224;
-constexpr int kStereoSources = 32;
+// The context holds exactly the game's voices (each one costs the mixer its buffers), stereo clips among them, and
+// no effect sends: the game uses none.
+constexpr int kStereoSources = 8;
+constexpr int kMonoSources = AudioSystem::MaxVoices - kStereoSources;
 
 LPALCRENDERSAMPLESSOFT RenderSamples() {
     static auto fn = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
@@ -24,7 +29,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenOutput(const std::string& name, st
         error = name.empty() ? "no default output device" : "no output device named '" + name + "'";
         return nullptr;
     }
-    const int attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources, 0};
+    const int attributes[] = {ALC_MONO_SOURCES, kMonoSources, ALC_STEREO_SOURCES, kStereoSources,
+                              ALC_MAX_AUXILIARY_SENDS, 0, 0};
     if (!d->MakeContext(attributes, error)) return nullptr;
     alcGetIntegerv(d->_device, ALC_FREQUENCY, 1, &d->_sampleRate);
     if (const ALCchar* s = alcGetString(d->_device, ALC_DEVICE_SPECIFIER)) d->_name = s;
@@ -36,6 +42,9 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int chann
         error = "the loopback device renders 2 or 4 channels, not " + std::to_string(channels);
         return nullptr;
     }
+    // The library starts its backends on its first call; with only the null one listed it probes no sound server
+    // (a loopback process never plays through them). Before any other call of the process, this is what holds.
+    setenv("ALSOFT_DRIVERS", "null", 1);
     if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback") || !RenderSamples()) {
         error = "the OpenAL library has no loopback device (ALC_SOFT_loopback)";
         return nullptr;
@@ -58,6 +67,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, int chann
                               ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
                               ALC_MONO_SOURCES, kMonoSources,
                               ALC_STEREO_SOURCES, kStereoSources,
+                              ALC_MAX_AUXILIARY_SENDS, 0,
                               0};
     if (!d->MakeContext(attributes, error)) return nullptr;
     return d;

@@ -1,9 +1,11 @@
 // TouchLookArea.h: an on-screen area that turns drags into look input: while a finger that went down on it stays
 // down, every frame it fires its configured event with the finger's movement of the frame (pixels, times the
-// sensitivity), and (0, 0) once when the finger is lifted.
+// sensitivity and the player's look gain), and (0, 0) once when the finger is lifted.
 #pragma once
 
 #include "platform/core/ConfiguredEvent.h"
+#include "platform/core/Engine.h"
+#include "platform/input/InputSystem.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 
@@ -16,7 +18,7 @@ public:
     }
     void OnDisable() override { Stop(); }
 
-    // The movement of the last frame, scaled by the sensitivity.
+    // The movement of the last frame, scaled by the sensitivity and the look gain.
     vec2 Delta() const { return _delta; }
     ConfiguredEvent& OnLook() { return _onLook; }
 
@@ -36,7 +38,8 @@ public:
 
 private:
     void Look(vec2 pixels) {
-        _delta = pixels * _sensitivity;
+        const auto* input = engine().Get<input::InputSystem>();
+        _delta = pixels * _sensitivity * (input ? input->LookGain() : vec2(1));
         _onLook.Invoke(_delta);
     }
     void Stop() {

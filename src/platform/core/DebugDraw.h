@@ -2,6 +2,8 @@
 // The renderer draws them when the developer overlay asks for it; headless they are only collected.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "Math.h"
@@ -19,9 +21,16 @@ public:
         Color color;
     };
 
+    // What the engine's modules draw, each shown or hidden on its own (all shown by default).
+    enum class Layer : uint8_t { Colliders, Triggers, NavMesh, AgentPaths, Count };
+
     // Nothing is collected unless someone will look (the overlay turns this on).
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled) { _enabled = enabled; }
+    // Whether a module should draw a layer this frame: collecting, and the layer shown.
+    bool Wants(Layer layer) const { return _enabled && _layers[size_t(layer)]; }
+    bool LayerShown(Layer layer) const { return _layers[size_t(layer)]; }
+    void SetLayerShown(Layer layer, bool shown) { _layers[size_t(layer)] = shown; }
 
     void AddLine(vec3 a, vec3 b, Color color) {
         if (_enabled) _lines.push_back({a, b, color});
@@ -47,6 +56,7 @@ public:
 private:
     bool _enabled = false;
     bool _overlayShown = false;
+    std::array<bool, size_t(Layer::Count)> _layers{true, true, true, true};
     std::vector<Line> _lines;
     std::vector<Triangle> _triangles;
 };

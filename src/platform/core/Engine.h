@@ -9,6 +9,7 @@
 
 #include "Clock.h"
 #include "DebugDraw.h"
+#include "FrameStats.h"
 #include "Log.h"
 #include "Random.h"
 #include "Scene.h"
@@ -96,7 +97,7 @@ public:
     // While any reason holds, a frame takes input, switches scenes, runs first frames and the paused-frame hooks,
     // and presents;
     // game time, real time (and the real-time waits on it), physics and every-frame hooks stand still. Each system
-    // hears when the engine starts or stops being paused.
+    // hears when the engine starts or stops being paused. Going to the background saves the settings if they changed.
     void SetPaused(PauseReason reason, bool paused);
     bool Paused() const { return _pauseReasons != 0; }
     bool PausedFor(PauseReason reason) const { return (_pauseReasons & uint8_t(reason)) != 0; }
@@ -105,6 +106,11 @@ public:
     bool QuitRequested() const { return _quit; }
 
     void NotifySceneUnloaded();
+    // Every service prepares the assets a scene file just read refers to (System::PrepareAssets).
+    void PrepareAssets(std::span<const std::string> paths);
+
+    // Where each frame's phases are timed (--stats); null: not timed. The caller begins and ends the frames.
+    void SetFrameStats(FrameStats* stats) { _stats = stats; }
 
 private:
     friend class Transform;
@@ -121,6 +127,7 @@ private:
     std::vector<std::pair<std::type_index, System*>> _systemsByType;
     SceneManager _scenes;
     std::unique_ptr<Scene> _scene;
+    FrameStats* _stats = nullptr;
     bool _quit = false;
     uint8_t _pauseReasons = 0;  // bits of PauseReason
 };

@@ -165,6 +165,7 @@ bool Settings::Save() {
         ::fsync(dir);
         ::close(dir);
     }
+    _unsaved = false;
     return true;
 }
 

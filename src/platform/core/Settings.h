@@ -23,22 +23,30 @@ public:
     int GetInt(const std::string& key, int fallback = 0) const;
     float GetFloat(const std::string& key, float fallback = 0) const;
     std::string GetString(const std::string& key, const std::string& fallback = {}) const;
-    void SetInt(const std::string& key, int value) { _values[key] = value; }
-    void SetFloat(const std::string& key, float value) { _values[key] = value; }
-    void SetString(const std::string& key, std::string value) { _values[key] = std::move(value); }
+    void SetInt(const std::string& key, int value) { Set(key, value); }
+    void SetFloat(const std::string& key, float value) { Set(key, value); }
+    void SetString(const std::string& key, std::string value) { Set(key, std::move(value)); }
     bool HasKey(const std::string& key) const { return _values.count(key) != 0; }
-    void DeleteKey(const std::string& key) { _values.erase(key); }
+    void DeleteKey(const std::string& key) { _unsaved |= _values.erase(key) != 0; }
 
     // Writes every value to storage; false (and an error in the log) when that failed.
     bool Save();
+    // Something changed since the file was read or last saved.
+    bool Unsaved() const { return _unsaved; }
     const std::string& Path() const { return _path; }
 
 private:
     void Load();
     void Warn(const std::string& text);
+    template <class T>
+    void Set(const std::string& key, T value) {
+        _values[key] = std::move(value);
+        _unsaved = true;
+    }
     std::string _dir, _path;
     Log* _log;
     std::map<std::string, std::variant<int, float, std::string>> _values;
+    bool _unsaved = false;
 };
 
 }  // namespace ovelka

@@ -10,7 +10,7 @@ void Time::BeginFrame(double realNow, bool paused) {
     _unscaledDeltaTime = paused ? 0 : elapsed;
     _lastReal = realNow;
     _realTime += _unscaledDeltaTime;
-    _deltaTime = std::min(_unscaledDeltaTime, MaximumDeltaTime) * _timeScale;
+    _deltaTime = std::min(_unscaledDeltaTime, MaximumDeltaTime) * _timeScale * _developerScale;
     _time += _deltaTime;
     ++_frameCount;
 }

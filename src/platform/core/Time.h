@@ -24,8 +24,13 @@ public:
     double ClockTime() const { return _clockTime; }
     uint64_t FrameCount() const { return _frameCount; }
 
+    // The game's time scale (an interstitial's pause sets 0).
     float TimeScale() const { return _timeScale; }
     void SetTimeScale(float scale) { _timeScale = scale < 0 ? 0 : scale; }
+    // The developer overlay's own factor on top of the game's: 0 holds game time, 4 runs it four times as fast.
+    // Neither scale changes the other, and neither undoes the engine's pause. [Limit: >= 0]
+    float DeveloperScale() const { return _developerScale; }
+    void SetDeveloperScale(float scale) { _developerScale = scale < 0 ? 0 : scale; }
 
     // Called by the engine: Start once, with the clock's reading at start-up; BeginFrame at each frame. A paused
     // frame takes the clock's reading and lets neither real nor game time go on.
@@ -39,7 +44,7 @@ private:
     double _time = 0, _deltaTime = 0;
     double _fixedTime = 0;
     double _realTime = 0, _unscaledDeltaTime = 0, _lastReal = -1, _clockTime = 0;
-    float _timeScale = 1;
+    float _timeScale = 1, _developerScale = 1;
     uint64_t _frameCount = 0;
     bool _inFixedStep = false;
 };

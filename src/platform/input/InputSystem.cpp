@@ -100,6 +100,7 @@ void InputSystem::Input() {
     // Events queued while these apply (by a callback) wait for the next frame.
     _applying.swap(_queue);
     for (const InputEvent& e : _applying) {
+        if (_filter && _filter(e)) continue;
         Apply(e);
         _navigation.OnEvent(e);
         if (e.Discrete() && !_engine.Paused()) UpdateActionSets();
@@ -112,9 +113,12 @@ void InputSystem::Input() {
 }
 
 void InputSystem::OnPause(bool paused) {
-    if (!paused) return;
     // Nothing stays held through a pause: a key or finger whose release is lost meanwhile (the app in the
     // background) reads as up on return, and the actions hear the release now.
+    if (paused) ReleaseAll();
+}
+
+void InputSystem::ReleaseAll() {
     _devices.keyboard.down.fill(false);
     _devices.mouse.buttons.fill(false);
     for (const GamepadState& pad : _devices.Gamepads()) {
@@ -128,7 +132,12 @@ void InputSystem::OnPause(bool paused) {
     if (!_updatingSets) UpdateActionSets();
 }
 
+void InputSystem::SceneUnloaded() {
+    if (_pointerLock != PointerLock::None) SetPointerLock(PointerLock::None);
+}
+
 void InputSystem::NotifyDevice(DeviceKind device) {
+    _lastDevice = device;
     for (size_t i = 0; i < _deviceListeners.size(); ++i) _deviceListeners[i].fn(device);
 }
 
@@ -222,7 +231,8 @@ void InputSystem::UpdateLookTouch() {
     if (!down) _touches.Down(Touches::LookFingerId, _screen.Center(), Now(), TouchSource::Look);
     const vec2 delta = (locked ? _devices.mouse.delta : vec2(0)) +
                        stick * _stickLookSpeed * _engine.time().UnscaledDeltaTime() * _lookGain;
-    _touches.MoveBy(Touches::LookFingerId, delta);
+    // A finger moved up pitches the touch look down; a mouse or a stick pushed up looks up.
+    _touches.MoveBy(Touches::LookFingerId, {delta.x, -delta.y});
 }
 
 void InputSystem::UpdateActionSets() {

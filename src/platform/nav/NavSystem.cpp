@@ -23,10 +23,11 @@ void NavSystem::Remove(NavMeshAgent& agent) { std::erase(_agents, &agent); }
 void NavSystem::Animate(float dt) {
     for (NavMeshAgent* a : _agents) a->Step(dt);
     DebugDraw& draw = _engine.debugDraw();
-    if (!draw.Enabled() || !_mesh) return;
-    nav::DrawNavMesh(draw, *_mesh);
-    for (NavMeshAgent* a : _agents)
-        if (a->IsOnNavMesh()) a->DrawPath(draw);
+    if (!_mesh) return;
+    if (draw.Wants(DebugDraw::Layer::NavMesh)) nav::DrawNavMesh(draw, *_mesh);
+    if (draw.Wants(DebugDraw::Layer::AgentPaths))
+        for (NavMeshAgent* a : _agents)
+            if (a->IsOnNavMesh()) a->DrawPath(draw);
 }
 
 }  // namespace ovelka

@@ -1,6 +1,5 @@
 #include "Net.h"
 
-#include <curl/curl.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #ifdef __ANDROID__
@@ -13,6 +12,7 @@
 #include <set>
 #include <sstream>
 
+#include "Curl.h"
 #include "platform/core/Engine.h"
 
 namespace ovelka::net {
@@ -136,29 +136,37 @@ NetworkReachability SystemReachability() {
 
 class Net::Transfer final : public HttpRequest {
 public:
-    Transfer(CURLM* multi, const std::string& url) : _multi(multi), _easy(curl_easy_init()) {
+    // A request that failed before it was sent: no library to send it with.
+    Transfer(const std::string& url, const std::string& error) {
         _url = url;
-        curl_easy_setopt(_easy, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(_easy, CURLOPT_HTTPGET, 1L);
-        curl_easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
+        _result = HttpResult::ConnectionError;
+        _error = error;
+    }
+    Transfer(const Curl& curl, CURLM* multi, const std::string& url)
+        : _curl(&curl), _multi(multi), _easy(curl.easy_init()) {
+        _url = url;
+        curl.easy_setopt(_easy, CURLOPT_URL, url.c_str());
+        curl.easy_setopt(_easy, CURLOPT_HTTPGET, 1L);
+        curl.easy_setopt(_easy, CURLOPT_NOSIGNAL, 1L);
         // Only web addresses, certificates checked: a captive portal's intercepted page is a connection error.
-        curl_easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &Transfer::Discard);
-        curl_easy_setopt(_easy, CURLOPT_PRIVATE, this);
-        curl_multi_add_handle(_multi, _easy);
+        curl.easy_setopt(_easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl.easy_setopt(_easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl.easy_setopt(_easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl.easy_setopt(_easy, CURLOPT_WRITEFUNCTION, &Transfer::Discard);
+        curl.easy_setopt(_easy, CURLOPT_PRIVATE, this);
+        curl.multi_add_handle(_multi, _easy);
     }
     ~Transfer() override {
-        if (_multi) curl_multi_remove_handle(static_cast<CURLM*>(_multi), _easy);
-        curl_easy_cleanup(_easy);
+        if (!_curl) return;
+        Detach();
+        _curl->easy_cleanup(_easy);
     }
     void Detach() {
-        if (_multi) curl_multi_remove_handle(static_cast<CURLM*>(_multi), _easy);
+        if (_multi) _curl->multi_remove_handle(_multi, _easy);
         _multi = nullptr;
     }
     void Finish(CURLcode code) {
-        curl_easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_responseCode);
+        _curl->easy_getinfo(_easy, CURLINFO_RESPONSE_CODE, &_responseCode);
         if (code == CURLE_OK) {
             _result = _responseCode >= 400 ? HttpResult::ProtocolError : HttpResult::Success;
             if (_responseCode >= 400) _error = "HTTP status " + std::to_string(_responseCode);
@@ -166,7 +174,7 @@ public:
             const bool data = code == CURLE_WRITE_ERROR || code == CURLE_BAD_CONTENT_ENCODING ||
                               code == CURLE_FILESIZE_EXCEEDED;
             _result = data ? HttpResult::DataProcessingError : HttpResult::ConnectionError;
-            _error = curl_easy_strerror(code);
+            _error = _curl->easy_strerror(code);
         }
         Detach();
     }
@@ -174,25 +182,29 @@ public:
 
 private:
     static size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
-    void* _multi;
-    CURL* _easy;
+    const Curl* _curl = nullptr;
+    CURLM* _multi = nullptr;
+    CURL* _easy = nullptr;
 };
 
-Net::Net(Engine& engine, std::string probeUrl) : _engine(engine), _probeUrl(std::move(probeUrl)) {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    _multi = curl_multi_init();
-}
+Net::Net(Engine& engine, std::string probeUrl) : _engine(engine), _probeUrl(std::move(probeUrl)) {}
 
 Net::~Net() {
     for (auto& weak : _transfers)
         if (auto t = weak.lock()) t->Detach();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
+    if (_multi) _curl->multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
 NetworkReachability Net::Reachability() const { return _forced ? *_forced : SystemReachability(); }
 
 std::shared_ptr<HttpRequest> Net::Get(const std::string& url) {
-    auto t = std::make_shared<Transfer>(static_cast<CURLM*>(_multi), url);
+    if (!_multi) {
+        std::string error;
+        _curl = LoadCurl(error);
+        if (!_curl) return std::make_shared<Transfer>(url, "no HTTP client: " + error);
+        _multi = _curl->multi_init();
+    }
+    auto t = std::make_shared<Transfer>(*_curl, static_cast<CURLM*>(_multi), url);
     _transfers.push_back(t);
     return t;
 }
@@ -205,12 +217,12 @@ void Net::Input() {
     if (_transfers.empty()) return;
     CURLM* multi = static_cast<CURLM*>(_multi);
     int running = 0;
-    curl_multi_perform(multi, &running);
+    _curl->multi_perform(multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = _curl->multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+        _curl->easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
         if (t) t->Finish(msg->data.result);
     }
     // Released requests and finished ones leave the list.
@@ -221,7 +233,7 @@ void Net::Input() {
 }
 
 void Net::Wait(int ms) {
-    if (!_transfers.empty()) curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, ms, nullptr);
+    if (!_transfers.empty()) _curl->multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, ms, nullptr);
 }
 
 Net* Net::Of(Engine& engine) {

@@ -17,6 +17,10 @@ class Engine;
 }
 
 namespace ovelka::net {
+struct Curl;
+}
+
+namespace ovelka::net {
 
 enum class NetworkReachability : uint8_t { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
 // "none", "carrier", "local"; false for anything else.
@@ -60,7 +64,8 @@ public:
     void SetProbeUrl(std::string url) { _probeUrl = std::move(url); }
 
     // Starts a GET of url: no headers, no body, no time-out; only http and https. The request runs in the
-    // background and its result is filled in at an input step.
+    // background and its result is filled in at an input step. The first one loads the HTTP client; without one
+    // each request fails at once (ConnectionError, with the reason).
     std::shared_ptr<HttpRequest> Get(const std::string& url);
     size_t ActiveRequests() const;
 
@@ -76,7 +81,8 @@ public:
 private:
     class Transfer;
     Engine& _engine;
-    void* _multi = nullptr;  // CURLM*
+    const Curl* _curl = nullptr;  // loaded with the first request
+    void* _multi = nullptr;       // CURLM*
     std::vector<std::weak_ptr<Transfer>> _transfers;
     std::optional<NetworkReachability> _forced;
     std::string _probeUrl;

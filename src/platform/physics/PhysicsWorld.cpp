@@ -20,6 +20,7 @@ using namespace physics;
 namespace {
 
 constexpr int kRebuildFixedAfter = 256;  // fixed colliders coming in at once that have their tree rebuilt
+constexpr int kContactPool = 512;        // contact manifolds, and pair algorithms, kept ready in the world's pools
 
 bool Finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -66,7 +67,11 @@ struct PhysicsWorld::Drawer final : btIDebugDraw {
 };
 
 PhysicsWorld::PhysicsWorld(Engine& engine) : _engine(engine) {
-    _config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Pools for a house's contacts: its few moving bodies and what they touch. Past them, Bullet takes the heap.
+    btDefaultCollisionConstructionInfo pools;
+    pools.m_defaultMaxPersistentManifoldPoolSize = kContactPool;
+    pools.m_defaultMaxCollisionAlgorithmPoolSize = kContactPool;
+    _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -585,20 +590,21 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::AfterLateUpdate() {
     DebugDraw& draw = _engine.debugDraw();
-    if (!draw.Enabled()) return;
+    const bool colliders = draw.Wants(DebugDraw::Layer::Colliders), triggers = draw.Wants(DebugDraw::Layer::Triggers);
+    if (!colliders && !triggers) return;
     _drawer->target = &draw;
     auto draw1 = [this](const btCollisionObject& o, btVector3 colour) {
         _dynamics->debugDrawObject(o.getWorldTransform(), o.getCollisionShape(), colour);
     };
     for (Collider* c : _colliders) {
-        if (!c->_object) continue;
+        if (!c->_object || !(c->_isTrigger ? triggers : colliders)) continue;
         const btVector3 colour = c->_isTrigger                             ? btVector3(0.95f, 0.75f, 0.2f)
                                  : c->_role == Collider::Role::Controller ? btVector3(0.2f, 0.9f, 0.9f)
                                                                           : btVector3(0.3f, 0.85f, 0.3f);
         draw1(*c->_object, colour);
     }
     for (Rigidbody* rb : _bodies) {
-        if (rb->_parts.empty()) continue;
+        if (!colliders || rb->_parts.empty()) continue;
         const btVector3 colour = rb->_isKinematic  ? btVector3(0.7f, 0.4f, 0.95f)
                                  : rb->IsSleeping() ? btVector3(0.55f, 0.55f, 0.55f)
                                                     : btVector3(0.3f, 0.55f, 1.0f);

@@ -8,14 +8,15 @@
 #include <cmath>
 #include <cstdio>
 
+#include "DeveloperTools.h"
 #include "GlProgram.h"
 #include "RenderConfig.h"
 #include "platform/core/Engine.h"
 
 namespace ovelka::render {
 
-DeveloperOverlay::DeveloperOverlay(Engine& engine, SDL_Window* window, void* glContext)
-    : _engine(engine), _window(window) {
+DeveloperOverlay::DeveloperOverlay(Engine& engine, DeveloperTools& tools, SDL_Window* window, void* glContext)
+    : _engine(engine), _tools(tools), _window(window) {
     IMGUI_CHECKVERSION();
     _imgui = ImGui::CreateContext();
     ImGui::SetCurrentContext(_imgui);
@@ -40,28 +41,10 @@ DeveloperOverlay::~DeveloperOverlay() {
         ImGui_ImplSDL2_Shutdown();
     }
     ImGui::DestroyContext(_imgui);
-    _engine.debugDraw().SetEnabled(false);
 }
-
-void DeveloperOverlay::SetShown(bool shown) {
-    _shown = shown;
-    _engine.debugDraw().SetOverlayShown(shown);
-    UpdateDebugDraw();
-}
-
-void DeveloperOverlay::SetShowDebugDraw(bool show) {
-    _showDebugDraw = show;
-    UpdateDebugDraw();
-}
-
-void DeveloperOverlay::UpdateDebugDraw() { _engine.debugDraw().SetEnabled(_shown && _showDebugDraw); }
 
 bool DeveloperOverlay::HandleEvent(const SDL_Event& e) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F1) {
-        if (!e.key.repeat) SetShown(!_shown);
-        return true;
-    }
-    if (!_shown || !_window) return false;
+    if (!_tools.Shown() || !_window) return false;
     ImGui::SetCurrentContext(_imgui);
     ImGui_ImplSDL2_ProcessEvent(&e);
     const ImGuiIO& io = ImGui::GetIO();
@@ -107,10 +90,88 @@ void DeveloperOverlay::ObjectNode(GameObject& object) {
     ImGui::PopID();
 }
 
+namespace {
+const char* const kLayerNames[] = {"colliders", "trigger volumes", "navigation mesh", "agent paths"};
+static_assert(std::size(kLayerNames) == size_t(DebugDraw::Layer::Count));
+
+void Section(const char* title) {
+    ImGui::Separator();
+    ImGui::TextDisabled("%s", title);
+}
+}  // namespace
+
+void DeveloperOverlay::FrameWindow(const RenderStats& stats, const RenderConfig& config) {
+    float sum = 0;
+    const size_t n = std::min(_frameIndex, _frameTimes.size());
+    for (size_t i = 0; i < n; ++i) sum += _frameTimes[i];
+    const float average = n ? sum / float(n) : 0;
+    ImGui::Text("%.2f ms (%.0f fps), average of %zu frames", average, average > 0 ? 1000 / average : 0, n);
+    ImGui::PlotLines("ms", _frameTimes.data(), int(n), int(_frameIndex % _frameTimes.size()), nullptr, 0,
+                     std::max(33.4f, 2 * average), ImVec2(0, 50));
+    ImGui::Text("configuration %s", config.name.c_str());
+    ImGui::Text("%d draw calls, %lld triangles", stats.drawCalls, static_cast<long long>(stats.triangles));
+    ImGui::Text("%d meshes, %d shadow casters, %d lights", stats.meshes, stats.shadowCasters, stats.lights);
+    ImGui::Text("view %d x %d, %d samples, shadow map %d", stats.sceneWidth, stats.sceneHeight, stats.samples,
+                stats.shadowMapSize);
+    const Time& time = _engine.time();
+    ImGui::Text("game time %.2f s, frame %llu", time.GameTime(), static_cast<unsigned long long>(time.FrameCount()));
+
+    Section("time (F5 pause, F6 F7 F8)");
+    static constexpr const char* kScaleNames[] = {"pause", "0.25x", "1x", "4x"};
+    for (size_t i = 0; i < DeveloperTools::kTimeScales.size(); ++i) {
+        if (i) ImGui::SameLine();
+        if (ImGui::RadioButton(kScaleNames[i], _tools.TimeScale() == DeveloperTools::kTimeScales[i]))
+            _tools.SetTimeScale(DeveloperTools::kTimeScales[i]);
+    }
+    ImGui::Text("game's own scale %.2f%s", time.TimeScale(), _engine.Paused() ? ", the app is paused" : "");
+
+    Section("view (F2)");
+    bool flying = _tools.Flying();
+    if (ImGui::Checkbox("fly camera", &flying)) _tools.SetFlying(flying);
+    if (const GameObject* fly = _tools.FlyCamera()) {
+        const vec3 p = fly->transform().Position();
+        ImGui::SameLine();
+        ImGui::Text("at %.2f %.2f %.2f", p.x, p.y, p.z);
+    }
+
+    Section("drawn in the world");
+    DebugDraw& draw = _engine.debugDraw();
+    for (size_t i = 0; i < size_t(DebugDraw::Layer::Count); ++i) {
+        bool shown = draw.LayerShown(DebugDraw::Layer(i));
+        if (ImGui::Checkbox(kLayerNames[i], &shown)) draw.SetLayerShown(DebugDraw::Layer(i), shown);
+    }
+    for (DeveloperTools::Drawing& d : _tools.Drawings()) ImGui::Checkbox(d.name.c_str(), &d.shown);
+    ImGui::Text("%zu lines, %zu triangles", draw.Lines().size(), draw.Triangles().size());
+}
+
+void DeveloperOverlay::PanelWindows(float left) {
+    float top = 10;
+    for (DeveloperTools::Panel& panel : _tools.Panels()) {
+        ImGui::SetNextWindowPos(ImVec2(left, top), ImGuiCond_FirstUseEver);
+        top += 230;
+        if (ImGui::Begin(panel.title.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) {
+            const DevPanel& text = *_tools.FillPanel(panel.title);
+            if (ImGui::BeginTable("rows", 2)) {
+                ImGui::TableSetupColumn("label", ImGuiTableColumnFlags_WidthFixed, 110);
+                ImGui::TableSetupColumn("value", ImGuiTableColumnFlags_WidthFixed, 300);
+                for (const DevPanel::Row& row : text) {
+                    ImGui::TableNextRow();
+                    ImGui::TableNextColumn();
+                    ImGui::TextDisabled("%s", row.label.c_str());
+                    ImGui::TableNextColumn();
+                    ImGui::TextUnformatted(row.value.c_str());
+                }
+                ImGui::EndTable();
+            }
+        }
+        ImGui::End();
+    }
+}
+
 void DeveloperOverlay::Draw(const RenderTarget& target, const RenderStats& stats, const RenderConfig& config) {
     const float ms = _engine.time().UnscaledDeltaTime() * 1000.0f;
     _frameTimes[_frameIndex++ % _frameTimes.size()] = ms;
-    if (!_shown) return;
+    if (!_tools.Shown()) return;
 
     ImGui::SetCurrentContext(_imgui);
     ImGuiIO& io = ImGui::GetIO();
@@ -125,28 +186,13 @@ void DeveloperOverlay::Draw(const RenderTarget& target, const RenderStats& stats
 
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360, 0), ImGuiCond_FirstUseEver);
-    if (ImGui::Begin("Frame")) {
-        float sum = 0;
-        const size_t n = std::min(_frameIndex, _frameTimes.size());
-        for (size_t i = 0; i < n; ++i) sum += _frameTimes[i];
-        const float average = n ? sum / float(n) : 0;
-        ImGui::Text("%.2f ms (%.0f fps), average of %zu frames", average, average > 0 ? 1000 / average : 0, n);
-        ImGui::PlotLines("ms", _frameTimes.data(), int(n), int(_frameIndex % _frameTimes.size()),
-                         nullptr, 0, std::max(33.4f, 2 * average), ImVec2(0, 50));
-        ImGui::Text("configuration %s", config.name.c_str());
-        ImGui::Text("%d draw calls, %lld triangles", stats.drawCalls, static_cast<long long>(stats.triangles));
-        ImGui::Text("%d meshes, %d shadow casters, %d lights", stats.meshes, stats.shadowCasters, stats.lights);
-        ImGui::Text("view %d x %d, %d samples, shadow map %d", stats.sceneWidth, stats.sceneHeight, stats.samples,
-                    stats.shadowMapSize);
-        ImGui::Text("game time %.2f s, frame %llu", _engine.time().GameTime(),
-                    static_cast<unsigned long long>(_engine.time().FrameCount()));
-        bool debug = _showDebugDraw;
-        if (ImGui::Checkbox("colliders and navigation mesh", &debug)) SetShowDebugDraw(debug);
-    }
+    if (ImGui::Begin("Frame")) FrameWindow(stats, config);
     ImGui::End();
+    PanelWindows(380);  // beside the Frame window
 
     ImGui::SetNextWindowPos(ImVec2(float(target.width) - 430, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(420, float(target.height) - 20), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);  // the world stays in view until it is opened
     if (ImGui::Begin("Scene")) {
         ImGui::Text("%s: %zu objects", _engine.scene().Name().c_str(), _engine.scene().Objects().size());
         for (GameObject* root : _engine.scene().Roots()) ObjectNode(*root);

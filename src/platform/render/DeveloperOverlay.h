@@ -1,6 +1,6 @@
-// DeveloperOverlay.h: the developer overlay on F1 (Dear ImGui): frame time and render statistics, the scene tree
-// with each object's components and their configured fields, and the debug drawing of colliders and the navigation
-// mesh, which is collected only while the overlay shows it.
+// DeveloperOverlay.h: the developer overlay on F1 (Dear ImGui), drawing what DeveloperTools holds: frame time with
+// its graph and render statistics, the time scale, the fly camera, which debug drawings show, the game's panels,
+// and the scene tree with each object's components and their configured fields.
 #pragma once
 
 #include <array>
@@ -20,33 +20,32 @@ class GameObject;
 
 namespace ovelka::render {
 
+class DeveloperTools;
+
 class DeveloperOverlay : public RenderOverlay {
 public:
     // With the SDL window and its GL context the overlay draws; with a null window it only builds its frames
-    // (tests).
-    DeveloperOverlay(Engine& engine, SDL_Window* window, void* glContext);
+    // (tests). Shown while tools shows it.
+    DeveloperOverlay(Engine& engine, DeveloperTools& tools, SDL_Window* window, void* glContext);
     ~DeveloperOverlay() override;
     DeveloperOverlay(const DeveloperOverlay&) = delete;
     DeveloperOverlay& operator=(const DeveloperOverlay&) = delete;
 
-    // F1 shows and hides it; while shown it takes the mouse and keyboard events it wants. True: the event was taken.
+    // While shown it takes the mouse and keyboard events it wants (F1 itself goes on to the input system, where
+    // the developer tools take it). True: the event was taken.
     bool HandleEvent(const SDL_Event& event);
-    bool Shown() const { return _shown; }
-    void SetShown(bool shown);
-    // The debug drawing of colliders and the navigation mesh, while shown (on by default).
-    void SetShowDebugDraw(bool show);
 
     void Draw(const RenderTarget& target, const RenderStats& stats, const RenderConfig& config) override;
 
 private:
+    void FrameWindow(const RenderStats& stats, const RenderConfig& config);
+    void PanelWindows(float left);
     void ObjectNode(GameObject& object);
-    void UpdateDebugDraw();
 
     Engine& _engine;
+    DeveloperTools& _tools;
     SDL_Window* _window;
     ImGuiContext* _imgui = nullptr;
-    bool _shown = false;
-    bool _showDebugDraw = true;
     std::array<float, 120> _frameTimes{};  // milliseconds, a ring
     size_t _frameIndex = 0;
 };

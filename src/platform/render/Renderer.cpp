@@ -5,6 +5,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "Camera.h"
+#include "DeveloperTools.h"
 #include "Environment.h"
 #include "Light.h"
 #include "MeshRenderer.h"
@@ -555,7 +556,9 @@ void Renderer::Present() {
     _stats.samples = samples;
     _stats.shadowMapSize = _shadowMap.Size();
 
-    Camera* camera = Camera::Main(_engine.scene());
+    // The developer's fly camera, while it flies; else the main camera.
+    const DeveloperTools* tools = _engine.Get<DeveloperTools>();
+    Camera* camera = tools && tools->ViewCamera() ? tools->ViewCamera() : Camera::Main(_engine.scene());
     if (!camera) {
         if (!_warnedNoCamera)
             _engine.log().Warning("Renderer: no enabled Camera on an object tagged MainCamera; nothing 3D is drawn");

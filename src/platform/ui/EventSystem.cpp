@@ -209,6 +209,7 @@ void EventSystem::FocusFromPointer(GameObject* hit) {
 
 void EventSystem::Navigate(const input::InputSystem& input) {
     const input::Navigation& nav = input.GetNavigation();
+    _cancelTaken = false;
     if (!nav.Any()) return;
     GameObject* focus = _focus.Get();
     if (nav.Move() != input::NavDirection::None && focus) {
@@ -243,9 +244,11 @@ void EventSystem::Navigate(const input::InputSystem& input) {
     if (nav.Cancel()) {
         bool taken = false;
         if (focus) ForFocusHandlers(*focus, [&](FocusHandler& h) { taken = taken || h.OnCancel(); });
+        _cancelTaken = taken;
         if (taken) return;
         for (RectTransform* rt : _focusable)
             if (Any(rt->gameObject(), &FocusHandler::IsCancel)) {
+                _cancelTaken = true;
                 ForFocusHandlers(rt->gameObject(), [](FocusHandler& h) { h.OnSubmit(); });
                 return;
             }

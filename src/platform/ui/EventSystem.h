@@ -44,6 +44,8 @@ public:
     void SetFocus(GameObject* go);
     // The focus frame is drawn: the keys or a gamepad moved the focus last, not a pointer.
     bool FocusVisible() const { return _focusVisible && _focus.Get(); }
+    // This frame's Back went to a control: the focused one took it (an open list) or a cancel button was pressed.
+    bool CancelTaken() const { return _cancelTaken; }
     Color FocusColor() const { return _focusColor; }
     float FocusFrameWidth() const { return _focusFrameWidth; }
 
@@ -73,6 +75,7 @@ private:
     std::vector<Ref<GameObject>> _lost;       // controls that lost the focus to a panel, most recent last
     std::vector<RectTransform*> _focusable;   // this frame's, in painting order
     bool _focusVisible = false;
+    bool _cancelTaken = false;
     Color _focusColor{0.78f, 0.16f, 0.1f, 1};  // the frame around the focused control
     float _focusFrameWidth = 5;                // [Limit: >= 0] [Units: canvas units] of the frame
 };

@@ -1,6 +1,7 @@
 #include "Slider.h"
 
 #include <cmath>
+#include <utility>
 
 #include "UiSystem.h"
 #include "platform/core/Engine.h"
@@ -16,6 +17,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
         .Field("fillRect", &Slider::_fillRect)
         .Field("handleRect", &Slider::_handleRect)
         .Field("onValueChanged", &Slider::_onValueChanged)
+        .Field("onRelease", &Slider::_onRelease)
         .Method("SetValue", &Slider::SetValue);
 }
 
@@ -27,6 +29,17 @@ void Slider::OnEnable() {
 
 void Slider::OnDisable() {
     if (auto* ui = engine().Get<UiSystem>()) ui->RemoveFocusControl(this);
+    Release();  // its panel closed under the finger
+}
+
+void Slider::OnPointerDown(const PointerEventData& e) {
+    _held = true;
+    FollowPointer(e);
+}
+
+void Slider::Release() {
+    if (!std::exchange(_held, false)) return;
+    _onRelease.Invoke(_value);
 }
 
 bool Slider::OnStep(vec2 direction) {

@@ -116,12 +116,26 @@ TEST_F(JoystickControl, TwoThumbsAtOnceEachFingerOwnedByTheControlItWentDownOnUn
     }
 }
 
-TEST_F(JoystickControl, TheLookAreaReportsEachFramesMovementAndZeroOnRelease) {
-    world.Script("0 touch 4 began 1500 500\n0.05 touch 4 moved 1510 497\n0.1 touch 4 ended 1510 497\n");
-    world.Frames(8);
-    // Down (no movement), still, moved by (10, -3) times 2, still, still, lifted.
-    EXPECT_THAT(Rec().moves, testing::ElementsAre(vec2(0), vec2(0), vec2(20, -6), vec2(0), vec2(0), vec2(0)));
-    EXPECT_EQ(world.Get<TouchLookArea>("Canvas/Look").Delta(), vec2(0));
+TEST_F(JoystickControl, TheLookAreaReportsEachFramesMovementTimesThePlayersLookGainAndZeroOnRelease) {
+    const struct {
+        float sensitivity;
+        bool invert;
+        vec2 moved;  // the frame's (10, -3) pixels, times 2 and the gain
+    } cases[] = {{1, false, {20, -6}}, {1.5f, true, {30, 9}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sensitivity << (c.invert ? " inverted" : ""));
+        Rec().moves.clear();
+        input.SetLookGain(c.sensitivity, c.invert);
+        world.Input("touch 4 began 1500 500");
+        world.Frames(2);
+        world.Input("touch 4 moved 1510 497");
+        world.Frames(3);
+        world.Input("touch 4 ended 1510 497");
+        world.Frames(2);
+        // Down (no movement), still, moved, still, still, lifted.
+        EXPECT_THAT(Rec().moves, testing::ElementsAre(vec2(0), vec2(0), Near(c.moved), vec2(0), vec2(0), vec2(0)));
+        EXPECT_EQ(world.Get<TouchLookArea>("Canvas/Look").Delta(), vec2(0));
+    }
 }
 
 // How the game's touch look takes touches: it registers a finger that goes down off the UI and sums the movement
@@ -146,7 +160,7 @@ TEST_F(JoystickControl, WithThePointerLockedMouseMotionReachesATouchLookAsAFinge
            "0.05 mouse move 30 -8\n0.1 mouse move 5 0\n");
     world.Frames(10);
     EXPECT_EQ(probe->registered, (std::vector<int>{input::Touches::LookFingerId}));
-    EXPECT_EQ(probe->delta, vec2(35, -8));
+    EXPECT_EQ(probe->delta, vec2(35, 8)) << "a mouse moved down looks down: the look touch moves up";
     EXPECT_NEAR(Stick().Horizontal(), 0.6f, 1e-5f) << "the joystick kept its finger";
 }
 

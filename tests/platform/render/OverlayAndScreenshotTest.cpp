@@ -8,6 +8,7 @@
 
 #include "SceneSupport.h"
 #include "platform/render/DeveloperOverlay.h"
+#include "platform/render/DeveloperTools.h"
 #include "platform/render/RenderConfig.h"
 #include "platform/render/Screenshot.h"
 
@@ -26,46 +27,47 @@ SDL_Event Key(SDL_Keycode key, bool repeat = false) {
 
 class Overlay : public testing::Test, protected test::SceneFixture {
 protected:
-    DeveloperOverlay overlay{engine, nullptr, nullptr};
+    DeveloperTools tools{engine};  // no input: shown and hidden by the test
+    DeveloperOverlay overlay{engine, tools, nullptr, nullptr};
     RenderConfig config;
     RenderStats stats;
 };
 
 }  // namespace
 
-TEST_F(Overlay, F1ShowsItAndTheDebugDrawingWithIt) {
-    EXPECT_FALSE(overlay.Shown());
-    EXPECT_FALSE(engine.debugDraw().Enabled());
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDLK_F1)));
-    EXPECT_TRUE(overlay.Shown());
+TEST_F(Overlay, F1GoesOnToTheInputAndTheOverlayShowsWhileTheToolsDo) {
+    EXPECT_FALSE(overlay.HandleEvent(Key(SDLK_F1))) << "the developer tools take it from the input system";
+    EXPECT_FALSE(tools.Shown());
+    tools.SetShown(true);
     EXPECT_TRUE(engine.debugDraw().Enabled()) << "colliders and the navigation mesh are collected while it shows";
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDLK_F1, true)));
-    EXPECT_TRUE(overlay.Shown()) << "a held key toggles once";
     EXPECT_FALSE(overlay.HandleEvent(Key(SDLK_a))) << "other keys go to the game";
-    overlay.SetShowDebugDraw(false);
-    EXPECT_FALSE(engine.debugDraw().Enabled());
-    overlay.SetShowDebugDraw(true);
-    EXPECT_TRUE(overlay.HandleEvent(Key(SDLK_F1)));
-    EXPECT_FALSE(overlay.Shown());
+    tools.SetShown(false);
     EXPECT_FALSE(engine.debugDraw().Enabled());
 }
 
-TEST_F(Overlay, ShowsTheSceneTreeWithComponentFields) {
+TEST_F(Overlay, ShowsTheSceneTreeWithComponentFieldsAndTheGamesPanels) {
     ASSERT_EQ(Load(R"({"objects": [{"name": "Lamp", "components": [{"type": "Light", "intensity": 2.5}],
                                     "children": [{"name": "Shade", "components": [{"type": "MeshRenderer"}]}]}]})"),
               "");
-    overlay.SetShown(true);
+    int fills = 0;
+    tools.AddPanel("Lamps", [&](DevPanel& panel) { panel.Add("lit", "%d", ++fills); });
+    tools.SetShown(true);
     Step();
     overlay.Draw({0, 1280, 720}, stats, config);
     ImGuiWindow* frame = ImGui::FindWindowByName("Frame");
     ImGuiWindow* scene = ImGui::FindWindowByName("Scene");
+    ImGuiWindow* lamps = ImGui::FindWindowByName("Lamps");
     ASSERT_TRUE(frame);
     ASSERT_TRUE(scene);
+    ASSERT_TRUE(lamps);
     EXPECT_GT(scene->DrawList->VtxBuffer.Size, 0) << "the tree was drawn";
+    EXPECT_GT(lamps->DrawList->VtxBuffer.Size, 0) << "the panel's rows were drawn";
+    EXPECT_EQ(fills, 1);
     EXPECT_EQ(ImGui::GetFrameCount(), 1);
-    overlay.SetShown(false);
+    tools.SetShown(false);
     overlay.Draw({0, 1280, 720}, stats, config);
     EXPECT_EQ(ImGui::GetFrameCount(), 1) << "hidden, it builds no frame";
+    EXPECT_EQ(fills, 1) << "nor fills a panel";
 }
 
 TEST(OverlayFields, FormatReadably) {
