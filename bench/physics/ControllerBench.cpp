@@ -8,7 +8,6 @@
 #include <numeric>
 #include <vector>
 
-#include "AppEngine.h"
 #include "ControllerWalk.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -26,9 +26,9 @@ const vec3 kStart{0, 0.05f + 0.9f + 0.1f, -3};  // the player's start, the capsu
 // The triangles of every static collider of the house, as the scene builds them.
 std::vector<vec3> HouseTriangles() {
     std::vector<vec3> triangles;
-    bench::AppEngine house;
-    if (house.Load("ExperimentScene"))
-        for (Collider* c : house.engine.scene().FindObjectsOfType<Collider>())
+    test::WorldCore house;
+    if (house.LoadFile("scenes/ExperimentScene.json"))
+        for (Collider* c : house.scene().FindObjectsOfType<Collider>())
             if (c->IsStaticGeometry()) c->AppendTriangles(triangles);
     return triangles;
 }
