@@ -17,7 +17,6 @@ void GraphicsSettingsManager::Reflect(TypeBuilder<GraphicsSettingsManager>& t) {
 void GraphicsSettingsManager::ApplyStoredQuality(Engine& engine) {
     Settings& settings = engine.settings();
     render::SetDefaultRenderConfig(nullptr);
-    if (!settings.HasKey(kSettingKey)) return;
     const int index = settings.GetInt(kSettingKey, 0);
     if (index < 0 || index >= int(std::size(kQualityAssets))) return;
     if (auto config = render::LoadRenderConfig(engine.AssetDir(), kQualityAssets[index]))
