@@ -70,7 +70,11 @@ GameObject* PauseMenu::Part(const std::string& path) const {
 
 void PauseMenu::Update() {
     auto* input = engine().Get<input::InputSystem>();
-    if (input && input->GetNavigation().Pause()) Pause();
+    if (!input || !input->GetNavigation().Pause()) return;
+    // Back that closed a popup over the game (an ad's card) was the popup's.
+    auto* ui = engine().Get<ui::UiSystem>();
+    if (ui::EventSystem* events = ui ? ui->CurrentEventSystem() : nullptr; events && events->CancelTaken()) return;
+    Pause();
 }
 
 void PauseMenu::PausedUpdate() {

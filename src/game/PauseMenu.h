@@ -1,5 +1,5 @@
 // PauseMenu.h: the pause overlay of the game scenes. Escape, the gamepad's start button or the system's back key
-// during play opens it, and the game stands still behind it (the engine's pause, apart from the time scale an
+// during play opens it (unless that Back closed a popup over the game), and the game stands still behind it (the engine's pause, apart from the time scale an
 // interstitial sets) until Resume. Going to the background opens it too, so that the game comes back paused. It
 // offers Resume, Settings (the graphics quality and the player's settings) and Main menu; Back (or the pause key
 // again) leaves the settings, then resumes. The overlay's objects come from a UI file, made hidden at the first frame.

@@ -1,8 +1,9 @@
 // The ads manager over the house-ad network: the lines of every ad event in their order, the pause while an
-// interstitial is up, the close action, reloads and retries, banners, rewarded ads, the identifier rule, and
-// callbacks that arrive after the manager's scene has gone.
+// interstitial is up, the close action, Back closing a card instead of pausing the game, reloads and retries,
+// banners, rewarded ads, the identifier rule, and callbacks that arrive after the manager's scene has gone.
 #include <gtest/gtest.h>
 
+#include "game/PauseMenu.h"
 #include "platform/ads/HouseAds.h"
 #include "platform/core/Engine.h"
 #include "services/AdMobAdsManager.h"
@@ -16,9 +17,11 @@ namespace {
 constexpr const char* kTestInterstitial = "ca-app-pub-3940256099942544/1033173712";
 
 struct Ads {
-    explicit Ads(const std::string& fields = "") {
+    // fields: the manager's; objects: more of the scene, each after a comma.
+    explicit Ads(const std::string& fields = "", const std::string& objects = "") {
         EXPECT_TRUE(world.engine().scenes().LoadBuildList(world.engine().AssetPath("scenes/build-list.json")));
-        EXPECT_TRUE(world.Load(R"({"name": "Ads", "components": [{"type": "AdMobAdsManager")" + fields + "}]}"));
+        EXPECT_TRUE(
+            world.Load(R"({"name": "Ads", "components": [{"type": "AdMobAdsManager")" + fields + "}]}" + objects));
     }
     AdMobAdsManager& Manager() { return world.Get<AdMobAdsManager>("Ads"); }
     ads::HouseAds& Network() { return static_cast<ads::HouseAds&>(world.Service<ads::AdNetwork>()); }
@@ -87,6 +90,28 @@ TEST(AdMobAdsManager, InitialisesLoadsAndLogsAShownInterstitialsEventsInOrder) {
     a.Network().Close();
     a.world.Frames(1);
     EXPECT_EQ(closes, 2);
+}
+
+TEST(AdMobAdsManager, BackClosesAnInterstitialOnceItsCloseButtonShowsAndLeavesTheGameUnpaused) {
+    Ads a("", R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+                  {"name": "Pause", "components": [{"type": "PauseMenu"}]})");
+    a.world.Input("pad 0 added");
+    for (const auto& [device, key] : {std::pair{"key", "escape"}, std::pair{"key", "back"},
+                                      std::pair{"pad 0", "buttonEast"}}) {
+        SCOPED_TRACE(key);
+        a.WaitForInterstitial();
+        a.Manager().ShowInterstitialAd();
+        ASSERT_TRUE(a.Until([&] { return a.Network().CloseAvailable(); }, 5));
+        a.world.Frames(1);
+        a.world.Input(std::string(device) + " down " + key);
+        a.world.Frames(1);
+        a.world.Input(std::string(device) + " up " + key);
+        a.world.Frames(1);
+        EXPECT_FALSE(a.Network().Showing());
+        EXPECT_EQ(a.TimeScale(), 1);
+        EXPECT_FALSE(a.world.Get<PauseMenu>("Pause").IsPaused()) << "that Back was the card's";
+        EXPECT_FALSE(a.world.engine().Paused());
+    }
 }
 
 TEST(AdMobAdsManager, AFailureToOpenResumesTimeLogsTwiceAndLoadsAgain) {
