@@ -19,10 +19,11 @@ void GraphicsSettingsManager::ApplyStoredQuality(Engine& engine) {
     render::SetDefaultRenderConfig(nullptr);
     const int index = settings.GetInt(kSettingKey, 0);
     if (index < 0 || index >= int(std::size(kQualityAssets))) return;
+    // A broken configuration is the settings scene's error when it loads; here the game goes on with the start-up one.
     if (auto config = render::LoadRenderConfig(engine.AssetDir(), kQualityAssets[index]))
         render::SetDefaultRenderConfig(*config);
     else
-        engine.log().Error(config.Error());
+        engine.log().Warning("Graphics quality not applied at start-up, the built-in one is in use: " + config.Error());
 }
 
 void GraphicsSettingsManager::Start() {
