@@ -98,8 +98,8 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
             network->ForceReachability(forced);
     }
     // The developer tools (F1), with the game's panels and world drawings; they take their keys from the input.
-    auto& tools = engine.AddSystem(std::make_unique<render::DeveloperTools>(engine));
-    AddGhostDeveloperTools(engine, tools);
+    if (wanted(service::DeveloperTools))
+        AddGhostDeveloperTools(engine, engine.AddSystem(std::make_unique<render::DeveloperTools>(engine)));
     // The input script's ads and network steps.
     if (input) DriveServicesFromScripts(*input, houseAds, network);
 

@@ -26,6 +26,7 @@ enum : unsigned {
     Ads = 1u << 8,
     Net = 1u << 9,
     Models = 1u << 10,  // the library of model assets
+    DeveloperTools = 1u << 11,  // what the developer overlay (F1) controls, headless too
     All = ~0u,
 };
 }  // namespace service

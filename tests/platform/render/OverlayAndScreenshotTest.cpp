@@ -27,7 +27,7 @@ SDL_Event Key(SDL_Keycode key, bool repeat = false) {
 
 class Overlay : public testing::Test, protected test::SceneFixture {
 protected:
-    DeveloperTools& tools = world.Service<DeveloperTools>();
+    DeveloperTools tools{engine};  // no input: shown and hidden by the test
     DeveloperOverlay overlay{engine, tools, nullptr, nullptr};
     RenderConfig config;
     RenderStats stats;
