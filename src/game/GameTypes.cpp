@@ -1,6 +1,8 @@
 #include "GameTypes.h"
 
+#include "DeviceText.h"
 #include "EndingSequence.h"
+#include "FreePointer.h"
 #include "GameManager.h"
 #include "GraphicsSettingsManager.h"
 #include "MenuBackdrop.h"
@@ -24,6 +26,8 @@ void RegisterGameTypes() {
     r.Register<SceneLoader>("SceneLoader");
     r.Register<GraphicsSettingsManager>("GraphicsSettingsManager");
     r.Register<MissionUITrigger>("MissionUITrigger");
+    r.Register<DeviceText>("DeviceText");
+    r.Register<FreePointer>("FreePointer");
     r.Register<ScaleUpOnHover>("ScaleUpOnHover");
     r.Register<EndingSequence>("EndingSequence");
     r.Register<DriftingLight>("DriftingLight");

@@ -18,6 +18,10 @@ void MissionUITrigger::Reflect(TypeBuilder<MissionUITrigger>& t) {
 }
 
 void MissionUITrigger::Start() {
+    // In the frame of a scene switch the physics step comes before the first frames: a player who starts inside
+    // the volume has already entered it, and hiding the text now would lose the hint until the player walks out
+    // and in again.
+    if (_entered) return;
     if (ui::Text* text = _uiText.Get()) {
         text->SetOpacity(0);
         text->gameObject().SetActive(false);
@@ -27,6 +31,7 @@ void MissionUITrigger::Start() {
 void MissionUITrigger::OnTriggerEnter(Collider& other) {
     ui::Text* text = _uiText.Get();
     if (!text || !IsPlayer(other)) return;
+    _entered = true;
     text->gameObject().SetActive(true);
     ui::Fade(*text, _fadeInTarget, _fadeDuration);
 }

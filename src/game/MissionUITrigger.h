@@ -20,6 +20,7 @@ private:
     bool _hideOnExit = true;     // fade the hint out when the player leaves
     float _fadeDuration = 1;     // [Limit: >= 0] [Units: s of game time] both fades
     float _fadeInTarget = 0.3f;  // [Limit: 0..1] opacity the fade-in reaches
+    bool _entered = false;       // the player has entered at least once
 };
 
 }  // namespace ovelka

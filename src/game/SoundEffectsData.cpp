@@ -90,6 +90,7 @@ void FieldTraits<std::shared_ptr<const SoundEffectsData>>::Read(const Json& j,
     if (!j.is_string()) return r.Fail("expected the asset path of a sound effects catalogue, got " + JsonTypeName(j));
     auto data = SoundEffectsData::Load(r.AssetDir(), j.get<std::string>());
     if (!data) return r.Fail(data.Error());
+    for (const SoundEffectsData::SoundEffect& effect : (*data)->SoundEffects) r.UsesAsset(effect.Clip.path);
     out = std::move(*data);
 }
 

@@ -5,6 +5,7 @@
 #include "DebugCanvas.h"
 #include "GodMode.h"
 #include "GravityModifier.h"
+#include "HideSounds.h"
 #include "InputManager.h"
 #include "MovementController.h"
 #include "PhysicsFirstPersonController.h"
@@ -30,6 +31,7 @@ void RegisterPlayerTypes() {
     types.Register<DebugCanvas>("DebugCanvas");
     types.Register<MovementController>("MovementController");
     types.Register<CameraLook>("CameraLook");
+    types.Register<HideSounds>("HideSounds");
 }
 
 }  // namespace ovelka

@@ -85,6 +85,7 @@ struct Device {
     const char* name;
     const char* script;
     double seconds;
+    const char* crouchTip;  // the tip at the fallen beam, in the words of the device
 };
 
 void PrintTo(const Device& d, std::ostream* os) { *os << d.name; }
@@ -97,11 +98,12 @@ TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredi
                              "Ovelka/Ovelka.currentState", "Study Door/Door._isLocked", "Planks/GameObject.active",
                              "Double Door/DoubleDoor._isInteractable", "FlowCanvas/BlackPanel/GameObject.active",
                              "Magic Circle/MagicCircle._placedItemCount", "FlowCanvas/EndingPanel/Card/GameObject.active",
-                             "Player/Transform.position", "Ovelka/Transform.position"});
+                             "Player/Transform.position", "Ovelka/Transform.position", "HUD/Control Tip 2/Text.text", "HUD/Tip 0/GameObject.active"});
     EXPECT_EQ(Missing(lines, {
                   "[watch] Menu/Title/Text.text = OVELKA",
                   "[watch] Car/GameObject.active = true",
                   "[watch] Ovelka/Ovelka.currentState = Idle",                     // in the house
+                  "[watch] HUD/Tip 0/GameObject.active = true",                    // the first mission line
                   "Audio one-shot audio/effects/DoorHorrorOpen.ogg",                 // the front door
                   "Audio one-shot audio/effects/JumpScare_0.ogg",                    // the body drops
                   "Audio one-shot audio/effects/AlmirahMetalOpen_0.ogg on 'Drawer 1'",
@@ -119,6 +121,9 @@ TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredi
                   kScream,
                   "[watch] FlowCanvas/BlackPanel/GameObject.active = true",
                   "[watch] FlowCanvas/BlackPanel/GameObject.active = false",
+                  "Audio one-shot audio/effects/HideIn.ogg on 'Player'",   // into the bedroom's wardrobe
+                  "Audio one-shot audio/effects/HideOut.ogg on 'Player'",
+                  "Audio play audio/effects/RelicPlace.ogg on 'Circle Spot",
                   "[watch] Magic Circle/MagicCircle._placedItemCount = 5",
                   "The ritual is done: the ending begins",
                   "[watch] FlowCanvas/EndingPanel/Card/GameObject.active = true",
@@ -127,6 +132,9 @@ TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredi
               }),
               std::vector<std::string>{});
     EXPECT_EQ(Count(lines, kScream), 1u) << "caught once";
+    EXPECT_EQ(Count(lines, "Audio play audio/effects/RelicPlace.ogg on 'Circle Spot"), 5u) << "a sound per relic";
+    EXPECT_EQ(Count(lines, std::string("[watch] HUD/Control Tip 2/Text.text = ") + GetParam().crouchTip), 1u)
+        << "the crouch tip names the device's control";
     EXPECT_EQ(Count(lines, "[watch] FlowCanvas/BlackPanel/GameObject.active = true"), 1u);
 
     // Hidden in the bedroom's wardrobe while her patrol passes it: the player stands at its hiding point, and she
@@ -152,9 +160,12 @@ TEST_P(HouseByDevice, FromTheTitleThroughEveryPuzzleOneDeathAndAHidingToTheCredi
 }
 
 INSTANTIATE_TEST_SUITE_P(HousePlaythrough, HouseByDevice,
-                         testing::Values(Device{"KeyboardAndMouse", "house.txt", 240},
-                                         Device{"Gamepad", "house-pad.txt", 270},
-                                         Device{"Touch", "house-touch.txt", 240}),
+                         testing::Values(Device{"KeyboardAndMouse", "house.txt", 240,
+                                                "Left Ctrl crouches under the beam, and again stands up"},
+                                         Device{"Gamepad", "house-pad.txt", 270,
+                                                "B crouches under the beam, and again stands up"},
+                                         Device{"Touch", "house-touch.txt", 240,
+                                                "CROUCH gets you under the beam, and again stands up"}),
                          [](const testing::TestParamInfo<Device>& i) { return std::string(i.param.name); });
 
 TEST(HousePlaythrough, CaughtThreeTimesTheGameOverPanelRestartsTheHouse) {

@@ -88,7 +88,8 @@ TEST_F(InteractionLabPlaythrough, TheSecretDoorEndsOpenAndNothingWarns) {
 
 // The playthrough's first steps (walk to the chest, turn to it, look down at the drawer, open it, take the key, look up,
 // turn back, open the study door) with one kind of device each: the same turns by the locked mouse, by the gamepad's
-// right stick (180 degrees a second at full tilt) and by finger drags on the look area.
+// right stick (180 degrees a second at full tilt) and by finger drags on the look area. The mouse and the stick look
+// down when pulled down, a finger when dragged up.
 struct DeviceCase {
     const char* name;
     const char* script;
@@ -101,13 +102,13 @@ const DeviceCase kDevices[] = {
 1.6   mouse down right
 1.65  mouse up right
 1.738 mouse move 600 0
-1.988 mouse move 0 245
+1.988 mouse move 0 -245
 2.237 key down e
 2.287 key up e
-2.887 mouse move 0 35
+2.887 mouse move 0 -35
 3.137 key down e
 3.187 key up e
-3.587 mouse move 0 -281
+3.587 mouse move 0 281
 3.837 mouse move -600 0
 4.087 key down e
 4.137 key up e)"},
@@ -117,15 +118,15 @@ const DeviceCase kDevices[] = {
 1.4333 pad 0 axis leftY 0
 1.75   pad 0 axis rightX 1
 2.25   pad 0 axis rightX 0
-2.3    pad 0 axis rightY 1
+2.3    pad 0 axis rightY -1
 2.5    pad 0 axis rightY 0
 2.6    pad 0 down buttonSouth
 2.65   pad 0 up buttonSouth
-3.25   pad 0 axis rightY 1
+3.25   pad 0 axis rightY -1
 3.2833 pad 0 axis rightY 0
 3.4    pad 0 down buttonSouth
 3.45   pad 0 up buttonSouth
-3.8    pad 0 axis rightY -1
+3.8    pad 0 axis rightY 1
 4.0333 pad 0 axis rightY 0
 4.1    pad 0 axis rightX -1
 4.6    pad 0 axis rightX 0

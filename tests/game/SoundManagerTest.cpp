@@ -273,3 +273,26 @@ TEST(SoundManager, AManagerWithoutSourceGetsOneAndOneWithoutCatalogueIsReported)
     w.ExpectLog(LogLevel::Warning, "Sound effect not found: DoorOpen");
     EXPECT_EQ(w.audio().PlayLog().size(), 1u) << "nothing more sounded";
 }
+
+// The catalogue's clips are decoded in the first frames after the scene loads, each once, so that no effect decodes
+// while playing; a clip that cannot be decoded is named once, then, and its effect stays silent.
+TEST(SoundManager, DecodesEveryEntrysClipInTheFramesAfterTheLoad) {
+    SoundWorld w;
+    const std::string a = w.Tone("a", 300, 0.2), b = w.Tone("b", 600, 0.2);
+    w.Write("broken.wav", "not a sound, just words");
+    w.Write("effects.json", Catalogue({Entry("DoorOpen", a, 1), Entry("DoorSlam", b, 1), Entry("DoorClose", a, 1),
+                                       Entry("GlassBottle", "broken.wav", 1)}));
+    w.ExpectLog(LogLevel::Error, "Audio clip 'broken.wav' cannot be loaded");
+    ASSERT_EQ(w.LoadScene(SceneOf({ManagerObject("Sounds", Quoted("effects.json"))})), "");
+    EXPECT_GT(w.audio().ClipsToPrepare(), 0u) << "the load leaves the decoding to the frames after it";
+    w.Frames(6);
+    EXPECT_EQ(w.audio().ClipsToPrepare(), 0u);
+    EXPECT_EQ(w.audio().Clips().Loaded(), 2u) << "before any effect played";
+    EXPECT_EQ(w.Logged(LogLevel::Error, "Audio clip 'broken.wav' cannot be loaded"), 1u) << "before any effect played";
+    for (SoundEffectType e : {SoundEffectType::DoorOpen, SoundEffectType::DoorSlam, SoundEffectType::DoorClose,
+                              SoundEffectType::GlassBottle})
+        SoundManager::PlaySound(e);
+    w.Seconds(0.1);
+    EXPECT_EQ(w.audio().Clips().Loaded(), 2u);
+    EXPECT_EQ(w.audio().PlayLog().size(), 3u) << "the broken one is silent";
+}

@@ -142,7 +142,7 @@ TEST_F(InteractionTest, ADrawerSlidesOnlyAlongItsParentsXAndPlaysItsOwnClips) {
     EXPECT_NEAR(glm::distance(t.LocalPosition(), vec3(0.1f, 0.2f, 0.3f)), 0, 1e-4f);
     std::vector<std::string> clips;
     for (const PlayRecord& r : world.Plays())
-        if (r.objectName == "Drawer") clips.push_back(r.clip);
+        if (r.objectName == "Drawer") clips.emplace_back(r.clip);
     EXPECT_EQ(clips, (std::vector<std::string>{"audio/effects/AlmirahMetalOpen_0.ogg", "audio/effects/AlmirahMetalClose.ogg",
                                               "audio/effects/AlmirahMetalOpen_0.ogg", "audio/effects/AlmirahMetalClose.ogg"}));
 }

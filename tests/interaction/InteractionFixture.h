@@ -87,7 +87,7 @@ public:
         for (const PlayRecord& r : world.Plays()) {
             if (r.objectName != "SoundManager") continue;
             const size_t slash = r.clip.rfind('/'), dot = r.clip.rfind('.');
-            out.push_back({r.clip.substr(slash + 1, dot - slash - 1), r.position, r.gameTime});
+            out.push_back({std::string(r.clip.substr(slash + 1, dot - slash - 1)), r.position, r.gameTime});
         }
         return out;
     }

@@ -129,6 +129,58 @@ TEST_F(Look, SensitivityInversionAndClampsShapeTheTurnAndThePitch) {
     }
 }
 
+// Up means up for the mouse and the stick; only a finger dragged up pitches the view down. The pause menu's inverted
+// look turns each of them round.
+TEST_F(Look, EachDeviceMovedUpPitchesTheWayItsPlayerExpects) {
+    enum class Device { Finger, Mouse, Stick };
+    struct Case {
+        const char* name;
+        Device device;
+        bool inverted;
+        int sign;  // of the pitch: + down, - up
+    };
+    const Case cases[] = {
+        {"finger", Device::Finger, false, 1}, {"finger, inverted look", Device::Finger, true, -1},
+        {"mouse", Device::Mouse, false, -1},  {"mouse, inverted look", Device::Mouse, true, 1},
+        {"stick", Device::Stick, false, -1},  {"stick, inverted look", Device::Stick, true, 1},
+    };
+    constexpr int kPad = 7;
+    auto stick = [&](float y) { input->Queue({Type::GamepadAxis, uint8_t(input::GamepadAxis::RightY), kPad, {y, 0}}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.scene().UnloadAllButSurvivors();
+        _at.clear();
+        Load();
+        input->SetLookGain(1, c.inverted);
+        switch (c.device) {
+            case Device::Finger:
+                Down(0);
+                world.Frames();
+                Move(0, {0, 60});
+                world.Frames();
+                Up(0);
+                break;
+            case Device::Mouse:
+                input->SetPointerLock(input::PointerLock::Locked);
+                input->Queue({Type::MouseMove, 0, 0, {0, 60}});
+                break;
+            case Device::Stick:
+                input->Queue({Type::GamepadAdded, 0, kPad});
+                stick(1);
+                world.Frames(5);
+                stick(0);
+                input->Queue({Type::GamepadRemoved, 0, kPad});
+                break;
+        }
+        world.Frames(2);
+        EXPECT_GT(Pitch() * float(c.sign), 0.5f) << "pitch " << Pitch();
+        EXPECT_NEAR(Yaw(), 0, 1e-4f);
+        input->SetPointerLock(input::PointerLock::None);  // lifts the look touch before the next case
+        world.Frames(2);
+    }
+    input->SetLookGain(1, false);
+}
+
 // The largest mouse moves an input script may give, with the pointer locked: the view turns by a finite angle, the
 // pitch stops at its clamp, and the player stays where it stood.
 TEST_F(Look, TheLargestScriptedMouseMovesKeepTheViewFinite) {

@@ -118,11 +118,17 @@ TEST_F(InputManagerTest, ASecondManagerDestroysItsOwnObject) {
     EXPECT_EQ(world.scene().Find("Second"), nullptr);
 }
 
-TEST_F(InputManagerTest, CursorLockLocksThePointerOnCreation) {
+// The lock is the game scene's: the menu or the credits loaded after it get a free pointer back.
+TEST_F(InputManagerTest, CursorLockLocksThePointerOnCreationAndTheNextSceneFreesIt) {
     ASSERT_TRUE(world.Load(R"({"name": "Input", "components": [
         {"type": "PlayerInput", "_actions": "input/PlayerInputActions.json"},
         {"type": "InputManager", "_cursorLock": true}]})"));
     EXPECT_EQ(input.GetPointerLock(), input::PointerLock::Locked);
+    world.Frames(2);
+    world.engine().scenes().LoadSceneFile(world.engine().AssetDir() + "/scenes/Empty.json");
+    world.Frames();
+    EXPECT_EQ(world.scene().Find("Input"), nullptr) << "the switch happened";
+    EXPECT_EQ(input.GetPointerLock(), input::PointerLock::None);
 }
 
 }  // namespace

@@ -225,7 +225,7 @@ TEST_P(Footsteps, PlayOneClipOfTheListOnEveryCompletedStep) {
         EXPECT_THAT(c.clips, testing::Contains(r.clip));
         EXPECT_FLOAT_EQ(r.volume, 0.7f);
         EXPECT_EQ(r.objectName, "Player") << "on the controller's own source";
-        distinct.insert(r.clip);
+        distinct.emplace(r.clip);
     }
     if (c.clips.size() > 1) {
         EXPECT_GT(distinct.size(), 1u) << "chosen at random from the whole list";

@@ -37,7 +37,7 @@ WorldCore::WorldCore(WorldOptions options) : _options(std::move(options)) {
     o.fps = _options.fps;
     o.seed = _options.seed;
     o.settingsDir = ScratchDir();
-    o.probeUrl = "http://127.0.0.1:9/probe";
+    o.probeUrl = _options.probeUrl;
     EngineOptions eo;
     eo.seed = o.seed;
     eo.assetDir = _options.assetDir;
@@ -169,11 +169,11 @@ MissingInWorld WorldCore::Missing(const std::string& what) {
     return MissingInWorld(what);
 }
 
-const std::vector<PlayRecord>& WorldCore::Plays() { return Service<AudioSystem>().PlayLog(); }
+const PlayLog& WorldCore::Plays() { return Service<AudioSystem>().PlayLog(); }
 
 std::vector<std::string> WorldCore::PlayedClips() {
     std::vector<std::string> clips;
-    for (const PlayRecord& r : Plays()) clips.push_back(r.clip);
+    for (const PlayRecord& r : Plays()) clips.emplace_back(r.clip);
     return clips;
 }
 

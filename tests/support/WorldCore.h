@@ -20,7 +20,7 @@
 
 #include "app/Install.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/PlayRecord.h"
+#include "platform/audio/PlayLog.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/InputSystem.h"
@@ -41,6 +41,8 @@ struct WorldOptions {
     // Loopback audio with these options in place of the app's (to keep the render, or four channels).
     std::optional<AudioOptions> audio = std::nullopt;
     bool strictLog = true;                   // World: fail on unexpected warnings and errors at the end
+    // The connectivity probe: on loopback where nothing listens (offline), unless the test serves one.
+    std::string probeUrl = "http://127.0.0.1:9/probe";
 };
 
 // Thrown by the look-ups when an object or component is not there, after Fail with the same message.
@@ -99,7 +101,7 @@ public:
     GameObject& AnyObject(std::string_view name);
 
     // What has sounded, and the clips of it in order.
-    const std::vector<PlayRecord>& Plays();
+    const PlayLog& Plays();
     std::vector<std::string> PlayedClips();
 
     // Every log line so far; how many contain text.

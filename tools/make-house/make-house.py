@@ -432,11 +432,14 @@ def back_wing():
         objs.append(node("Circle Spot %d" % i, [sx, 0, sz], [
             box("Plinth", [0, 0.3, 0], [0.3, 0.6, 0.3], "#8a8178", "Stone", collider=False)], id="spot-%d" % i,
             components=[{"type": "BoxCollider", "size": [0.3, 0.6, 0.3], "center": [0, 0.3, 0]}, {"type": "Outline"},
+                        {"type": "AudioSource", "clip": "audio/effects/RelicPlace.ogg", "spatialBlend": 1,
+                         "playOnAwake": False, "volume": 0.9},
                         {"type": "PlaceableSpot", "_isInteractable": True, "_placeSpot": ref("spot-%d-top" % i),
                          "_placeableItem": ref("relic-%d" % i), "_placeRotation": [0, bearing, 0],
                          "_interactionDescription": "Place the ritual %s here" % item.lower(),
                          "_onItemPlaced": [{"target": "magic-circle", "component": "MagicCircle",
-                                            "method": "ItemPlaced"}]}]))
+                                            "method": "ItemPlaced"},
+                                           {"target": "spot-%d" % i, "component": "AudioSource", "method": "Play"}]}]))
         objs.append({"name": "Circle Spot %d Top" % i, "id": "spot-%d-top" % i, "position": [sx, 0.62, sz]})
     objs += [{"name": n, "id": i, "position": p} for i, p in RING for n in [i.upper()]]
     objs += [{"name": "GhostRespawn0", "id": "ghost-respawn-0", "position": [6.0, 0, 35.0]},
@@ -456,6 +459,9 @@ def lights_and_sound():
                ("Back Hall Candle Light", [-1.15, 1.5, 18.8], 1.4, 4), ("Altar Candle Light", [-1.9, 1.2, 31.2], 1.6, 5)]
     objs = [light(n, p, WARM, i, r, 0.35) for n, p, i, r in candles]
     objs += [light("Moonlight Porch", [0, 2.4, -4.2], MOON, 1.2, 7),
+             # the gallery's windows, so that a player who has just come through the double door sees the way on
+             light("Moonlight Gallery W", [-5.0, 2.3, 23.6], MOON, 2.4, 8),
+             light("Moonlight Gallery E", [5.0, 2.3, 23.6], MOON, 2.4, 8),
              light("Moonlight Bedroom", [-6.7, 2.3, 28.0], MOON, 1.2, 6),
              light("Moonlight Servants", [6.7, 2.3, 27.0], MOON, 1.0, 6),
              light("Moonlight Corridor", [0, 2.4, 35.7], MOON, 1.0, 7),
@@ -494,12 +500,34 @@ def button(name, oid, r, color, label, target, component, method, label_color=CR
         o["id"] = oid
     return o
 
-# the first minute's lines, each shown while the player stands in its trigger: (id, text, trigger centre, size)
-TIPS = [("mission-enter", "Find a way into the house", [0, 1, -2.6], [5.8, 2, 2.6]),
-        ("tip-crouch", "Crouch to get under the beam", [0, 1, HALL_BEAM_Z - 1.1], [2.8, 2, 1.6]),
-        ("tip-run", "Hold RUN to run. The house is listening", [0, 1, 10.5], [2.8, 2, 2.4]),
-        ("tip-search", "Search the living room", [-2.6, 1, LIVING_DOOR_Z], [1.6, 2, 1.6]),
-        ("tip-circle", "Five relics belong on the circle", [0, 1, 31.0], [1.6, 2, 1.6])]
+# the first minute's lines, each shown while the player stands in its trigger: (id, text, trigger centre, size). The
+# mission lines say what to do; the control tips under them say how, by the device the player used last (the keys
+# and the mouse, a gamepad, the touch screen).
+MISSIONS = [("mission-enter", "Find a way into the house", [0, 1, -2.0], [5.8, 2, 3.9]),
+            ("tip-search", "Search the living room", [-2.6, 1, LIVING_DOOR_Z], [1.6, 2, 1.6]),
+            ("tip-circle", "Five relics belong on the circle", [0, 1, 31.0], [1.6, 2, 1.6])]
+CONTROL_TIPS = [
+    ("tip-walk", ("W A S D to walk. Right-click, then the mouse looks around",
+                  "Left stick to walk, right stick to look around",
+                  "The joystick walks. Drag the screen to look around"), [0, 1, -2.6], [5.8, 2, 2.6]),
+    ("tip-use", ("Look at the door and press E", "Look at the door and press A", "Look at the door and tap USE"),
+     [0, 1, -0.65], [2.0, 2, 1.3]),
+    ("tip-crouch", ("Left Ctrl crouches under the beam, and again stands up",
+                    "B crouches under the beam, and again stands up",
+                    "CROUCH gets you under the beam, and again stands up"), [0, 1, HALL_BEAM_Z - 1.1], [2.8, 2, 1.6]),
+    ("tip-run", ("Hold Left Shift to run. The house is listening",
+                 "Hold the left trigger to run. The house is listening",
+                 "Hold RUN to run. The house is listening"), [0, 1, 10.5], [2.8, 2, 2.4]),
+    ("tip-hide", ("To hide, look at the wardrobe and press E", "To hide, look at the wardrobe and press A",
+                  "To hide, look at the wardrobe and tap USE"), [-5.0, 1, LIVING_DOOR_Z], [2.6, 2, 2.0])]
+
+def tip_line(i, oid, lines):
+    """A control tip under the mission line, in the words of the device used last."""
+    keys, pad, touch = lines
+    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215], [1600, 60]), keys, 40, [0.92, 0.88, 0.8, 0],
+             oid=oid, active=False)
+    o["components"].append({"type": "DeviceText", "_keysAndMouse": keys, "_gamepad": pad, "_touch": touch})
+    return o
 
 def interface():
     hud = kit.rig("HUD")
@@ -510,16 +538,20 @@ def interface():
         text("Mission", ([0.5, 1], [0.5, 1], [0, -140], [1600, 70]), "She is awake. Find the ritual room", 48,
              [0.9, 0.3, 0.25, 0], oid="mission-ritual", active=False),
     ] + [text("Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -140], [1600, 70]), line, 48, [0.92, 0.88, 0.8, 0], oid=oid,
-              active=False) for i, (oid, line, _, _) in enumerate(TIPS)]
+              active=False) for i, (oid, line, _, _) in enumerate(MISSIONS)] + [
+        tip_line(i, oid, lines) for i, (oid, lines, _, _) in enumerate(CONTROL_TIPS)]
     tips = [trigger("Tip Trigger %d" % i, centre, size, [
         {"type": "MissionUITrigger", "_uiText": ref(oid), "_hideOnExit": True, "_fadeDuration": 0.6}])
-        for i, (oid, _, centre, size) in enumerate(TIPS)]
+        for i, (oid, _, centre, size) in enumerate(MISSIONS)] + [
+        trigger("Control Tip Trigger %d" % i, centre, size, [
+            {"type": "MissionUITrigger", "_uiText": ref(oid), "_hideOnExit": True, "_fadeDuration": 0.6,
+             "_fadeInTarget": 0.8}]) for i, (oid, _, centre, size) in enumerate(CONTROL_TIPS)]
     flow = {"name": "FlowCanvas", "components": [{"type": "Canvas", "sortOrder": 10, "fitSafeArea": False}],
             "children": [
         {"name": "BlackPanel", "id": "black", "active": False, "components": [rect(*FULL),
                                                                              {"type": "Image", "color": [0, 0, 0, 1]}]},
         {"name": "GameOverPanel", "id": "gameover", "active": False,
-         "components": [rect(*FULL), {"type": "Image", "color": [0.02, 0.0, 0.0, 0.88]}],
+         "components": [rect(*FULL), {"type": "Image", "color": [0.02, 0.0, 0.0, 0.88]}, {"type": "FreePointer"}],
          "children": [text("Title", ([0, 0.5], [1, 0.5], [0, 170], [0, 220]), "OVELKA FOUND YOU", 120, RED),
                       text("Subtitle", ([0, 0.5], [1, 0.5], [0, 20], [-200, 80]), "No lives left. The house keeps you.",
                            48, CREAM),
@@ -530,7 +562,7 @@ def interface():
          "children": [text("Card", ([0, 0.5], [1, 0.5], [0, 0], [-200, 160]), "The ritual is done. Ovelka is at rest.",
                            64, CREAM, oid="ending-card")]},
         {"name": "NoConnectionPopUp", "id": "popup", "active": False,
-         "components": [rect(*FULL), {"type": "Image", "color": [0, 0, 0, 0.8]},
+         "components": [rect(*FULL), {"type": "Image", "color": [0, 0, 0, 0.8]}, {"type": "FreePointer"},
                         {"type": "NoConnectionPopUp", "retryButton": ref("retry"), "quitButton": ref("quit"),
                          "noConnectionText": ref("popup-text")}],
          "children": [{"name": "Card", "components": [
@@ -552,7 +584,9 @@ def player_rig(start=START, yaw=0):
     player["position"], player["rotation"] = list(start), [0, yaw, 0]
     player["components"] = [c for c in player["components"] if c["type"] != "GodMode"]
     player["components"] += [{"type": "Inventory"},
-                             {"type": "InteractionController", "_interactionText": ref("hint")}]
+                             {"type": "InteractionController", "_interactionText": ref("hint")},
+                             {"type": "HideSounds", "_hideClip": "audio/effects/HideIn.ogg",
+                              "_leaveClip": "audio/effects/HideOut.ogg", "_volume": 0.8}]
     player["children"][0]["children"].append(kit.scare_face())
     torch = kit.rig("Torch")
     ax, az = rotated(0.28, 0.15, yaw)

@@ -253,9 +253,10 @@ class Script:
         self.t = (math.floor(self.t * self.fps) + 1.5) / self.fps
 
     def look(self, dx, dy):
-        """Moves the look by (dx, dy) pixels."""
+        """Moves the look by (dx, dy) pixels of a finger's drag (a positive dy pitches down); the mouse and the
+        stick look up when pushed up, so they move the other way."""
         if self.device == "keyboard":
-            self.at("mouse move %d %d" % (round(dx), round(dy)), 0.25)
+            self.at("mouse move %d %d" % (round(dx), -round(dy)), 0.25)
         elif self.device == "gamepad":
             px = math.hypot(dx, dy)
             per_frame = self.STICK_LOOK_SPEED / self.fps
@@ -265,7 +266,7 @@ class Script:
             raw = (lo + (hi - lo) * tilt) / px
             self._on_frame()
             self.at("pad 0 axis rightX %.5f" % (dx * raw), 0, 4)
-            self.at("pad 0 axis rightY %.5f" % (dy * raw), frames / self.fps, 4)
+            self.at("pad 0 axis rightY %.5f" % (-dy * raw), frames / self.fps, 4)
             self.at("pad 0 axis rightX 0", 0, 4)
             self.at("pad 0 axis rightY 0", 0.15, 4)
         else:

@@ -28,7 +28,7 @@ AudioSystem* AudioSource::Attached() {
 void AudioSource::OnEnable() {
     AudioSystem* system = Attached();
     if (!system) return;
-    if (!_clip.Empty()) system->Clips().Get(_clip.path);  // decode now, not at the first play
+    system->Prepare(*this);  // decode now, not at the first play
     if (_playOnAwake) Play();
 }
 

@@ -3,6 +3,7 @@
 #include <AL/al.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -16,6 +17,16 @@ namespace {
 constexpr int kChunkFrames = 1024;  // the loopback device mixes this many sample frames per call at most
 constexpr float kMinPitch = 0.01f, kMaxPitch = 3;
 constexpr float kMinDistance = 0.001f;
+constexpr int kVoicesPerClip = 2;  // made for each clip when it is prepared
+
+// A path the clips are read from: .ogg or .wav, in any case.
+bool IsClipPath(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos) return false;
+    std::string ext(path.substr(dot + 1));
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "ogg" || ext == "wav";
+}
 
 int State(unsigned source) {
     ALint state = AL_STOPPED;
@@ -34,7 +45,10 @@ const char* PlayKindName(PlayKind kind) {
 }
 
 AudioSystem::AudioSystem(Engine& engine, AudioOptions options)
-    : _engine(engine), _options(std::move(options)), _clips(engine.AssetDir(), engine.log()) {
+    : _engine(engine),
+      _options(std::move(options)),
+      _clips(engine.AssetDir(), engine.log()),
+      _playLog(_options.output == AudioOptions::Output::Loopback ? kMaxPlayLog : 0) {
     std::string error;
     if (_options.output == AudioOptions::Output::Device) {
         _device = AudioDevice::OpenOutput(_options.deviceName, error);
@@ -105,25 +119,40 @@ AudioSystem::Voice* AudioSystem::MainVoice(const AudioSource& s) {
     return nullptr;
 }
 
+AudioSystem::Voice* AudioSystem::NewVoice(const AudioClip& clip) {
+    if (_voices.size() == MaxVoices) return nullptr;
+    Voice v;
+    alGetError();
+    alGenSources(1, &v.source);
+    if (alGetError() != AL_NO_ERROR) return nullptr;  // the context may have fewer sources than MaxVoices
+    alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
+    alSourcef(v.source, AL_MAX_GAIN, MaxVolumeScale);
+    alSourcei(v.source, AL_BUFFER, ALint(clip.Buffer()));
+    v.buffer = clip.Buffer();
+    return &_voices.emplace_back(v);
+}
+
 AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, bool oneShot, float volumeScale) {
     if (!_device) return nullptr;
+    // A free voice that holds the clip already (or one that holds it and ended in the last render), else a new one
+    // while there is room, else any free one: the voices come to hold the clips that play, so that a play binds no
+    // buffer (which allocates in OpenAL).
     Voice* voice = nullptr;
+    Voice* other = nullptr;
     for (Voice& v : _voices)
-        if (!v.owner) {
+        if (v.buffer == clip.Buffer() && (!v.owner || State(v.source) == AL_STOPPED)) {
+            if (v.owner) Release(v);
             voice = &v;
             break;
+        } else if (!v.owner && !other) {
+            other = &v;
         }
-    if (!voice && _voices.size() < MaxVoices) {
-        Voice v;
-        alGenSources(1, &v.source);
-        alSourcei(v.source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSourcef(v.source, AL_ROLLOFF_FACTOR, 1);
-        alSourcef(v.source, AL_MAX_GAIN, MaxVolumeScale);
-        voice = &_voices.emplace_back(v);
-    }
+    if (!voice) voice = NewVoice(clip);
+    if (!voice) voice = other;
     if (!voice) {
         if (!_voicesReported)
-            _engine.log().Warning("All " + std::to_string(MaxVoices) + " audio voices are busy: '" +
+            _engine.log().Warning("All " + std::to_string(_voices.size()) + " audio voices are busy: '" +
                                   s.gameObject().Name() + "' is not heard");
         _voicesReported = true;
         return nullptr;
@@ -131,7 +160,10 @@ AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, 
     voice->owner = &s;
     voice->oneShot = oneShot;
     voice->volumeScale = volumeScale;
-    alSourcei(voice->source, AL_BUFFER, ALint(clip.Buffer()));
+    if (voice->buffer != clip.Buffer()) {
+        alSourcei(voice->source, AL_BUFFER, ALint(clip.Buffer()));
+        voice->buffer = clip.Buffer();
+    }
     Configure(*voice);
     Place(*voice);
     alSourcePlay(voice->source);
@@ -140,7 +172,6 @@ AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, 
 
 void AudioSystem::Release(Voice& v) {
     alSourceStop(v.source);
-    alSourcei(v.source, AL_BUFFER, 0);
     v.owner = nullptr;
     _voicesReported = false;
 }
@@ -224,21 +255,69 @@ bool AudioSystem::IsPlaying(const AudioSource& s) const {
     return false;
 }
 
-void AudioSystem::Record(PlayKind kind, const AudioSource& s, const std::string& clip, float volume) {
+std::string_view AudioSystem::Keep(std::string_view text) {
+    if (auto it = _kept.find(text); it != _kept.end()) return *it;
+    return *_kept.emplace(text).first;
+}
+
+void AudioSystem::PrepareClip(const std::string& path) {
+    const AudioClip* clip = _clips.Get(path);
+    if (!clip || !_device) return;
+    if (_options.output == AudioOptions::Output::Loopback) Keep(path);
+    // Voices holding it, for its first plays: one, and another while it still sounds.
+    const auto holding = std::count_if(_voices.begin(), _voices.end(), [&](const Voice& v) { return v.buffer == clip->Buffer(); });
+    for (auto n = holding; n < kVoicesPerClip && NewVoice(*clip); ++n) {
+    }
+}
+
+void AudioSystem::Prepare(const AudioSource& s) {
+    if (_options.output == AudioOptions::Output::Loopback) Keep(s.gameObject().Name());
+    if (!s.Clip().Empty()) PrepareClip(s.Clip().path);
+}
+
+void AudioSystem::PrepareAssets(std::span<const std::string> paths) {
+    if (!_device) return;
+    for (const std::string& path : paths)
+        if (IsClipPath(path)) _toPrepare.push_back(path);
+    _queuedAtFrame = _engine.time().FrameCount();
+}
+
+void AudioSystem::PrepareNext() {
+    // Not in the frame that read the scene, which has its load to carry.
+    if (_nextToPrepare == _toPrepare.size() || _engine.time().FrameCount() == _queuedAtFrame) return;
+    PrepareClip(_toPrepare[_nextToPrepare++]);
+    if (_nextToPrepare == _toPrepare.size()) {
+        _toPrepare.clear();
+        _nextToPrepare = 0;
+    }
+}
+
+void AudioSystem::Record(PlayKind kind, const AudioSource& s, std::string_view clip, float volume) {
     const bool keep = _options.output == AudioOptions::Output::Loopback;
     if (!keep && !_options.logPlays) return;
     const vec3 p = s.transform().Position();
+    const std::string& name = s.gameObject().Name();
     if (_options.logPlays) {
-        char where[96];
-        std::snprintf(where, sizeof where, "volume %.2f at (%.2f, %.2f, %.2f)", volume, p.x, p.y, p.z);
-        _engine.log().Info(std::string("Audio ") + PlayKindName(kind) + " " + clip + " on '" +
-                           s.gameObject().Name() + "' " + where);
+        const auto format = [&](char* out, size_t size) {
+            return std::snprintf(out, size, "Audio %s %.*s on '%.*s' volume %.2f at (%.2f, %.2f, %.2f)",
+                                 PlayKindName(kind), int(clip.size()), clip.data(), int(name.size()), name.data(),
+                                 volume, p.x, p.y, p.z);
+        };
+        // Into a buffer on the stack; only a line longer than that takes a string.
+        char line[512];
+        const int n = format(line, sizeof line);
+        if (n >= 0 && size_t(n) < sizeof line) {
+            _engine.log().Info(std::string_view(line, size_t(n)));
+        } else if (n >= 0) {
+            std::string longer(size_t(n), '\0');
+            format(longer.data(), longer.size() + 1);
+            _engine.log().Info(longer);
+        }
     }
     if (!keep) return;
     const Time& t = _engine.time();
-    if (_playLog.size() == kMaxPlayLog) _playLog.erase(_playLog.begin(), _playLog.begin() + kMaxPlayLog / 2);
-    _playLog.push_back({kind, t.RealTime(), t.GameTime(), t.FrameCount(), _renderedFrames, &s.gameObject(),
-                        s.gameObject().Name(), clip, volume, p});
+    _playLog.Add({kind, t.RealTime(), t.GameTime(), t.FrameCount(), _renderedFrames, &s.gameObject(), Keep(name),
+                  Keep(clip), volume, p});
 }
 
 // ---- Frame step 8
@@ -252,6 +331,7 @@ void AudioSystem::SetMasterVolume(float volume) { _masterVolume = std::clamp(vol
 
 void AudioSystem::Present() {
     if (!_device) return;
+    PrepareNext();
     if (!_device->IsLoopback() && !_lostReported && !_device->Connected()) {
         _engine.log().Error("The audio device '" + _device->Name() + "' is lost: the game goes on without sound");
         _lostReported = true;

@@ -8,11 +8,13 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "AudioDevice.h"
 #include "ClipCache.h"
-#include "PlayRecord.h"
+#include "PlayLog.h"
 #include "WavWriter.h"
 #include "platform/core/System.h"
 
@@ -41,6 +43,11 @@ public:
     ~AudioSystem() override;
 
     void Present() override;
+    // Every clip (.ogg, .wav) of a scene file just read is decoded (and given voices) in the frames after the load,
+    // one a frame, so that neither the load nor a play later has to: a clip played before its turn is decoded then.
+    void PrepareAssets(std::span<const std::string> paths) override;
+    // Clips of the scenes read that are still to be prepared.
+    size_t ClipsToPrepare() const { return _toPrepare.size() - _nextToPrepare; }
     // The engine's pause stops the mix: the sound card's is paused, the loopback device renders nothing while real
     // time stands still. Every source stays where it was and goes on from there.
     void OnPause(bool paused) override;
@@ -58,10 +65,9 @@ public:
     int SampleRate() const { return _device ? _device->SampleRate() : _options.sampleRate; }
     int Channels() const { return _device ? _device->Channels() : 2; }
 
-    // What has sounded, oldest first (not kept on a sound card). A long run keeps between half of kMaxPlayLog and
-    // kMaxPlayLog of the newest records: when full, the older half goes, so memory stays flat.
+    // What has sounded, oldest first (not kept on a sound card). A long run keeps the newest kMaxPlayLog records.
     static constexpr size_t kMaxPlayLog = 4096;
-    const std::vector<PlayRecord>& PlayLog() const { return _playLog; }
+    const ovelka::PlayLog& PlayLog() const { return _playLog; }
     // Loopback with keepRender: interleaved samples rendered so far; channel c of sample frame i is at
     // [i * Channels() + c].
     std::span<const float> Render() const { return _render; }
@@ -75,6 +81,7 @@ private:
     friend class AudioListener;
     struct Voice {
         unsigned source = 0;           // OpenAL source name
+        unsigned buffer = 0;           // the clip's OpenAL buffer it holds, kept while free: binding one allocates
         AudioSource* owner = nullptr;  // null while free
         float volumeScale = 1;
         bool oneShot = false;
@@ -92,12 +99,20 @@ private:
     void Refresh(const AudioSource& s);  // after a change of volume, pitch, loop, blend or distances
 
     Voice* MainVoice(const AudioSource& s);
+    Voice* NewVoice(const AudioClip& clip);  // holding the clip; null when there is no room
     Voice* Acquire(AudioSource& s, const AudioClip& clip, bool oneShot, float volumeScale);
     void Release(Voice& v);
     void Configure(const Voice& v) const;
     void Place(const Voice& v) const;
     bool Resume(AudioSource& s);  // resumes its paused voices; false when none was paused
-    void Record(PlayKind kind, const AudioSource& s, const std::string& clip, float volume);
+    // Decodes the clip, keeps its path and gives it voices, before its first play.
+    void PrepareClip(const std::string& path);
+    void PrepareNext();  // the next clip of _toPrepare, at the present step
+    // The same for the source's clip, and keeps its object's name.
+    void Prepare(const AudioSource& s);
+    // The system's own copy of a name or path, made at its first sight.
+    std::string_view Keep(std::string_view text);
+    void Record(PlayKind kind, const AudioSource& s, std::string_view clip, float volume);
     void UpdateListener();
     void RenderDue();
 
@@ -115,7 +130,15 @@ private:
     bool _mixPaused = false;
     float _masterVolume = 1;
     bool _lostReported = false, _noListenerReported = false, _voicesReported = false;
-    std::vector<PlayRecord> _playLog;
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, TextHash, std::equal_to<>> _kept;  // of Keep: the play log's names
+    ovelka::PlayLog _playLog;
+    std::vector<std::string> _toPrepare;  // of PrepareAssets, in order; from _nextToPrepare on still to do
+    size_t _nextToPrepare = 0;
+    uint64_t _queuedAtFrame = 0;
     std::vector<float> _render, _scratch;
     int64_t _renderedFrames = 0;
     WavWriter _wav;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "platform/core/GameObject.h"
 
@@ -18,8 +18,9 @@ struct PlayRecord {
     uint64_t frame;
     int64_t sample;        // the first rendered sample frame in which it can sound
     Ref<GameObject> object;
-    std::string objectName;
-    std::string clip;      // asset path
+    // The names are the audio system's own copies, kept while it lives: a record costs no allocation.
+    std::string_view objectName;
+    std::string_view clip;  // asset path
     float volume;          // the source's volume times the one-shot's volume scale
     vec3 position;         // world position of the source
 };

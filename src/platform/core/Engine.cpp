@@ -29,11 +29,9 @@ Engine::Engine(Clock& clock, EngineOptions options)
     if (_options.assetDir.empty()) _options.assetDir = DefaultAssetDir();
     if (_options.settingsDir.empty()) _options.settingsDir = Settings::DefaultDir();
     for (auto& sink : _options.logSinks) _log.AddSink(sink);
-    _log.SetStamp([this] {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "t=%.3f frame=%llu ", _time.GameTime(),
-                      static_cast<unsigned long long>(_time.FrameCount()));
-        return std::string(buf);
+    _log.SetStamp([this](char* buffer, size_t size) {
+        return std::snprintf(buffer, size, "t=%.3f frame=%llu ", _time.GameTime(),
+                             static_cast<unsigned long long>(_time.FrameCount()));
     });
     _settings = std::make_unique<Settings>(_options.settingsDir, &_log);
     _time.Start(_clock.NowSeconds());
@@ -109,6 +107,10 @@ void Engine::SetPaused(PauseReason reason, bool paused) {
 
 void Engine::NotifySceneUnloaded() {
     for (auto& s : _systems) s->SceneUnloaded();
+}
+
+void Engine::PrepareAssets(std::span<const std::string> paths) {
+    for (auto& s : _systems) s->PrepareAssets(paths);
 }
 
 SequenceScheduler& RealtimeScheduler(Engine& e) { return e.realtimeSequences(); }

@@ -106,6 +106,8 @@ public:
     bool QuitRequested() const { return _quit; }
 
     void NotifySceneUnloaded();
+    // Every service prepares the assets a scene file just read refers to (System::PrepareAssets).
+    void PrepareAssets(std::span<const std::string> paths);
 
     // Where each frame's phases are timed (--stats); null: not timed. The caller begins and ends the frames.
     void SetFrameStats(FrameStats* stats) { _stats = stats; }

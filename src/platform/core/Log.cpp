@@ -45,8 +45,10 @@ void Log::RemoveSink(const LogSink* sink) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     if (_sinks.empty()) return;
-    const std::string stamp = _stamp ? _stamp() : std::string();
-    for (auto& s : _sinks) s->Write(level, stamp, text);
+    char stamp[64];
+    const int n = _stamp ? _stamp(stamp, sizeof stamp) : 0;
+    const std::string_view prefix(stamp, size_t(std::clamp(n, 0, int(sizeof stamp) - 1)));
+    for (auto& s : _sinks) s->Write(level, prefix, text);
 }
 
 }  // namespace ovelka

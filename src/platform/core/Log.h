@@ -57,8 +57,10 @@ class Log {
 public:
     void AddSink(std::shared_ptr<LogSink> sink) { _sinks.push_back(std::move(sink)); }
     void RemoveSink(const LogSink* sink);
-    // The prefix of every line comes from here; the engine stamps time and frame.
-    void SetStamp(std::function<std::string()> stamp) { _stamp = std::move(stamp); }
+    // The prefix of every line comes from here; the engine stamps time and frame. The stamp writes into the buffer
+    // it is given (snprintf-style: at most size - 1 characters and a terminating zero) and returns its length.
+    using Stamp = std::function<int(char* buffer, size_t size)>;
+    void SetStamp(Stamp stamp) { _stamp = std::move(stamp); }
 
     void Info(std::string_view text) { Write(LogLevel::Info, text); }
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
@@ -67,7 +69,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<LogSink>> _sinks;
-    std::function<std::string()> _stamp;
+    Stamp _stamp;
 };
 
 }  // namespace ovelka

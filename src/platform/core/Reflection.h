@@ -66,6 +66,9 @@ public:
     virtual void ResolveLater(std::string id, std::function<void(GameObject&, FieldReader&)> resolve) = 0;
     // A path under the asset folder, checked to exist and not to leave it.
     virtual bool CheckAsset(const std::string& path) = 0;
+    // An asset the value refers to that it checked itself (a catalogue's clips): the services prepare it with the
+    // file's other assets when the file has been read.
+    virtual void UsesAsset(const std::string& path) {}
     // The asset folder that asset paths are relative to, for fields that read the asset itself.
     virtual const std::string& AssetDir() const = 0;
 };

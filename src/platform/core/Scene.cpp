@@ -190,7 +190,9 @@ void Scene::RunStarts() {
     if (_pendingStart.empty()) return;
     std::swap(_starting, _pendingStart);
     auto byOrder = [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; };
-    std::stable_sort(_starting.begin(), _starting.end(), byOrder);
+    // Stable and in place (std::stable_sort takes a buffer): an insertion, which the nearly ordered queue makes cheap.
+    for (auto it = _starting.begin(); it != _starting.end(); ++it)
+        std::rotate(std::upper_bound(_starting.begin(), it, *it, byOrder), it, it + 1);
     size_t started = 0;
     for (Behaviour* b : _starting) {
         b->_startQueued = false;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <map>
 
+#include "Engine.h"
 #include "FieldTraits.h"
 #include "Scene.h"
 
@@ -32,8 +33,11 @@ public:
     bool CheckAsset(const std::string& path) override {
         const std::string error = AssetPathError(_assetDir, path);
         if (!error.empty()) Fail(error);
+        else UsesAsset(path);
         return error.empty();
     }
+    void UsesAsset(const std::string& path) override { _assets.push_back(path); }
+    const std::vector<std::string>& Assets() const { return _assets; }
     const std::string& AssetDir() const override { return _assetDir; }
 
 private:
@@ -49,6 +53,7 @@ private:
     std::string _label, _assetDir;
     std::string _error, _object, _field;
     std::vector<Pending> _pending;
+    std::vector<std::string> _assets;  // every asset path of the file, as read
     std::map<std::string, GameObject*> _ids;       // explicit ids
     std::map<std::string, std::vector<GameObject*>> _names;
 };
@@ -214,6 +219,7 @@ Status ReadText(Scene& scene, const std::string& text, const std::string& label,
     if (!root) return Failure{root.Error()};
     Reader reader(scene, label, assetDir);
     if (std::string error = reader.Build(*root); !error.empty()) return Failure{std::move(error)};
+    scene.engine().PrepareAssets(reader.Assets());
     return {};
 }
 

@@ -1,6 +1,9 @@
 // System.h: an engine service that takes part in the frame (input, physics, tweens, navigation, audio, rendering).
 #pragma once
 
+#include <span>
+#include <string>
+
 namespace ovelka {
 
 class System {
@@ -13,6 +16,9 @@ public:
     virtual void AfterLateUpdate() {}       // 7: after the after-frame hooks
     virtual void Present() {}               // 8: audio positions, rendering
     virtual void SceneUnloaded() {}         // after the objects of a scene have been destroyed by a load
+    // A scene file was read, before its objects wake: the assets it refers to (paths relative to the asset folder),
+    // for the service to load what it plays or shows, so that nothing loads while playing.
+    virtual void PrepareAssets(std::span<const std::string> paths) {}
     virtual void OnPause(bool paused) {}    // the engine starts or stops being paused (Engine::SetPaused)
 };
 

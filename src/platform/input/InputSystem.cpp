@@ -132,7 +132,12 @@ void InputSystem::ReleaseAll() {
     if (!_updatingSets) UpdateActionSets();
 }
 
+void InputSystem::SceneUnloaded() {
+    if (_pointerLock != PointerLock::None) SetPointerLock(PointerLock::None);
+}
+
 void InputSystem::NotifyDevice(DeviceKind device) {
+    _lastDevice = device;
     for (size_t i = 0; i < _deviceListeners.size(); ++i) _deviceListeners[i].fn(device);
 }
 
@@ -226,7 +231,8 @@ void InputSystem::UpdateLookTouch() {
     if (!down) _touches.Down(Touches::LookFingerId, _screen.Center(), Now(), TouchSource::Look);
     const vec2 delta = (locked ? _devices.mouse.delta : vec2(0)) +
                        stick * _stickLookSpeed * _engine.time().UnscaledDeltaTime() * _lookGain;
-    _touches.MoveBy(Touches::LookFingerId, delta);
+    // A finger moved up pitches the touch look down; a mouse or a stick pushed up looks up.
+    _touches.MoveBy(Touches::LookFingerId, {delta.x, -delta.y});
 }
 
 void InputSystem::UpdateActionSets() {

@@ -42,6 +42,8 @@ public:
 
     void Input() override;
     void OnPause(bool paused) override;
+    // A scene's pointer lock ends with it: the next scene (a menu) gets the pointer back, a game scene locks it again.
+    void SceneUnloaded() override;
 
     // Sources of events, applied at the next Input step in the order given.
     void Queue(const InputEvent& event);
@@ -83,7 +85,8 @@ public:
     bool TouchSimulation() const { return _touchSimulation; }
 
     // Desktop look: while the pointer is locked, mouse motion moves a look touch (Touches::LookFingerId) that no UI
-    // control sees; the right stick moves it too, at this many pixels per second at full tilt.
+    // control sees; the right stick moves it too, at this many pixels per second at full tilt. Their y is turned
+    // round, so that a mouse or a stick pushed up looks up where a finger moved up looks down.
     void SetStickLookSpeed(float pixelsPerSecond) { _stickLookSpeed = pixelsPerSecond; }
     float StickLookSpeed() const { return _stickLookSpeed; }
     // The player's look gain: scales that motion (the locked mouse's and the right stick's) and a finger's look
@@ -102,6 +105,10 @@ public:
     // (empty: done). A step for a service without a driver logs an error and the script goes on.
     using ServiceDriver = std::function<std::string(const std::vector<std::string>& words)>;
     void SetServiceDriver(const std::string& service, ServiceDriver driver);
+
+    // The device of the last event that actuated a control (what AddDeviceListener hears): before any, the touch
+    // screen on a phone and the keyboard elsewhere.
+    DeviceKind LastDevice() const { return _lastDevice; }
 
     // Sees every device event before the devices do (the developer tools' keys and fly camera): true takes the
     // event, and nothing of the game sees it. One filter at a time; an empty one removes it.
@@ -165,6 +172,11 @@ private:
     };
     std::vector<DeviceListener> _deviceListeners;
     int _nextListener = 1;
+#ifdef __ANDROID__
+    DeviceKind _lastDevice = DeviceKind::Touchscreen;
+#else
+    DeviceKind _lastDevice = DeviceKind::Keyboard;
+#endif
 };
 
 }  // namespace ovelka::input

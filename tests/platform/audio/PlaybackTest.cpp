@@ -190,23 +190,27 @@ TEST(Playback, ThePlayLogTellsWhatWhenWhereAndHowLoud) {
         w.log().Contains(LogLevel::Info, "Audio one-shot murmur.wav on 'Ghost' volume 0.75 at (-4.00, 0.00, 8.00)"));
 }
 
-// A long run's play log keeps the newest records and stops growing.
+// A long run's play log keeps the newest records, oldest first, and stops growing.
 TEST(Playback, ThePlayLogIsBounded) {
     AudioWorld w;
     w.Listener();
     AudioSource& s = w.Source("Bell", w.Tone("bell", 440, 0.2));
     const size_t plays = 3 * AudioSystem::kMaxPlayLog + 7;
-    size_t peak = 0;
     for (size_t i = 0; i < plays; ++i) {
         s.SetVolume(float(i % 100) / 100);
         s.Play();
-        peak = std::max(peak, w.audio().PlayLog().capacity());
     }
     const auto& log = w.audio().PlayLog();
-    EXPECT_LE(peak, AudioSystem::kMaxPlayLog);
-    EXPECT_GE(log.size(), AudioSystem::kMaxPlayLog / 2);
+    ASSERT_EQ(log.size(), AudioSystem::kMaxPlayLog);
+    EXPECT_EQ(log.capacity(), AudioSystem::kMaxPlayLog);
     EXPECT_FLOAT_EQ(log.back().volume, float((plays - 1) % 100) / 100);
     EXPECT_FLOAT_EQ(log.front().volume, float((plays - log.size()) % 100) / 100);
+    size_t i = plays - log.size();
+    for (const PlayRecord& r : log) {
+        ASSERT_FLOAT_EQ(r.volume, float(i % 100) / 100) << "record " << i << " in order";
+        ++i;
+    }
+    EXPECT_EQ(i, plays);
 }
 
 TEST(Playback, SceneFileSourcesPlayOnAwakeAndStopWhenDeactivated) {

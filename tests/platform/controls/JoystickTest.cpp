@@ -160,7 +160,7 @@ TEST_F(JoystickControl, WithThePointerLockedMouseMotionReachesATouchLookAsAFinge
            "0.05 mouse move 30 -8\n0.1 mouse move 5 0\n");
     world.Frames(10);
     EXPECT_EQ(probe->registered, (std::vector<int>{input::Touches::LookFingerId}));
-    EXPECT_EQ(probe->delta, vec2(35, -8));
+    EXPECT_EQ(probe->delta, vec2(35, 8)) << "a mouse moved down looks down: the look touch moves up";
     EXPECT_NEAR(Stick().Horizontal(), 0.6f, 1e-5f) << "the joystick kept its finger";
 }
 

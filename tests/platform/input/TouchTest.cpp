@@ -92,7 +92,7 @@ TEST_F(TouchTracking, ALockedPointerMovesTheLookTouchAndUnlockingLiftsIt) {
     ASSERT_TRUE(look);
     EXPECT_EQ(look->source, TouchSource::Look);
     EXPECT_EQ(look->phase, TouchPhase::Began);
-    EXPECT_EQ(look->delta, vec2(8, 4));
+    EXPECT_EQ(look->delta, vec2(8, -4)) << "a mouse moved up looks up: the look touch moves down";
     EXPECT_EQ(input.GetDevices().mouse.position, vec2(0)) << "a locked pointer stays where it is";
     world.Frames();
     EXPECT_EQ(input.GetTouches().Find(Touches::LookFingerId)->phase, TouchPhase::Stationary);

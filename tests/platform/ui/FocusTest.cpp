@@ -5,8 +5,10 @@
 
 #include "UiFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 namespace ovelka::ui::test {
@@ -86,6 +88,43 @@ TEST_F(Focus, TheFirstControlHasItAndKeysPadAndStickMoveItInScreenOrder) {
     EXPECT_EQ(Focused(), "B");
     EXPECT_TRUE(clicks.empty());
 }
+
+// The focusable controls are listed again only when the UI changes; each change that leaves the hierarchy as it is
+// still takes the focus from a control that can no longer have it: it stops being interactable, it moves under a
+// panel, an image over it starts taking pointers, a canvas group above it stops being interactable.
+class FocusFollowsTheUi : public UiFixture,
+                          public testing::WithParamInterface<std::pair<const char*, void (*)(ovelka::test::World&)>> {
+};
+
+TEST_P(FocusFollowsTheUi, AControlThatCannotHaveItAnyMoreLosesIt) {
+    world.Load(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Group", "components": [{"type": "RectTransform"}, {"type": "CanvasGroup"}], "children": [)" +
+               ButtonJson("A", "[0, 150]") + R"(]},
+          )" + ButtonJson("B", "[0, -150]") + R"(,
+          {"name": "Cover", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 150]", "[500, 200]") +
+               R"(, {"type": "Image", "enabled": false}]},
+          {"name": "Panel", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, -400]", "[500, 200]") +
+               R"(, {"type": "Image"}]}]})");
+    world.Frames(3);
+    EventSystem& events = world.Get<EventSystem>("EventSystem");
+    ASSERT_EQ(events.Focused(), &world.Object("Canvas/Group/A"));
+    GetParam().second(world);
+    world.Frames(1);
+    EXPECT_EQ(events.Focused(), &world.Object("Canvas/B")) << GetParam().first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, FocusFollowsTheUi,
+    testing::Values(
+        std::pair{"not interactable",
+                  +[](ovelka::test::World& w) { w.Get<Button>("Canvas/Group/A").SetInteractable(false); }},
+        std::pair{"moved under a panel",
+                  +[](ovelka::test::World& w) { w.Get<RectTransform>("Canvas/Group/A").SetAnchoredPosition(vec2(0, -400)); }},
+        std::pair{"covered", +[](ovelka::test::World& w) { w.Get<UiImage>("Canvas/Cover").SetEnabled(true); }},
+        std::pair{"in a group turned off",
+                  +[](ovelka::test::World& w) { w.Get<CanvasGroup>("Canvas/Group").SetInteractable(false); }}),
+    [](const auto& info) { return std::to_string(info.index); });
 
 TEST_F(Focus, HoldingADirectionRepeatsAfterADelay) {
     const input::Navigation& nav = input.GetNavigation();

@@ -71,7 +71,7 @@ TEST_F(Pointers, TheLookTouchOfALockedPointerIsNeverOverTheUi) {
     const input::Touch* look = input.GetTouches().Find(input::Touches::LookFingerId);
     ASSERT_TRUE(look);
     EXPECT_EQ(look->phase, input::TouchPhase::Began);
-    EXPECT_EQ(look->delta, vec2(12, -3));
+    EXPECT_EQ(look->delta, vec2(12, 3));
     EXPECT_EQ(ui.Raycast(look->position), &world.Object("Canvas/Middle")) << "it sits at the centre, over a control";
     EXPECT_FALSE(Events().IsPointerOverGameObject(input::Touches::LookFingerId));
     EXPECT_FALSE(Events().IsPointerOverGameObject(MousePointerId));
