@@ -459,6 +459,9 @@ def lights_and_sound():
                ("Back Hall Candle Light", [-1.15, 1.5, 18.8], 1.4, 4), ("Altar Candle Light", [-1.9, 1.2, 31.2], 1.6, 5)]
     objs = [light(n, p, WARM, i, r, 0.35) for n, p, i, r in candles]
     objs += [light("Moonlight Porch", [0, 2.4, -4.2], MOON, 1.2, 7),
+             # the gallery's windows, so that a player who has just come through the double door sees the way on
+             light("Moonlight Gallery W", [-5.0, 2.3, 23.6], MOON, 2.4, 8),
+             light("Moonlight Gallery E", [5.0, 2.3, 23.6], MOON, 2.4, 8),
              light("Moonlight Bedroom", [-6.7, 2.3, 28.0], MOON, 1.2, 6),
              light("Moonlight Servants", [6.7, 2.3, 27.0], MOON, 1.0, 6),
              light("Moonlight Corridor", [0, 2.4, 35.7], MOON, 1.0, 7),
