@@ -17,13 +17,13 @@ void GraphicsSettingsManager::Reflect(TypeBuilder<GraphicsSettingsManager>& t) {
 void GraphicsSettingsManager::ApplyStoredQuality(Engine& engine) {
     Settings& settings = engine.settings();
     render::SetDefaultRenderConfig(nullptr);
-    if (!settings.HasKey(kSettingKey)) return;
     const int index = settings.GetInt(kSettingKey, 0);
     if (index < 0 || index >= int(std::size(kQualityAssets))) return;
+    // A broken configuration is the settings scene's error when it loads; here the game goes on with the start-up one.
     if (auto config = render::LoadRenderConfig(engine.AssetDir(), kQualityAssets[index]))
         render::SetDefaultRenderConfig(*config);
     else
-        engine.log().Error(config.Error());
+        engine.log().Warning("Graphics quality not applied at start-up, the built-in one is in use: " + config.Error());
 }
 
 void GraphicsSettingsManager::Start() {

@@ -18,9 +18,10 @@ public:
     static constexpr const char* kSettingKey = "GraphicsQuality";
     // The configurations of the settings scene's list, for the start-up apply: Low, Medium, High.
     static constexpr const char* kQualityAssets[] = {"render/Low.json", "render/Medium.json", "render/High.json"};
-    // Applies the stored quality before the first scene, so a choice holds from the first frame of the application.
-    // The configuration is process-wide: without a stored quality (or with an index out of range) it goes back to the
-    // start-up one, so that what an earlier run in the same process chose does not hold for this one.
+    // Applies the stored quality (Low when nothing is stored, as the drop-down shows it) before the first scene, so
+    // what renders is what the settings page shows from the first frame of the application. The configuration is
+    // process-wide: with an index out of range it goes back to the start-up one, so that what an earlier run in the
+    // same process chose does not hold for this one.
     static void ApplyStoredQuality(Engine& engine);
 
     void Start() override;

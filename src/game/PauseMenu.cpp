@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "SceneLoader.h"
+#include "platform/ads/AdNetwork.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneFile.h"
 #include "platform/ui/Button.h"
@@ -71,6 +72,8 @@ GameObject* PauseMenu::Part(const std::string& path) const {
 void PauseMenu::Update() {
     auto* input = engine().Get<input::InputSystem>();
     if (!input || !input->GetNavigation().Pause()) return;
+    // A full-screen ad is modal: the pause keys wait until it has gone.
+    if (auto* ads = engine().Get<ads::AdNetwork>(); ads && ads->Showing()) return;
     // Back that closed a popup over the game (an ad's card) was the popup's.
     auto* ui = engine().Get<ui::UiSystem>();
     if (ui::EventSystem* events = ui ? ui->CurrentEventSystem() : nullptr; events && events->CancelTaken()) return;

@@ -1,8 +1,9 @@
 // PauseMenu.h: the pause overlay of the game scenes. Escape, the gamepad's start button or the system's back key
-// during play opens it (unless that Back closed a popup over the game), and the game stands still behind it (the engine's pause, apart from the time scale an
-// interstitial sets) until Resume. Going to the background opens it too, so that the game comes back paused. It
-// offers Resume, Settings (the graphics quality and the player's settings) and Main menu; Back (or the pause key
-// again) leaves the settings, then resumes. The overlay's objects come from a UI file, made hidden at the first frame.
+// during play opens it (unless that Back closed a popup over the game, or a full-screen ad is up), and the game stands
+// still behind it (the engine's pause, apart from the time scale an interstitial sets) until Resume. Going to the
+// background opens it too, so that the game comes back paused. It offers Resume, Settings (the graphics quality and
+// the player's settings) and Main menu; Back (or the pause key again) leaves the settings, then resumes. The
+// overlay's objects come from a UI file, made hidden at the first frame.
 #pragma once
 
 #include <string>

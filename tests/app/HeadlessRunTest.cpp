@@ -73,7 +73,7 @@ TEST(HeadlessRun, ASecondRunInTheSameProcessStartsCleanAfterOneThatEndedPausedIn
 
     ASSERT_EQ(ovelka::app::Run(Headless(dir + "clean-b.log")), 0);
     EXPECT_EQ(Slurp(dir + "clean-b.log"), Slurp(dir + "clean-a.log")) << "the camera moves as in the first clean run";
-    EXPECT_EQ(ovelka::render::DefaultRenderConfig()->name, "Startup") << "the quality was the other run's";
+    EXPECT_EQ(ovelka::render::DefaultRenderConfig()->name, "Low") << "the quality was the other run's";
 }
 
 TEST(HeadlessRun, ScriptCallsAndLoadsDriveTheSceneAndWatchesSeeEveryChange) {

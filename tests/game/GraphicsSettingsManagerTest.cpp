@@ -101,7 +101,7 @@ TEST(GraphicsSettingsManager, TheStoredQualityHoldsFromStartUpAndNoEarlierRunsDo
     const struct {
         std::optional<int> stored;
         const char* applied;
-    } cases[] = {{0, "Low"}, {7, "Startup"}, {2, "High"}, {std::nullopt, "Startup"}};
+    } cases[] = {{2, "High"}, {std::nullopt, "Low"}, {7, "Startup"}, {1, "Medium"}, {0, "Low"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "nothing stored");
         if (c.stored) w.engine().settings().SetInt("GraphicsQuality", *c.stored);

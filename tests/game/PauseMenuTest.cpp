@@ -66,13 +66,15 @@ protected:
 
 TEST_F(PauseMenuTest, ThePauseKeysOpenItOverAStillGameAndCloseIt) {
     EXPECT_FALSE(OverlayShown()) << "hidden until paused";
-    for (const char* key : {"key escape", "pad 0 start", "key back"}) {
+    ASSERT_FALSE(world.Get<ui::EventSystem>("EventSystem").FocusVisible()) << "no keys or pad used yet";
+    for (const char* key : {"pad 0 start", "key escape", "key back"}) {
         SCOPED_TRACE(key);
         Tap(key);
         ASSERT_TRUE(Menu().IsPaused());
         EXPECT_TRUE(world.engine().PausedFor(PauseReason::Menu));
         EXPECT_TRUE(OverlayShown());
         EXPECT_EQ(Focused(), "Resume") << "the first control has the focus";
+        EXPECT_TRUE(world.Get<ui::EventSystem>("EventSystem").FocusVisible()) << "and shows it at once";
         const double game = world.engine().time().GameTime();
         world.Seconds(1);
         EXPECT_EQ(world.engine().time().GameTime(), game);

@@ -1,5 +1,5 @@
 // The ads manager over the house-ad network: the lines of every ad event in their order, the pause while an
-// interstitial is up, the close action, Back closing a card instead of pausing the game, reloads and retries,
+// interstitial is up, the close action, the card modal to the pause keys and closed by Back, reloads and retries,
 // banners, rewarded ads, the identifier rule, and callbacks that arrive after the manager's scene has gone.
 #include <gtest/gtest.h>
 
@@ -92,25 +92,43 @@ TEST(AdMobAdsManager, InitialisesLoadsAndLogsAShownInterstitialsEventsInOrder) {
     EXPECT_EQ(closes, 2);
 }
 
-TEST(AdMobAdsManager, BackClosesAnInterstitialOnceItsCloseButtonShowsAndLeavesTheGameUnpaused) {
+TEST(AdMobAdsManager, AnInterstitialIsModalToThePauseKeysAndBackClosesItOnceItsCloseButtonShows) {
     Ads a("", R"(, {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
                   {"name": "Pause", "components": [{"type": "PauseMenu"}]})");
     a.world.Input("pad 0 added");
-    for (const auto& [device, key] : {std::pair{"key", "escape"}, std::pair{"key", "back"},
-                                      std::pair{"pad 0", "buttonEast"}}) {
-        SCOPED_TRACE(key);
-        a.WaitForInterstitial();
-        a.Manager().ShowInterstitialAd();
-        ASSERT_TRUE(a.Until([&] { return a.Network().CloseAvailable(); }, 5));
-        a.world.Frames(1);
-        a.world.Input(std::string(device) + " down " + key);
-        a.world.Frames(1);
-        a.world.Input(std::string(device) + " up " + key);
-        a.world.Frames(1);
-        EXPECT_FALSE(a.Network().Showing());
-        EXPECT_EQ(a.TimeScale(), 1);
-        EXPECT_FALSE(a.world.Get<PauseMenu>("Pause").IsPaused()) << "that Back was the card's";
-        EXPECT_FALSE(a.world.engine().Paused());
+    struct Case {
+        const char* device;
+        const char* key;
+        bool back;
+    };
+    for (const auto& [device, key, back] : {Case{"key", "escape", true}, Case{"key", "back", true},
+                                            Case{"pad 0", "buttonEast", true}, Case{"pad 0", "start", false}}) {
+        for (const bool closeShown : {false, true}) {
+            SCOPED_TRACE(std::string(key) + (closeShown ? " after" : " before") + " the close button shows");
+            a.WaitForInterstitial();
+            a.Manager().ShowInterstitialAd();
+            a.world.Frames(1);
+            ASSERT_TRUE(a.Network().Showing());
+            if (closeShown) {
+                ASSERT_TRUE(a.Until([&] { return a.Network().CloseAvailable(); }, 5));
+            }
+            a.world.Input(std::string(device) + " down " + key);
+            a.world.Frames(1);
+            a.world.Input(std::string(device) + " up " + key);
+            a.world.Frames(1);
+            const bool closes = back && closeShown;
+            EXPECT_EQ(a.Network().Showing(), !closes);
+            EXPECT_EQ(a.TimeScale(), closes ? 1 : 0);
+            EXPECT_FALSE(a.world.Get<PauseMenu>("Pause").IsPaused()) << "the pause overlay opened under the card";
+            EXPECT_FALSE(a.world.engine().Paused());
+            if (closes) continue;
+            // The card's countdown ran on: its close button shows, and closes it.
+            ASSERT_TRUE(a.Until([&] { return a.Network().CloseAvailable(); }, 5));
+            a.Network().Close();
+            a.world.Frames(1);
+            EXPECT_EQ(a.TimeScale(), 1);
+            EXPECT_FALSE(a.world.engine().Paused());
+        }
     }
 }
 

@@ -1,9 +1,11 @@
 // The five menu scenes as a player meets them: each loads clean, every control leads where it says by the mouse, a
 // finger, the keys and a gamepad, Back returns to the title and on the title asks to quit, the title shows its banner
-// and its connectivity popup, and the quality picked on the settings page holds across a restart.
+// and its connectivity popup, and the quality shown on the settings page is the one rendering from start-up and, once
+// picked, holds across a restart.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "LocalServer.h"
@@ -263,6 +265,31 @@ TEST(MenuScenes, TheQualityPickedOnTheSettingsPageHoldsAcrossARestart) {
     m.Tap("mouse", "left");
     EXPECT_EQ(shown(m), 0);
     EXPECT_EQ(Settings(m.world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1), 0);
+}
+
+// What renders from start-up is what the settings page then shows, and opening the page changes nothing.
+TEST(MenuScenes, TheQualityShownOnTheSettingsPageIsTheOneRenderingFromStartUp) {
+    const struct {
+        std::optional<int> stored;
+        const char* shown;
+    } cases[] = {{std::nullopt, "Low"}, {2, "High"}, {1, "Medium"}, {0, "Low"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        Menus m;
+        Settings& settings = m.world.engine().settings();
+        settings.DeleteKey(GraphicsSettingsManager::kSettingKey);
+        if (c.stored) settings.SetInt(GraphicsSettingsManager::kSettingKey, *c.stored);
+        settings.Save();
+        GraphicsSettingsManager::ApplyStoredQuality(m.world.engine());
+        const render::RenderConfigRef atStart = render::DefaultRenderConfig();
+        EXPECT_EQ(atStart->name, c.shown);
+        m.Open("SettingsScene");
+        const auto& dropdown = m.world.Get<ui::Dropdown>("Menu/Quality");
+        EXPECT_EQ(dropdown.Options().at(size_t(dropdown.Value())), c.shown);
+        EXPECT_EQ(render::DefaultRenderConfig(), atStart) << "the page applied another configuration";
+        EXPECT_EQ(Settings(m.world.engine().options().settingsDir, nullptr).GetInt("GraphicsQuality", -1),
+                  c.stored.value_or(0));
+    }
 }
 
 TEST(MenuScenes, InTheCarTheRainFallsAndEachFlashOfLightningIsFollowedByItsThunder) {

@@ -120,6 +120,9 @@ public:
                                                          AdPosition position) = 0;
     virtual void LoadInterstitial(const std::string& unitId, LoadCallback<InterstitialAd> callback) = 0;
     virtual void LoadRewarded(const std::string& unitId, LoadCallback<RewardedAd> callback) = 0;
+    // An interstitial or rewarded ad is on screen, until it closes or fails to open. It is modal: the game's
+    // pause keys leave it alone.
+    virtual bool Showing() const = 0;
 
     // The network installed in engine; null, with an error logged, when there is none.
     static AdNetwork* Of(Engine& engine);

@@ -149,6 +149,8 @@ public:
         Load<RewardedAd>(_rewarded, "loadRewarded", unitId, std::move(callback));
     }
 
+    bool Showing() const override { return _showing != 0; }
+
     void Input() override {
         {
             std::lock_guard lock(gQueueMutex);
@@ -205,6 +207,10 @@ private:
             if (_onInitialized) _onInitialized();
             return;
         }
+        if (_interstitials.contains(e.handle) || _rewarded.contains(e.handle)) {
+            if (e.kind == Kind::Opened) _showing = e.handle;
+            else if ((e.kind == Kind::Closed || e.kind == Kind::OpenFailed) && e.handle == _showing) _showing = 0;
+        }
         if (Deliver(_interstitials, e) || Deliver(_rewarded, e)) return;
         if (auto it = _banners.find(e.handle); it != _banners.end()) {
             if (auto banner = it->second.lock()) banner->Raise(e);
@@ -218,6 +224,7 @@ private:
     std::unordered_map<int64_t, std::weak_ptr<BridgedBanner>> _banners;
     std::unordered_map<int64_t, std::shared_ptr<void>> _keep;
     std::vector<Event> _events;
+    int64_t _showing = 0;  // the handle of the full-screen ad on screen, 0 for none
 };
 
 std::unique_ptr<AdNetwork> MakeAndroidAds() { return std::make_unique<AndroidAds>(); }

@@ -41,6 +41,7 @@ public:
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position) override;
     void LoadInterstitial(const std::string& unitId, LoadCallback<InterstitialAd> callback) override;
     void LoadRewarded(const std::string& unitId, LoadCallback<RewardedAd> callback) override;
+    bool Showing() const override;  // a full-screen card is up
 
     // Delivers the callbacks and events that are due; counts the shown card's close button down.
     void Input() override;
@@ -50,7 +51,6 @@ public:
     void FailNextLoad(std::string error);  // the next load of any format fails with error
     void FillNextLoad();                   // the next load fills, whatever the unit or --ads-load-error
     void FailNextShow(std::string error);  // the next show fails to open full-screen content with error
-    bool Showing() const;                  // a full-screen card is up
     bool CloseAvailable() const;           // its close button is showing
     // The shown card, or else the banner, is clicked or paid for; false when neither is up.
     bool Click();

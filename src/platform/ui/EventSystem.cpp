@@ -210,6 +210,8 @@ void EventSystem::FocusFromPointer(GameObject* hit) {
 void EventSystem::Navigate(const input::InputSystem& input) {
     const input::Navigation& nav = input.GetNavigation();
     _cancelTaken = false;
+    // Back or the pause key may open a panel: its first control shows the frame at once.
+    if (nav.Cancel() || nav.Pause()) _focusVisible = true;
     if (!nav.Any()) return;
     GameObject* focus = _focus.Get();
     if (nav.Move() != input::NavDirection::None && focus) {

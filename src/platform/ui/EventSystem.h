@@ -42,7 +42,8 @@ public:
     GameObject* Focused() const { return _focus.Get(); }
     // Moves the focus (null: none); the control must be able to take it.
     void SetFocus(GameObject* go);
-    // The focus frame is drawn: the keys or a gamepad moved the focus last, not a pointer.
+    // The focus frame is drawn: the keys or a gamepad (a step, a press, Back or the pause key) were used last, not a
+    // pointer.
     bool FocusVisible() const { return _focusVisible && _focus.Get(); }
     // This frame's Back went to a control: the focused one took it (an open list) or a cancel button was pressed.
     bool CancelTaken() const { return _cancelTaken; }
