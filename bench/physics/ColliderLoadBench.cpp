@@ -1,7 +1,7 @@
 // collider_load_bench: loading a scene file of N box colliders (a grid of crates, as a big house's furniture
 // would be) through the scene reader and the physics world, with the first frame; beside reading the same file
-// without the colliders (the objects alone). Goal: 10,000 colliders load in under half
-// a second; the load grows about linearly with N.
+// without the colliders (the objects alone); and the unload of the grid, every collider leaving the world. Goal:
+// 10,000 colliders load in under half a second; the load and the unload grow about linearly with N.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -31,7 +31,8 @@ std::string GridScene(int count, bool colliders, double spacing = 1.5) {
     return text + "]}";
 }
 
-void Load(benchmark::State& state, bool colliders, double spacing = 1.5) {
+// Times the load, or (unload set) the tear-down after it.
+void Load(benchmark::State& state, bool colliders, double spacing = 1.5, bool unload = false) {
     static const bool registered = (app::RegisterAllTypes(), true);
     (void)registered;
     const std::string text = GridScene(int(state.range(0)), colliders, spacing);
@@ -42,7 +43,7 @@ void Load(benchmark::State& state, bool colliders, double spacing = 1.5) {
         app::Options o;
         o.headless = true;
         app::InstallServices(*engine, o, nullptr);
-        state.ResumeTiming();
+        if (!unload) state.ResumeTiming();
         if (!scenefile::ReadText(engine->scene(), text, "grid.json", engine->AssetDir())) {
             state.SkipWithError("the grid scene did not load");
             return;
@@ -50,21 +51,24 @@ void Load(benchmark::State& state, bool colliders, double spacing = 1.5) {
         engine->scene().CommitBatch();
         clock.Advance(1 / 60.0);
         engine->Frame();
-        state.PauseTiming();
+        if (unload) state.ResumeTiming();
+        else state.PauseTiming();
         engine.reset();
-        state.ResumeTiming();
+        if (!unload) state.ResumeTiming();
     }
     state.SetComplexityN(state.range(0));
 }
 
 void BM_LoadBoxColliders(benchmark::State& state) { Load(state, true); }
 void BM_LoadBareObjects(benchmark::State& state) { Load(state, false); }
+void BM_UnloadBoxColliders(benchmark::State& state) { Load(state, true, 1.5, true); }
 // A modder's file whose crates all stand in one place: every new box overlaps every one before it.
 void BM_LoadStackedColliders(benchmark::State& state) { Load(state, true, 0); }
 
 BENCHMARK(BM_LoadBoxColliders)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LoadStackedColliders)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_LoadBareObjects)->RangeMultiplier(10)->Range(100, 10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UnloadBoxColliders)->RangeMultiplier(10)->Range(100, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace ovelka

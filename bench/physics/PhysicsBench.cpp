@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "support/AllocationCounter.h"
+#include "ControllerWalk.h"
 #include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
@@ -117,30 +118,11 @@ void BM_Raycast_BareBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast_BareBullet)->Unit(benchmark::kMicrosecond);
 
-void BM_ControllerMove(benchmark::State& state) {
+void BM_ControllerMove(benchmark::State& state) {  // through the pillars
     House& h = TheHouse();
     GameObject& go = h.engine.scene().CreateObject("Player");
     go.transform().SetPosition({0, 1.1f, 0});
-    auto* c = go.AddComponent<CharacterController>();
-    long moves = 0, allocations = 0;
-    for (auto _ : state) {
-        // Walks a wide circle at running pace through the pillars, pressed to the floor, at 60 frames a second.
-        const float a = float(moves) * 0.01f;
-        const vec3 step = vec3(std::cos(a) * 3, -1, std::sin(a) * 3) / 60.0f;
-        const long before = test::Allocations();
-        c->Move(step);
-        allocations += test::Allocations() - before;
-        if (++moves % 64 == 0) {  // a frame now and then takes in the touches
-            state.PauseTiming();
-            h.clock.Advance(0.02);
-            h.engine.Frame();
-            state.ResumeTiming();
-        }
-    }
-    state.counters["allocs/move"] = double(allocations) / double(moves);
-    h.engine.scene().Destroy(&go);
-    h.clock.Advance(0.02);
-    h.engine.Frame();
+    bench::WalkController(state, h.engine, h.clock, *go.AddComponent<CharacterController>());
 }
 BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
 

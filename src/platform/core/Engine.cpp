@@ -10,6 +10,7 @@ namespace ovelka {
 void Engine::TakeChangedTransforms(std::vector<Transform*>& out) {
     out.clear();
     out.swap(_changedTransforms);
+    std::erase(out, nullptr);  // the places of transforms destroyed meanwhile
     for (Transform* t : out) t->_changeList = nullptr;
 }
 

@@ -8,11 +8,12 @@
 namespace ovelka {
 
 Transform::~Transform() {
-    if (_changeList) std::erase(*_changeList, this);
+    if (_changeList) (*_changeList)[_changeSlot] = nullptr;  // no search: a scene's tear-down stays linear
 }
 
 void Transform::ListChange() {
     _changeList = &gameObject().engine()._changedTransforms;
+    _changeSlot = _changeList->size();
     _changeList->push_back(this);
 }
 
@@ -24,15 +25,9 @@ quat Transform::Rotation() const { return _parent ? _parent->Rotation() * _local
 
 vec3 Transform::LossyScale() const { return _parent ? _parent->LossyScale() * _localScale : _localScale; }
 
-void Transform::SetPosition(vec3 world) {
-    _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
-    Changed();
-}
+void Transform::SetPosition(vec3 world) { SetLocalPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
-void Transform::SetRotation(quat world) {
-    _localRotation = glm::normalize(_parent ? glm::inverse(_parent->Rotation()) * world : world);
-    Changed();
-}
+void Transform::SetRotation(quat world) { SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * world : world); }
 
 mat4 Transform::LocalToWorld() const {
     mat4 m = glm::translate(mat4(1), _localPosition) * glm::mat4_cast(_localRotation) * glm::scale(mat4(1), _localScale);

@@ -18,15 +18,21 @@ public:
     quat LocalRotation() const { return _localRotation; }
     vec3 LocalScale() const { return _localScale; }
     vec3 LocalEulerAngles() const { return ToEuler(_localRotation); }
+    // A setter that leaves the value as it was changes nothing: the transform is not marked changed.
     void SetLocalPosition(vec3 p) {
+        if (p == _localPosition) return;
         _localPosition = p;
         Changed();
     }
     void SetLocalRotation(quat q) {
-        _localRotation = glm::normalize(q);
+        if (q == _localRotation) return;
+        q = glm::normalize(q);
+        if (q == _localRotation) return;
+        _localRotation = q;
         Changed();
     }
     void SetLocalScale(vec3 s) {
+        if (s == _localScale) return;
         _localScale = s;
         Changed();
     }
@@ -90,6 +96,7 @@ private:
     Transform* _parent = nullptr;
     std::vector<Transform*> _children;
     std::vector<Transform*>* _changeList = nullptr;  // the engine's list of changed transforms, while on it
+    size_t _changeSlot = 0;                          // its place there
 };
 
 }  // namespace ovelka

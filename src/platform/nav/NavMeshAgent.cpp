@@ -17,6 +17,7 @@ namespace {
 constexpr vec3 kDestinationSearch[] = {{1, 2, 1}, {5, 5, 5}, {25, 10, 25}};
 constexpr float kMovedFromOutside = 1e-3f;  // a transform farther than this from where the agent put it was moved
 constexpr float kBlocked = 1e-3f;           // a move that ends farther than this from its goal hit the mesh's edge
+constexpr int kStepCorners = 3;  // corners a frame's walk looks at: the next, and those a short leg brings in reach
 
 std::string Point(vec3 p) {
     char buf[96];
@@ -170,16 +171,17 @@ bool NavMeshAgent::Repath() {
     return true;
 }
 
-int NavMeshAgent::FindCorners() {
+int NavMeshAgent::FindCorners(int max) {
     nav::NavMesh& mesh = *_system->Mesh();
     auto& c = mesh.CornerBuffer();
-    return _corridor->findCorners(c.verts, c.flags, c.polys, nav::NavMesh::kMaxCorners, &mesh.Query(), &mesh.Filter());
+    return _corridor->findCorners(c.verts, c.flags, c.polys, max, &mesh.Query(), &mesh.Filter());
 }
 
 void NavMeshAgent::UpdateRemaining() {
-    const int n = FindCorners();
+    const int n = FindCorners(nav::NavMesh::kMaxCorners);
     const auto& c = _system->Mesh()->CornerBuffer();
-    vec3 from = nav::ToVec(_corridor->getPos());
+    const vec3 at = nav::ToVec(_corridor->getPos());
+    vec3 from = at;
     float length = 0;
     for (int i = 0; i < n; ++i) {
         const vec3 corner = nav::ToVec(&c.verts[3 * i]);
@@ -190,22 +192,26 @@ void NavMeshAgent::UpdateRemaining() {
     if (n == nav::NavMesh::kMaxCorners && !(c.flags[n - 1] & DT_STRAIGHTPATH_END))
         length += glm::distance(from, nav::ToVec(_corridor->getTarget()));
     _remaining = length;
+    _nextCorner = n > 0 ? nav::ToVec(c.verts) : at;
+    _beyond = length - glm::distance(at, _nextCorner);
 }
 
-void NavMeshAgent::MoveAlongPath(float distance) {
+int NavMeshAgent::MoveAlongPath(float distance, int n) {
     nav::NavMesh& mesh = *_system->Mesh();
-    const int n = FindCorners();
     const auto& c = mesh.CornerBuffer();
     vec3 at = nav::ToVec(_corridor->getPos());
-    for (int i = 0; i < n && distance > 0; ++i) {
+    int i = 0;
+    for (; i < n && distance > 0; ++i) {
         const vec3 corner = nav::ToVec(&c.verts[3 * i]);
         const float length = glm::distance(at, corner);
         const vec3 goal = length > distance ? at + (corner - at) * (distance / length) : corner;
         _corridor->movePosition(&goal.x, &mesh.Query(), &mesh.Filter());
+        const bool reached = length <= distance;
         distance -= glm::min(length, distance);
         at = nav::ToVec(_corridor->getPos());
-        if (glm::distance(vec2(at.x, at.z), vec2(goal.x, goal.z)) > kBlocked) break;
+        if (glm::distance(vec2(at.x, at.z), vec2(goal.x, goal.z)) > kBlocked || !reached) break;
     }
+    return i;
 }
 
 void NavMeshAgent::Step(float dt) {
@@ -237,9 +243,15 @@ void NavMeshAgent::Step(float dt) {
     }
 
     const vec3 from = nav::ToVec(_corridor->getPos());
-    MoveAlongPath(travel);
-    UpdateRemaining();
+    // Corners once a frame, only those a frame's walk may reach; all of them again only when the next one changes.
+    const int n = FindCorners(kStepCorners);
+    const int ahead = MoveAlongPath(travel, n);
     const vec3 to = nav::ToVec(_corridor->getPos());
+    const auto& c = _system->Mesh()->CornerBuffer();
+    if (ahead < n && nav::ToVec(&c.verts[3 * ahead]) == _nextCorner)
+        _remaining = glm::distance(to, _nextCorner) + _beyond;
+    else
+        UpdateRemaining();
     WriteTransform(to);
     const vec3 flat(to.x - from.x, 0, to.z - from.z);
     if (_updateRotation && glm::dot(flat, flat) > 1e-10f)
@@ -249,7 +261,7 @@ void NavMeshAgent::Step(float dt) {
 
 void NavMeshAgent::DrawPath(DebugDraw& draw) {
     if (!HasPath()) return;
-    const int n = FindCorners();
+    const int n = FindCorners(nav::NavMesh::kMaxCorners);
     const auto& c = _system->Mesh()->CornerBuffer();
     vec3 from = nav::ToVec(_corridor->getPos());
     for (int i = 0; i < n; ++i) {

@@ -80,9 +80,11 @@ private:
     void Unplace();
     bool Place(vec3 at);
     bool Repath();
-    void MoveAlongPath(float distance);
+    // Walks distance along the first n corners (in the mesh's corner buffer); returns the index of the first one it
+    // did not reach.
+    int MoveAlongPath(float distance, int n);
     void UpdateRemaining();
-    int FindCorners();
+    int FindCorners(int max);
     void WriteTransform(vec3 position);
     void WarnOnce(bool& flag, const std::string& what, vec3 at);
     vec3 PlacementExtents() const;
@@ -108,6 +110,10 @@ private:
     vec3 _written{0};  // the position last given to the transform; any other means it was moved from outside
     float _currentSpeed = 0;
     float _remaining = 0;
+    // The corner the path turns at next, and the path's length from there on, as UpdateRemaining last found them:
+    // while the next corner stays the same, the remaining distance needs no more corners.
+    vec3 _nextCorner{0};
+    float _beyond = 0;  // [Units: m]
 };
 
 }  // namespace ovelka

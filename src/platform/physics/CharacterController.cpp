@@ -123,11 +123,30 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
     const int pieces = int(std::min(std::ceil(length / kMaxSweep), float(kMaxPieces)));
     const float piece = length / float(pieces);
     const float cast = piece + skin;
+    const auto* shape = static_cast<const btConvexShape*>(_shape.get());
     for (int i = 0; i < pieces; ++i) {
         const float done = piece * float(i);
         const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
         const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
-        _world->_dynamics->convexSweepTest(static_cast<const btConvexShape*>(_shape.get()), a, b, nearest);
+        if (_candidateCount < 0) {
+            _world->_dynamics->convexSweepTest(shape, a, b, nearest);
+        } else {
+            // The move's candidates whose bounds this sweep's bounds touch, as the world's sweep would test them.
+            btVector3 min, max, endMin, endMax;
+            shape->getAabb(a, min, max);
+            shape->getAabb(b, endMin, endMax);
+            min.setMin(endMin);
+            max.setMax(endMax);
+            for (int k = 0; k < _candidateCount; ++k) {
+                auto* o = const_cast<btCollisionObject*>(_candidates[k]);
+                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (!proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) ||
+                    !nearest.needsCollision(proxy))
+                    continue;
+                btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    nearest, 0);  // no penetration allowed, as the world's
+            }
+        }
         if (nearest.collider) {
             s.hit = true;
             s.normal = glm::normalize(ToGlm(nearest.normal));
@@ -141,6 +160,29 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
         }
     }
     return s;
+}
+
+void CharacterController::GatherCandidates(vec3 start, vec3 displacement) {
+    // The capsule's bounds, grown by the move's length every way (a slide turns it), the step, and the skin that
+    // the sweeps reach further and the depenetration may push.
+    const float r = WorldRadius(), half = WorldHalfCylinder() + r;
+    const float grow = glm::length(displacement) + std::max(0.0f, _stepOffset) + 3 * std::max(0.0f, _skinWidth) + 0.1f;
+    const vec3 extent = vec3(r, half, r) + grow;
+    struct Gather final : btBroadphaseAabbCallback {
+        explicit Gather(CharacterController& c) : c(c) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (c._candidateCount < 0) return false;
+            if (c._candidateCount == kMaxCandidates) {
+                c._candidateCount = -1;
+                return false;
+            }
+            c._candidates[c._candidateCount++] = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            return true;
+        }
+        CharacterController& c;
+    } gather(*this);
+    _candidateCount = 0;
+    _world->_broadphase->aabbTest(ToBt(start - extent), ToBt(start + extent), gather);
 }
 
 bool CharacterController::StandsOn(const Sweep& s, vec3 center, float reach) const {
@@ -194,7 +236,19 @@ void CharacterController::Depenetrate(vec3& position) const {
     for (int i = 0; i < kSlides; ++i) {
         self.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(position)));
         Deepest deepest(*this, gap);
-        _world->_dynamics->contactTest(&self, deepest);
+        if (_candidateCount < 0) {
+            _world->_dynamics->contactTest(&self, deepest);
+        } else {
+            btVector3 min, max;  // as the world's contact test bounds it
+            self.getCollisionShape()->getAabb(self.getWorldTransform(), min, max);
+            for (int k = 0; k < _candidateCount; ++k) {
+                auto* o = const_cast<btCollisionObject*>(_candidates[k]);
+                const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (o != &self && proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) &&
+                    deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                    _world->_dynamics->contactPairTest(&self, o, deepest);
+            }
+        }
         if (deepest.depth >= gap - 1e-5f) return;
         position += ToGlm(deepest.push) * (gap - deepest.depth);
     }
@@ -283,7 +337,7 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     if (const float big = std::max({size.x, size.y, size.z}); big > kMaxMove) displacement *= kMaxMove / big;
     if (const float length = glm::length(displacement); length > kMaxMove) displacement *= kMaxMove / length;
     const bool straightDown = displacement.x == 0 && displacement.z == 0 && displacement.y <= 0;
-    if (straightDown && _resting && _restingAt == _world->_changes) {
+    if (straightDown && _resting) {
         _velocity = vec3(0);
         _moved = true;
         for (int i = 0; i < _restTouchCount; ++i)
@@ -292,6 +346,7 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     }
     const vec3 start = WorldCenter();
     vec3 position = start;
+    GatherCandidates(start, displacement);
     Depenetrate(position);
     Pass pass = Try(position, displacement, 0);
     if (HasFlag(pass.flags, CollisionFlags::Sides) && IsGrounded() && _stepOffset > 0 &&
@@ -303,6 +358,7 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
             pass = stepped;
     }
 
+    _candidateCount = -1;  // they may come and go before the next move
     const vec3 moved = pass.end - start;
     Transform& t = transform();
     t.SetPosition(t.Position() + moved);
@@ -315,8 +371,8 @@ CollisionFlags CharacterController::Move(vec3 displacement) {
     _moved = true;
     for (int i = 0; i < pass.hitCount; ++i)
         _world->RecordHit(*this, *pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal);
-    _resting = straightDown && pass.landed && glm::length(moved) < kMinMove;
-    _restingAt = _world->_changes;
+    _resting = false;
+    if (straightDown && pass.landed && glm::length(moved) < kMinMove) _world->Rest(*this);
     _restTouchCount = pass.hitCount;
     for (int i = 0; i < pass.hitCount; ++i)
         _restTouches[i] = {pass.hits[i].collider, pass.hits[i].point, pass.hits[i].normal};

@@ -6,6 +6,7 @@
 
 #include "Collider.h"
 
+class btCollisionObject;
 class btConvexShape;
 
 namespace ovelka {
@@ -40,9 +41,15 @@ public:
     float StepOffset() const { return _stepOffset; }
     void SetStepOffset(float offset) { _stepOffset = offset; }
     float SlopeLimit() const { return _slopeLimit; }
-    void SetSlopeLimit(float degrees) { _slopeLimit = degrees; }
+    void SetSlopeLimit(float degrees) {
+        _slopeLimit = degrees;
+        _resting = false;
+    }
     float SkinWidth() const { return _skinWidth; }
-    void SetSkinWidth(float width) { _skinWidth = width; }
+    void SetSkinWidth(float width) {
+        _skinWidth = width;
+        _resting = false;
+    }
 
     bool IsStaticGeometry() const override { return false; }
 
@@ -59,6 +66,8 @@ private:
     float WorldRadius() const;
     float WorldHalfCylinder() const;
     Sweep Cast(vec3 from, vec3 to) const;
+    // Asks the broadphase once for what the sweeps of a move from start by displacement may meet.
+    void GatherCandidates(vec3 start, vec3 displacement);
     void Depenetrate(vec3& position) const;
     // One try at the move from position, with the given step height.
     Pass Try(vec3 position, vec3 displacement, float step) const;
@@ -77,16 +86,21 @@ private:
     static constexpr int kMaxHits = 8;  // touches of one move that are reported
     CollisionFlags _flags = CollisionFlags::None;
     vec3 _velocity{0};
-    // At rest: the last move went straight down onto walkable ground and left it where it was. While nothing in the
-    // world changes, another such move would sweep to the same end and touch the same: it is not swept again.
+    // At rest: the last move went straight down onto walkable ground and left it where it was. While nothing near
+    // it changes (the world ends the rest when something within _restMin.._restMax moves, comes or goes), another
+    // such move would sweep to the same end and touch the same: it is not swept again.
     struct Touch {
         Collider* collider;
         vec3 point, normal;
     };
     bool _resting = false;
-    uint64_t _restingAt = 0;  // the world's count of changes then
+    vec3 _restMin{0}, _restMax{0};  // [Units: m] world bounds that the sweeps of a move at rest reach
     int _restTouchCount = 0;
     Touch _restTouches[kMaxHits];
+    // What the sweeps of the current move may meet (GatherCandidates); -1: more than fit, the sweeps ask the world.
+    static constexpr int kMaxCandidates = 64;
+    int _candidateCount = -1;
+    const btCollisionObject* _candidates[kMaxCandidates];
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
     bool _warnedNotFinite = false;

@@ -81,6 +81,7 @@ private:
     vec3 _position{0};
     quat _rotation{1, 0, 0, 0};
     int _layer = 0;
+    size_t _slot = 0;  // its place in the world's list of colliders
 };
 
 }  // namespace ovelka

@@ -133,8 +133,7 @@ void PhysicsWorld::DispatchContacts() {
         tracker.Add(*h.controller, *h.other, true, h.point, h.normal, VelocityOf(*h.other) - h.controller->Velocity());
     _hits.clear();
     tracker.End();
-    for (Collider* c : _colliders)
-        if (c->_role == Collider::Role::Controller) static_cast<CharacterController*>(c)->_moved = false;
+    for (CharacterController* c : _controllers) c->_moved = false;
     using Kind = ContactTracker::Event::Kind;
     for (size_t i = 0; i < tracker.Events().size(); ++i) {
         const ContactTracker::Event e = tracker.Events()[i];

@@ -19,7 +19,8 @@ using namespace physics;
 
 namespace {
 
-constexpr int kContactPool = 512;  // contact manifolds, and pair algorithms, kept ready in the world's pools
+constexpr int kRebuildFixedAfter = 256;  // fixed colliders coming in at once that have their tree rebuilt
+constexpr int kContactPool = 512;        // contact manifolds, and pair algorithms, kept ready in the world's pools
 
 bool Finite(vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -171,13 +172,17 @@ void PhysicsWorld::Add(Collider& c) {
     c._scale = c.WorldScale();
     c._position = c.transform().Position();
     c._rotation = c.transform().Rotation();
+    c._slot = _colliders.size();
     _colliders.push_back(&c);
     Home(c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     Unhome(c);
-    std::erase(_colliders, &c);
+    Collider* last = _colliders.back();  // in its place: no search, no shift
+    _colliders[c._slot] = last;
+    last->_slot = c._slot;
+    _colliders.pop_back();
     std::erase_if(_hits, [&c](const Hit& h) { return h.controller == &c || h.other == &c; });
     _contacts->Forget(c);
     c._world = nullptr;
@@ -189,6 +194,7 @@ void PhysicsWorld::Home(Collider& c) {
     if (dynamic_cast<CharacterController*>(&c)) {
         if (rb) _engine.log().Warning(c.Describe() + " moves by itself; the Rigidbody of its object ignores it");
         c._role = Collider::Role::Controller;
+        _controllers.push_back(static_cast<CharacterController*>(&c));
     } else if (rb && !c._isTrigger) {
         c._role = Collider::Role::Part;
         c._body = rb;
@@ -212,8 +218,11 @@ void PhysicsWorld::Home(Collider& c) {
 }
 
 void PhysicsWorld::Unhome(Collider& c) {
-    ++_changes;
     std::erase(_homeless, &c);
+    if (c._role == Collider::Role::Controller) {
+        std::erase(_controllers, static_cast<CharacterController*>(&c));
+        std::erase(_resting, static_cast<CharacterController*>(&c));
+    }
     if (c._role == Collider::Role::Part && c._body) {
         Rigidbody& rb = *c._body;
         std::erase(rb._parts, &c);
@@ -223,7 +232,8 @@ void PhysicsWorld::Unhome(Collider& c) {
     if (c._role == Collider::Role::Follower && c._body) std::erase(c._body->_followers, &c);
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
-        _dynamics->removeCollisionObject(c._object.get());
+        Disturb(*c._object);
+        Extract(*c._object);
     }
     c._object.reset();
     c._shape.reset();
@@ -259,10 +269,16 @@ void PhysicsWorld::Add(Rigidbody& rb) {
 }
 
 void PhysicsWorld::Remove(Rigidbody& rb) {
-    if (rb._rigid->getBroadphaseHandle()) _dynamics->removeRigidBody(rb._rigid.get());
+    if (rb._rigid->getBroadphaseHandle()) {
+        Disturb(*rb._rigid);
+        _dynamics->removeRigidBody(rb._rigid.get());
+    }
     for (auto* list : {&rb._parts, &rb._followers})
         for (Collider* c : *list) {
-            if (c->_object && c->_object->getBroadphaseHandle()) _dynamics->removeCollisionObject(c->_object.get());
+            if (c->_object && c->_object->getBroadphaseHandle()) {
+                Disturb(*c->_object);
+                Extract(*c->_object);
+            }
             c->_object.reset();
             c->_shape.reset();
             c->_body = nullptr;
@@ -280,14 +296,14 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
 }
 
 void PhysicsWorld::RebuildShape(Collider& c) {
-    ++_changes;
     if (c._role == Collider::Role::Part) {
         RebuildBody(*c._body);
         return;
     }
     if (c._object && c._object->getBroadphaseHandle()) {
         if (c._role == Collider::Role::Static) WakeAround(*c._object);
-        _dynamics->removeCollisionObject(c._object.get());
+        Disturb(*c._object);
+        Extract(*c._object);
     }
     c._shape = c.MakeShape(c._scale, false);
     if (!c._shape) {
@@ -307,24 +323,39 @@ void PhysicsWorld::RebuildShape(Collider& c) {
     o.setInterpolationWorldTransform(o.getWorldTransform());
     if (fixed) AddFixed(o);
     else _dynamics->addCollisionObject(&o);
+    Disturb(o);
 }
 
-// A fixed collider pairs with moving objects only. It goes into the broadphase without the search of every leaf it
-// overlaps, fixed ones too, which made a pile of them quadratic to load; the next step pairs the moving objects with
-// the fixed ones added meanwhile and wakes the sleeping bodies they touch (PairNewFixed).
+// A fixed collider pairs with moving objects only. It goes into the broadphase alone, not into Bullet's list of
+// objects, so that the step's passes over that list (bounds, islands, kinematic state) never visit what does not
+// move; and without the search of every leaf it overlaps, fixed ones too, which made a pile of them quadratic to
+// load. The next step pairs the moving objects with the fixed ones added meanwhile and wakes the sleeping bodies they
+// touch (PairNewFixed).
 void PhysicsWorld::AddFixed(btCollisionObject& object) {
-    ++_changes;
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
     const bool deferred = broadphase.m_deferedcollide;
     broadphase.m_deferedcollide = true;
-    _dynamics->addCollisionObject(&object);
+    object.setBroadphaseHandle(broadphase.createProxy(min, max, object.getCollisionShape()->getShapeType(), &object,
+                                                      btBroadphaseProxy::StaticFilter,
+                                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter,
+                                                      _dispatcher.get()));
     broadphase.m_deferedcollide = deferred;
-    _fixedAdded = true;
+    ++_fixedAdded;
+}
+
+void PhysicsWorld::Extract(btCollisionObject& object) {
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (object.getWorldArrayIndex() >= 0 || !proxy) return _dynamics->removeCollisionObject(&object);
+    _broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, _dispatcher.get());
+    _broadphase->destroyProxy(proxy, _dispatcher.get());
+    object.setBroadphaseHandle(nullptr);
 }
 
 void PhysicsWorld::PairNewFixed() {
     auto& broadphase = static_cast<btDbvtBroadphase&>(*_broadphase);
-    if (!_fixedAdded) return;
+    if (_fixedAdded == 0) return;
     struct Pairer final : btBroadphaseAabbCallback {
         bool process(const btBroadphaseProxy* p) override {
             const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -352,13 +383,18 @@ void PhysicsWorld::PairNewFixed() {
             body->activate(true);
     }
     _pairedProxyId = broadphase.m_gid;
-    _fixedAdded = false;
+    // Bullet moves them into its tree of fixed objects one by one within a few steps. After a load (many at once)
+    // that tree is then rebuilt, so that queries skip whole regions of them; a few are left to Bullet's upkeep.
+    if (_fixedAdded >= kRebuildFixedAfter) _rebuildFixedIn = btDbvtBroadphase::STAGECOUNT + 1;
+    _fixedAdded = 0;
 }
 
 void PhysicsWorld::RebuildBody(Rigidbody& rb) {
-    ++_changes;
     btRigidBody& body = *rb._rigid;
-    if (body.getBroadphaseHandle()) _dynamics->removeRigidBody(&body);
+    if (body.getBroadphaseHandle()) {
+        Disturb(body);
+        _dynamics->removeRigidBody(&body);
+    }
     btCompoundShape& compound = *rb._compound;
     while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
     for (Collider* part : rb._parts) {
@@ -375,29 +411,32 @@ void PhysicsWorld::RebuildBody(Rigidbody& rb) {
     body.setCollisionShape(shape);
     rb.ApplySettings();
     _dynamics->addRigidBody(&body);
+    Disturb(body);
 }
 
 void PhysicsWorld::Readd(btCollisionObject& object) {
-    ++_changes;
+    Disturb(object);
     if (auto* body = btRigidBody::upcast(&object)) {
         _dynamics->removeRigidBody(body);
         _dynamics->addRigidBody(body);
         if (!body->isStaticOrKinematicObject()) body->activate(true);
     } else {
-        _dynamics->removeCollisionObject(&object);
-        _dynamics->addCollisionObject(&object);
+        Extract(object);
+        if (object.isStaticObject()) AddFixed(object);
+        else _dynamics->addCollisionObject(&object);
     }
 }
 
 void PhysicsWorld::PlaceObject(Collider& c) {
-    ++_changes;
     btCollisionObject& o = *c._object;
     const bool fixed = c._role == Collider::Role::Static;
     if (fixed) WakeAround(o);
+    Disturb(o);
     o.setWorldTransform(ObjectPose(c));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     _dynamics->updateSingleAabb(&o);
     if (fixed) WakeAround(o);
+    Disturb(o);
 }
 
 btTransform PhysicsWorld::ObjectPose(const Collider& c) {
@@ -409,6 +448,41 @@ void PhysicsWorld::WakeAround(const btCollisionObject& object) {
     if (!object.getBroadphaseHandle()) return;
     Waker waker;
     _broadphase->aabbTest(object.getBroadphaseHandle()->m_aabbMin, object.getBroadphaseHandle()->m_aabbMax, waker);
+}
+
+void PhysicsWorld::Disturb(const btCollisionObject& object) {
+    if (_resting.empty()) return;
+    if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle())
+        Disturb(ToGlm(proxy->m_aabbMin), ToGlm(proxy->m_aabbMax));
+    else
+        Disturb(object, object.getWorldTransform());
+}
+
+void PhysicsWorld::Disturb(const btCollisionObject& object, const btTransform& pose) {
+    if (_resting.empty()) return;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(pose, min, max);
+    Disturb(ToGlm(min), ToGlm(max));
+}
+
+void PhysicsWorld::Disturb(vec3 min, vec3 max) {
+    std::erase_if(_resting, [&](CharacterController* c) {
+        if (glm::all(glm::lessThanEqual(min, c->_restMax)) && glm::all(glm::lessThanEqual(c->_restMin, max)))
+            c->_resting = false;
+        return !c->_resting;
+    });
+}
+
+// Its bounds as the sweeps of a move at rest reach them: the capsule grown by the skin (the sweeps' reach and the
+// depenetration's) and the depth of the edge probe below it.
+void PhysicsWorld::Rest(CharacterController& c) {
+    btVector3 min, max;
+    c._object->getCollisionShape()->getAabb(c._object->getWorldTransform(), min, max);
+    const vec3 grow(std::max(0.0f, c._skinWidth) + 0.1f);
+    c._restMin = ToGlm(min) - grow;
+    c._restMax = ToGlm(max) + grow;
+    c._resting = true;
+    if (std::find(_resting.begin(), _resting.end(), &c) == _resting.end()) _resting.push_back(&c);
 }
 
 // The step.
@@ -467,7 +541,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
     const quat r = t.Rotation();
     const bool moved = p != rb._position || r != rb._rotation;
     if (!moved && !rb._movePosition && !rb._moveRotation) return;
-    ++_changes;
+    Disturb(*rb._rigid);
     rb._position = p;
     rb._rotation = r;
     btRigidBody& body = *rb._rigid;
@@ -478,6 +552,7 @@ void PhysicsWorld::SyncBody(Rigidbody& rb) {
         body.activate(true);
     }
     _dynamics->updateSingleAabb(&body);
+    Disturb(body);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -488,7 +563,8 @@ void PhysicsWorld::WriteBack() {
         rb->_movePosition.reset();
         rb->_moveRotation.reset();
         if (!moved) continue;
-        ++_changes;
+        Disturb(body, ToBt(rb->_position, rb->_rotation));  // where it was, and where it is
+        Disturb(body);
         Transform& t = rb->transform();
         t.SetPosition(ToGlm(body.getWorldTransform().getOrigin()));
         t.SetRotation(ToGlm(body.getWorldTransform().getRotation()));
@@ -506,6 +582,8 @@ void PhysicsWorld::FixedStep(float dt) {
         rb->_velocityBefore = rb->Velocity();
     }
     _dynamics->stepSimulation(dt, 0);
+    if (_rebuildFixedIn > 0 && --_rebuildFixedIn == 0)
+        static_cast<btDbvtBroadphase&>(*_broadphase).m_sets[1].optimizeTopDown();
     WriteBack();
     DispatchContacts();
 }

@@ -102,7 +102,14 @@ private:
     void PlaceObject(Collider& c);
     static btTransform ObjectPose(const Collider& c);  // a controller's capsule stays upright
     void WakeAround(const btCollisionObject& object);
+    // Ends the rest of the controllers whose rest bounds the object's bounds touch (Bullet's, or its shape's at
+    // pose), or those bounds; a controller at rest stays so only while nothing near it moves, comes or goes.
+    void Disturb(const btCollisionObject& object);
+    void Disturb(const btCollisionObject& object, const btTransform& pose);
+    void Disturb(vec3 min, vec3 max);
+    void Rest(CharacterController& c);
     void AddFixed(btCollisionObject& object);
+    void Extract(btCollisionObject& object);  // out of the world, a fixed object out of the broadphase
     void PairNewFixed();
     void SyncCollider(Collider& c);
     void SyncSubtree(const Transform& t);
@@ -140,14 +147,16 @@ private:
     vec3 _gravity{0, -9.81f, 0};
     bool _queriesHitTriggers = true;
     std::array<LayerMask, layer::Count> _collisionMasks;
-    std::vector<Collider*> _colliders;  // registered, in order of registration
+    std::vector<Collider*> _colliders;  // registered; each knows its place (Collider::_slot)
+    std::vector<CharacterController*> _controllers;
     std::vector<Rigidbody*> _bodies;
     std::vector<Collider*> _homeless;   // parts and followers of a body that left, rehomed at the next sync
     std::vector<Hit> _hits;             // what controllers touched since the last step
     std::vector<Transform*> _changed;   // scratch: the transforms changed since the last sync
-    uint64_t _changes = 0;              // bumped whenever something in the world moves, comes or goes
-    bool _fixedAdded = false;           // fixed colliders went in since the last step, not yet paired (AddFixed)
+    std::vector<CharacterController*> _resting;  // controllers at rest, until something near them changes
+    int _fixedAdded = 0;                // fixed colliders that went in since the last step, not yet paired (AddFixed)
     int _pairedProxyId = 0;             // broadphase proxies up to this id have been paired
+    int _rebuildFixedIn = 0;            // steps until the fixed objects' tree is rebuilt; 0: not due
 };
 
 }  // namespace ovelka

@@ -54,6 +54,28 @@ TEST_F(Transforms, WorldPoseComposesParentsAndSetParentKeepsIt) {
     ExpectNear(parent.transform().InverseTransformPoint(parent.transform().TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+// The engine's list of changed transforms, as the physics step takes it: each changed one once, none set to the
+// value it had, none destroyed since.
+TEST_F(Transforms, TheChangedListHoldsEachChangeOnceAndNothingDestroyed) {
+    Transform& same = world.scene().CreateObject("Same").transform();
+    Transform& moved = world.scene().CreateObject("Moved").transform();
+    Transform& gone = world.scene().CreateObject("Gone").transform();
+    same.SetPosition({1, 2, 3});
+    same.SetEulerAngles({0, 30, 0});
+    std::vector<Transform*> changed;
+    world.engine().TakeChangedTransforms(changed);
+    gone.SetLocalScale(vec3(2));
+    same.SetPosition(same.Position());
+    same.SetRotation(same.Rotation());
+    same.SetLocalScale(same.LocalScale());
+    moved.SetLocalPosition({0, 1, 0});
+    moved.SetRotation(FromEuler({0, 90, 0}));
+    world.scene().Destroy(&gone.gameObject());
+    world.Frames();
+    world.engine().TakeChangedTransforms(changed);
+    EXPECT_EQ(changed, std::vector<Transform*>{&moved});
+}
+
 TEST_F(Transforms, ReparentingUnderAnInactiveObjectDisablesTheChild) {
     auto& hidden = world.scene().CreateObject("Hidden");
     hidden.SetActive(false);

@@ -69,20 +69,25 @@ TEST(NavMeshAgent, WalksRoundACornerWhileTheRemainingDistanceShrinksToZero) {
     const float expected = glm::distance(vec3(1, 0, 1), vec3(8.4f, 0, 1.6f)) + glm::distance(vec3(8.4f, 0, 1.6f), goal);
     EXPECT_NEAR(agent.RemainingDistance(), expected, 0.3f);
 
-    float last = agent.RemainingDistance(), nearestToCorner = 100;
+    float last = agent.RemainingDistance(), nearestToCorner = 100, worstShrink = 0;
+    vec3 lastPosition = w.Position();
     int frames = 0, outside = 0, growing = 0;
     const bool arrived = w.world.RunUntil([&] {
         const vec3 p = w.Position();
         outside += !InCorridor(p);
         nearestToCorner = glm::min(nearestToCorner, glm::distance(vec2(p.x, p.z), vec2(8, 2)));
         growing += agent.RemainingDistance() > last + 1e-4f;
+        // Each frame the distance left shrinks by the way walked, past the corner too.
+        worstShrink = glm::max(worstShrink, std::abs(last - agent.RemainingDistance() - glm::distance(lastPosition, p)));
         last = agent.RemainingDistance();
+        lastPosition = p;
         ++frames;
         return agent.RemainingDistance() == 0;
     });
     ASSERT_TRUE(arrived);
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(growing, 0);
+    EXPECT_LT(worstShrink, 5e-3f);
     EXPECT_LT(nearestToCorner, 0.8f);
     EXPECT_LT(Flat(w.Position(), goal), 0.05f);
     EXPECT_NEAR(w.Position().y, 0, 0.051f);

@@ -104,16 +104,20 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         float speed;    // units per second
         vec3 heading;   // along the ground; diagonal runs into the corner
         bool meshWall;  // one-sided triangles instead of boxes
+        int buried = 0;  // pebbles inside the floor along the way: more than a move gathers makes it ask the world
     };
     const Case cases[] = {
         {10, 3, {1, 0, 0}, false},    {10, 20, {1, 0, 0}, false},  {60, 1000, {1, 0, 0}, false},
         {10, 1000, {1, 0, 0}, false}, {10, 1000, {1, 0, 1}, false}, {10, 1000, {1, 0, 0}, true},
-        {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},
+        {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},  {10, 3, {1, 0, 0}, false, 40},
+        {10, 3, {1, 0, 0}, false, 400},
     };
     for (const Case& k : cases) {
         for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
         world.Frames(1);
         Floor();
+        for (int i = 0; i < k.buried; ++i)
+            Box("Pebble", {float(i % 20) * 0.25f, -0.3f, float(i / 20 % 20) * 0.1f - 1}, vec3(0.1f));
         // Two walls meeting in a corner at x = z = 5.
         if (k.meshWall) {
             Object("Wall", {5, 0, 5})
@@ -129,7 +133,8 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         const float face = k.meshWall ? 5 : 4.95f;
         const vec3 p = c.transform().Position();
         const std::string what = std::to_string(k.fps) + " fps, " + std::to_string(k.speed) + " u/s" +
-                                 (k.heading.z != 0 ? ", into the corner" : "") + (k.meshWall ? ", mesh" : "");
+                                 (k.heading.z != 0 ? ", into the corner" : "") + (k.meshWall ? ", mesh" : "") +
+                                 (k.buried ? ", " + std::to_string(k.buried) + " buried" : "");
         EXPECT_LE(p.x, face - 0.5f + 1e-4f) << what;
         EXPECT_GT(p.x, face - 0.5f - kSkin - 0.02f) << what;
         if (k.heading.z != 0) {
@@ -212,35 +217,54 @@ TEST_F(CharacterControllerTest, AMoveOutsideTheWorldIsReportedOnce) {
                     "CharacterController on 'Player': Move while it is not in the physics world does nothing");
 }
 
-// A controller at rest on the ground is not swept again while nothing changes; whatever changes around it, the next
-// move sees it.
+// A controller at rest on the ground is not swept again while nothing near it changes; whatever changes around it,
+// the next move sees it, also on ground no wider than its foot, and while a body elsewhere keeps moving.
 TEST_F(CharacterControllerTest, AtRestItStillFeelsTheGroundChange) {
+    constexpr int kIgnored = 9;
+    physics.IgnoreLayerCollision(layer::Default, kIgnored);
     struct Case {
         const char* name;
+        vec3 ground;  // the size of the ground under it, its top at 0
         std::function<void(GameObject& floor)> change;
         float standing;  // the centre's height after a few more moves
     };
+    const vec3 wide(100, 1, 100), tile(0.5f, 1, 0.5f);
+    auto raise = [](GameObject& f) { f.transform().SetPosition({0, 0.5f - 0.5f, 0}); };
     const Case cases[] = {
-        {"the floor raised", [](GameObject& f) { f.transform().SetPosition({0, 0.5f - 0.5f, 0}); }, kStanding + 0.5f},
-        {"the floor taken away", [&](GameObject& f) { world.scene().Destroy(&f); }, -1},
-        {"the floor's collider turned off", [](GameObject& f) { f.GetComponent<BoxCollider>()->SetEnabled(false); }, -1},
+        {"the floor raised", wide, raise, kStanding + 0.5f},
+        {"the floor taken away", wide, [&](GameObject& f) { world.scene().Destroy(&f); }, -1},
+        {"the floor's collider turned off", wide, [](GameObject& f) { f.GetComponent<BoxCollider>()->SetEnabled(false); },
+         -1},
+        {"the floor put on a layer it ignores", wide, [](GameObject& f) { f.SetLayer(kIgnored); }, -1},
+        {"the tile under its foot raised", tile, raise, kStanding + 0.5f},
+        {"the tile under its foot taken away", tile, [&](GameObject& f) { world.scene().Destroy(&f); }, -1},
     };
     for (const Case& c : cases) {
-        GameObject& floor = Floor();
+        GameObject& floor = Box("Floor", {0, -0.5f, 0}, c.ground);
+        Floor(-20);  // far below, with a body rolling on it all along
+        Rigidbody& ball = *Object("Ball", {30, -19, 0}).AddComponent<Rigidbody>();
+        ball.gameObject().AddComponent<SphereCollider>();
+        ball.SetVelocity({-3, 0, 0});
         CharacterController& player = Controller("Player", {0, kStanding + 0.2f, 0});
-        for (int i = 0; i < 5; ++i) player.Move({0, -0.1f, 0});  // lands, then rests
+        for (int i = 0; i < 5; ++i) {
+            world.Frames();
+            player.Move({0, -0.1f, 0});  // lands, then rests
+        }
         ASSERT_TRUE(player.IsGrounded()) << c.name;
         c.change(floor);
         world.Frames();
-        for (int i = 0; i < 5; ++i) player.Move({0, -0.5f, 0});
+        for (int i = 0; i < 5; ++i) {
+            player.Move({0, -0.5f, 0});
+            world.Frames();
+        }
         if (c.standing < 0) {
             EXPECT_LT(player.transform().Position().y, kStanding - 1) << c.name << ": it falls";
             EXPECT_FALSE(player.IsGrounded()) << c.name;
         } else {
             EXPECT_NEAR(player.transform().Position().y, c.standing, 2e-3f) << c.name;
         }
-        world.scene().Destroy(&player.gameObject());
-        if (world.Exists("Floor")) world.scene().Destroy(&world.Object("Floor"));
+        EXPECT_GT(std::abs(ball.Velocity().x), 0.1f) << c.name << ": the ball rolls all along";
+        for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
         world.Frames();
     }
 }
