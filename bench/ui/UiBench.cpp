@@ -73,9 +73,11 @@ void BM_InputFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_InputFrame);
 
-// A canvas like the game's: 40 texts whose opacity fades every frame, 40 images, 10 buttons, a joystick and a
-// finger dragging across them.
+// A canvas like the game's: 40 texts, 40 images, 10 buttons and a joystick, as the window has it (a draw list
+// wanted). Changing (argument 1): the texts' opacity fades every frame and a finger drags across the joystick and
+// the buttons. At rest (0): nothing changes, the draw list is kept.
 void BM_UiFrame(benchmark::State& state) {
+    const bool changing = state.range(0) != 0;
     std::string children;
     for (int i = 0; i < 40; ++i) {
         const std::string y = std::to_string(1000 - i * 24);
@@ -90,20 +92,26 @@ void BM_UiFrame(benchmark::State& state) {
     children += R"({"name": "Joystick", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300], "sizeDelta": [300, 300]}, {"type": "Image", "shape": "Circle"}, {"type": "Joystick"}]})";
     World world(R"({"name": "EventSystem", "components": [{"type": "EventSystem"}]},
         {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [)" + children + "]}");
+    world.ui.SetDrawListWanted(true);
     std::vector<ui::Text*> texts;
     for (int i = 0; i < 40; ++i)
         texts.push_back(&world.Get<ui::Text>("Canvas/Text" + std::to_string(i)));
     using T = input::InputEvent::Type;
-    world.input.Queue({T::TouchDown, 0, 0, vec2(300, 300)});
-    world.input.Queue({T::TouchDown, 0, 1, vec2(100, 100)});
+    if (changing) {
+        world.input.Queue({T::TouchDown, 0, 0, vec2(300, 300)});
+        world.input.Queue({T::TouchDown, 0, 1, vec2(100, 100)});
+    }
+    const uint64_t rebuildsBefore = world.ui.DrawListRebuilds();
     Run(state, world, [&](int i) {
+        if (!changing) return;
         for (ui::Text* t : texts) t->SetOpacity(float(i % 60) / 60);
         world.input.Queue({T::TouchMove, 0, 0, vec2(300.0f + float(i % 100), 300)});
         world.input.Queue({T::TouchMove, 0, 1, vec2(100.0f + float(i % 1800), 100)});
     });
     state.counters["vertices"] = double(world.ui.GetDrawList().vertices.size());
+    state.counters["rebuilds"] = double(world.ui.DrawListRebuilds() - rebuildsBefore);
 }
-BENCHMARK(BM_UiFrame);
+BENCHMARK(BM_UiFrame)->ArgName("changing")->Arg(1)->Arg(0);
 
 }  // namespace
 }  // namespace ovelka

@@ -292,6 +292,36 @@ TEST(MenuScenes, TheQualityShownOnTheSettingsPageIsTheOneRenderingFromStartUp) {
     }
 }
 
+// The draw list of a menu at rest is kept; a control growing under the pointer and the focus frame refill it.
+TEST(MenuScenes, AnIdleMenuKeepsItsDrawListAndAHoveredControlRefillsItWhileItGrows) {
+    Menus m;
+    auto& ui = m.world.Service<ui::UiSystem>();
+    ui.SetDrawListWanted(true);  // as the window's renderer has it
+    m.Open("SettingsScene");
+    m.world.Seconds(1);
+    uint64_t before = ui.DrawListRebuilds();
+    m.world.Seconds(1);
+    EXPECT_EQ(ui.DrawListRebuilds(), before) << "an idle second";
+    const Transform& back = m.world.Object("Menu/Back").transform();
+    ASSERT_EQ(back.LocalScale().x, 1.0f);
+    const auto at = ui.ControlCenter("Menu/Back");
+    ASSERT_TRUE(at);
+    m.world.Input("mouse to " + std::to_string(at->x) + " " + std::to_string(at->y));
+    m.world.Frames(10);
+    ASSERT_GT(back.LocalScale().x, 1.0f);
+    EXPECT_GE(ui.DrawListRebuilds() - before, 5u) << "growing, frame by frame";
+    m.world.Seconds(2);
+    before = ui.DrawListRebuilds();
+    m.world.Seconds(1);
+    EXPECT_EQ(ui.DrawListRebuilds(), before) << "grown, and at rest again";
+    m.Tap("pad 1", "dpadDown");
+    EXPECT_GT(ui.DrawListRebuilds(), before) << "the focus frame shown";
+    m.world.Seconds(1);
+    before = ui.DrawListRebuilds();
+    m.world.Seconds(1);
+    EXPECT_EQ(ui.DrawListRebuilds(), before) << "the frame at rest";
+}
+
 TEST(MenuScenes, InTheCarTheRainFallsAndEachFlashOfLightningIsFollowedByItsThunder) {
     Menus m;
     m.Open("CarMenuScene");

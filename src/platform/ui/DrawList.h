@@ -22,6 +22,7 @@ struct DrawVertex {
     vec2 position;  // pixels, origin at the top left of the screen
     vec2 uv;        // 0..1 across the texture
     Color color;    // multiplies the texture (opacity included)
+    friend bool operator==(const DrawVertex&, const DrawVertex&) = default;
 };
 
 struct DrawCommand {
@@ -29,6 +30,7 @@ struct DrawCommand {
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
     vec4 clip{0, 0, 1e9f, 1e9f};     // scissor rectangle in pixels: x, y, width, height
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 struct DrawList {

@@ -8,14 +8,21 @@ namespace ovelka::ui {
 
 class Graphic : public Behaviour {
 public:
+    Graphic() { Repaint(); }
+    ~Graphic() override { Repaint(); }
+
     Color GetColor() const { return _color; }
-    void SetColor(Color c) { _color = c; }
+    void SetColor(Color c) { Change(_color, c); }
     // Opacity in 0..1: the colour's alpha. A getter and setter pair that a tween can drive.
     float Opacity() const { return _color.a; }
-    void SetOpacity(float opacity) { _color.a = glm::clamp(opacity, 0.0f, 1.0f); }
+    void SetOpacity(float opacity) { Change(_color.a, glm::clamp(opacity, 0.0f, 1.0f)); }
     // A multiplier that controls (a button's states) put over the colour.
-    void SetTint(Color tint) { _tint = tint; }
+    void SetTint(Color tint) { Change(_tint, tint); }
     Color Tint() const { return _tint; }
+
+    // Counts changes to what any graphic paints (a setter that changed a value, a graphic made or destroyed), so the
+    // UI refills its draw list only when it moved. Where an element sits is compared by the layout instead.
+    static uint64_t PaintVersion() { return _paintVersion; }
 
     bool RaycastTarget() const { return _raycastTarget; }
     void SetRaycastTarget(bool on) { _raycastTarget = on; }
@@ -27,6 +34,13 @@ public:
     virtual void Fill(DrawBuilder& out, const RectTransform& rect) = 0;
 
 protected:
+    static void Repaint() { ++_paintVersion; }
+    template <class V>
+    static void Change(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        Repaint();
+    }
     template <class T>
     static void ReflectGraphic(TypeBuilder<T>& t) {
         t.Field("color", static_cast<Color T::*>(&Graphic::_color))
@@ -35,6 +49,9 @@ protected:
     Color _color;
     Color _tint;
     bool _raycastTarget = true;
+
+private:
+    static inline uint64_t _paintVersion = 0;  // main thread only
 };
 
 }  // namespace ovelka::ui

@@ -18,8 +18,8 @@ public:
     void Fill(DrawBuilder& out, const RectTransform& rect) override;
 
     ImageShape Shape() const { return _shape; }
-    void SetShape(ImageShape shape) { _shape = shape; }
-    void SetCornerRadius(float radius) { _cornerRadius = radius; }
+    void SetShape(ImageShape shape) { Change(_shape, shape); }
+    void SetCornerRadius(float radius) { Change(_cornerRadius, radius); }
 
 private:
     ImageShape _shape = ImageShape::Rectangle;

@@ -68,6 +68,7 @@ private:
     bool _interactable = true, _blocksRaycasts = true;
     Canvas* _canvas = nullptr;
     Graphic* _graphic = nullptr;
+    bool _painted = false;     // its graphic was active and enabled
     uint64_t _layoutPass = 0;  // the pass that placed it; older means it is not on screen
     uint32_t _paintIndex = 0;
 };

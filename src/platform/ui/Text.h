@@ -26,13 +26,17 @@ public:
 
     const std::string& GetText() const { return _text; }
     // Into the text's own buffer: a text that changes every frame allocates only when it outgrows it.
-    void SetText(std::string_view text) { _text.assign(text); }
+    void SetText(std::string_view text) {
+        if (_text == text) return;
+        _text.assign(text);
+        Repaint();
+    }
     float FontSize() const { return _fontSize; }
-    void SetFontSize(float size) { _fontSize = size; }
+    void SetFontSize(float size) { Change(_fontSize, size); }
     TextAnchor Alignment() const { return _alignment; }
-    void SetAlignment(TextAnchor a) { _alignment = a; }
+    void SetAlignment(TextAnchor a) { Change(_alignment, a); }
     bool Wrap() const { return _wrap; }
-    void SetWrap(bool wrap) { _wrap = wrap; }
+    void SetWrap(bool wrap) { Change(_wrap, wrap); }
 
     // From the last paint: how many lines the text took, and the widest line in pixels.
     int LineCount() const { return _lineCount; }

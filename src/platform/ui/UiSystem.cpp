@@ -88,6 +88,7 @@ void UiSystem::ListSubtree(Transform& t, Canvas* canvas, int32_t parent) {
 
 void UiSystem::Layout() {
     ++_pass;
+    const size_t placedBefore = _elements.size();
     _elements.clear();
     if (_canvasesChanged || _listedVersion != hierarchy::Version() || CanvasOrderChanged()) ListElements();
     const input::Screen& screen = GetScreen();
@@ -119,20 +120,31 @@ void UiSystem::Layout() {
             const vec2 s(scale3.x, scale3.y);
             placed.affine = {toScreen.scale * s, toScreen.offset + toScreen.scale * (pivot * (vec2(1) - s))};
             const vec2 a = placed.affine.Apply(rect.min), b = placed.affine.Apply(rect.Max());
-            rt->_screenRect = {glm::min(a, b), glm::abs(b - a)};
-            rt->_pixelsPerUnit = glm::abs(placed.affine.scale);
+            const Rect screenRect{glm::min(a, b), glm::abs(b - a)};
+            const vec2 pixelsPerUnit = glm::abs(placed.affine.scale);
+            const bool painted = n.graphic && n.graphic->IsActiveAndEnabled();
+            const auto paintIndex = uint32_t(_elements.size());
+            // Anything painted differently from the layout before: a new element, a new place, opacity or graphic.
+            if (rt->_layoutPass + 1 != _pass || rt->_paintIndex != paintIndex || rt->_screenRect != screenRect ||
+                rt->_pixelsPerUnit != pixelsPerUnit || rt->_groupAlpha != placed.inherited.alpha ||
+                rt->_graphic != n.graphic || rt->_painted != painted)
+                _drawListStale = true;
+            rt->_screenRect = screenRect;
+            rt->_pixelsPerUnit = pixelsPerUnit;
             rt->_groupAlpha = placed.inherited.alpha;
             rt->_interactable = placed.inherited.interactable;
             rt->_blocksRaycasts = placed.inherited.blocksRaycasts;
             rt->_canvas = placed.inherited.canvas;
             rt->_graphic = n.graphic;
+            rt->_painted = painted;
             rt->_layoutPass = _pass;
-            rt->_paintIndex = uint32_t(_elements.size());
+            rt->_paintIndex = paintIndex;
             _elements.push_back(rt);
         }
         _placed[i] = placed;
         ++i;
     }
+    if (_elements.size() != placedBefore) _drawListStale = true;  // elements gone from the end
 }
 
 GameObject* UiSystem::Raycast(vec2 point) const {
@@ -162,24 +174,37 @@ void UiSystem::Input() {
 void UiSystem::Present() {
     if (!_drawListWanted) return;
     Layout();
-    _drawList.Clear();
     const input::Screen& screen = GetScreen();
+    const FocusFrame frame = CurrentFocusFrame();
+    if (!_drawListStale && _paintedVersion == Graphic::PaintVersion() && _paintedFrame == frame &&
+        _drawList.screenWidth == screen.width && _drawList.screenHeight == screen.height)
+        return;
+    ++_rebuilds;
+    _drawListStale = false;
+    _paintedVersion = Graphic::PaintVersion();
+    _paintedFrame = frame;
+    _drawList.Clear();
     _drawList.screenWidth = screen.width;
     _drawList.screenHeight = screen.height;
     DrawBuilder builder(_drawList, *this);
     for (RectTransform* rt : _elements)
-        if (Graphic* g = rt->GetGraphic(); g && g->IsActiveAndEnabled()) g->Fill(builder, *rt);
-    DrawFocusFrame(builder);
+        if (rt->_painted) rt->GetGraphic()->Fill(builder, *rt);
+    DrawFocusFrame(builder, frame);
 }
 
-void UiSystem::DrawFocusFrame(DrawBuilder& out) const {
+UiSystem::FocusFrame UiSystem::CurrentFocusFrame() const {
     const EventSystem* events = CurrentEventSystem();
-    if (!events || !events->FocusVisible()) return;
+    if (!events || !events->FocusVisible()) return {};
     const auto* rt = events->Focused()->GetComponent<RectTransform>();
-    if (!rt || !OnScreen(*rt)) return;
-    const Rect& r = rt->ScreenRect();
-    const float w = events->FocusFrameWidth() * rt->PixelsPerUnit().x;
-    const Color c = events->FocusColor();
+    if (!rt || !OnScreen(*rt)) return {};
+    return {rt, events->FocusFrameWidth(), events->FocusColor()};
+}
+
+void UiSystem::DrawFocusFrame(DrawBuilder& out, const FocusFrame& frame) const {
+    if (!frame.rect) return;
+    const Rect& r = frame.rect->ScreenRect();
+    const float w = frame.width * frame.rect->PixelsPerUnit().x;
+    const Color c = frame.color;
     // Four bars just outside the control.
     out.Quad({r.min - vec2(w), {r.size.x + 2 * w, w}}, c);
     out.Quad({{r.min.x - w, r.Max().y}, {r.size.x + 2 * w, w}}, c);

@@ -1,7 +1,7 @@
 // UiSystem.h: the UI service. At the input step it lays the canvases out and lets the scene's event system follow
-// the pointers; at the present step (before the renderer) it lays them out again and fills the draw list, when a
-// renderer wants one. The elements are listed once, when the hierarchy's shape changes (hierarchy::Version); a
-// layout is a pass over that list.
+// the pointers; at the present step (before the renderer) it lays them out again and, when a renderer wants a draw
+// list and what it shows changed, fills it. The elements are listed once, when the hierarchy's shape changes
+// (hierarchy::Version); a layout is a pass over that list.
 #pragma once
 
 #include <memory>
@@ -40,9 +40,16 @@ public:
 
     // What the renderer draws over the 3D view, as of the last present step. It is filled only while wanted: the
     // app turns that off headless, where nothing draws it.
+    // It is refilled only when what it shows changed: a graphic's look, an element's place, opacity or activation,
+    // the focus frame or the screen size.
     const DrawList& GetDrawList() const { return _drawList; }
-    void SetDrawListWanted(bool wanted) { _drawListWanted = wanted; }
+    void SetDrawListWanted(bool wanted) {
+        _drawListWanted = wanted;
+        _drawListStale = true;
+    }
     bool DrawListWanted() const { return _drawListWanted; }
+    // How many times the draw list was filled.
+    uint64_t DrawListRebuilds() const { return _rebuilds; }
     // The scene's current event system: the first one enabled, or null.
     EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
 
@@ -104,7 +111,15 @@ private:
     void ListElements();
     void ListSubtree(Transform& t, Canvas* canvas, int32_t parent);
     bool CanvasOrderChanged() const;
-    void DrawFocusFrame(DrawBuilder& out) const;
+    // What the focus frame is drawn from.
+    struct FocusFrame {
+        const RectTransform* rect = nullptr;  // null: no frame
+        float width = 0;
+        Color color;
+        friend bool operator==(const FocusFrame&, const FocusFrame&) = default;
+    };
+    FocusFrame CurrentFocusFrame() const;
+    void DrawFocusFrame(DrawBuilder& out, const FocusFrame& frame) const;
 
     Engine& _engine;
     input::InputSystem* _input;
@@ -122,6 +137,11 @@ private:
     std::vector<FocusControl> _focusControls;
     std::vector<RectTransform*> _elements;  // in painting order, from the last layout
     uint64_t _pass = 0;
+    // What the draw list was filled from; a layout that placed anything differently marks it stale.
+    bool _drawListStale = true;
+    uint64_t _paintedVersion = 0;
+    FocusFrame _paintedFrame;
+    uint64_t _rebuilds = 0;
 };
 
 }  // namespace ovelka::ui

@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "UiFixture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -145,6 +147,51 @@ TEST_F(Drawing, TextSizeFollowsTheCanvasScale) {
     const float atReference = glyphHeight();
     input.SetScreenSize(3840, 2160);
     EXPECT_NEAR(glyphHeight(), 2 * atReference, 2);
+}
+
+// Each step's frame refills the list only when the step changed what it shows, and the list kept is the one a fresh
+// fill gives.
+TEST_F(Drawing, TheListIsRefilledOnlyWhenWhatItShowsChanged) {
+    GameObject& knob = world.Object("Knob");
+    Text& label = world.Get<Text>("Label");
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        bool refills;
+    } steps[] = {
+        {"idle", [] {}, false},
+        {"the same text again", [&] { label.SetText("Look Input: (1.00, 1.00, 0.00)"); }, false},
+        {"a changed text", [&] { label.SetText("Look Input: (0.50, 1.00, 0.00)"); }, true},
+        {"a moved rect", [&] { knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(30, 0)); }, true},
+        {"a hover scale", [&] { knob.transform().SetLocalScale(vec3(1.1f)); }, true},
+        {"idle after it", [] {}, false},
+        {"a changed colour", [&] { knob.GetComponent<UiImage>()->SetColor(Color{1, 0, 0, 1}); }, true},
+        {"the same colour", [&] { knob.GetComponent<UiImage>()->SetColor(Color{1, 0, 0, 1}); }, false},
+        {"an object turned off", [&] { knob.SetActive(false); }, true},
+        {"and on", [&] { knob.SetActive(true); }, true},
+        {"a graphic disabled", [&] { label.SetEnabled(false); }, true},
+        {"and enabled", [&] { label.SetEnabled(true); }, true},
+        {"a resize", [&] { input.SetScreenSize(1280, 720); }, true},
+        {"idle at the new size", [] {}, false},
+    };
+    world.Frames(2);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const uint64_t before = ui.DrawListRebuilds();
+        s.change();
+        world.Frames(1);
+        EXPECT_EQ(ui.DrawListRebuilds() - before, s.refills ? 1u : 0u);
+        const DrawList kept = ui.GetDrawList();
+        ui.SetDrawListWanted(true);  // marks the list stale: the next present fills it afresh
+        ui.Present();
+        const DrawList& fresh = ui.GetDrawList();
+        EXPECT_EQ(ui.DrawListRebuilds() - before, s.refills ? 2u : 1u);
+        EXPECT_EQ(kept.screenWidth, fresh.screenWidth);
+        EXPECT_EQ(kept.screenHeight, fresh.screenHeight);
+        EXPECT_TRUE(kept.vertices == fresh.vertices);
+        EXPECT_TRUE(kept.indices == fresh.indices);
+        EXPECT_TRUE(kept.commands == fresh.commands);
+    }
 }
 
 }  // namespace
