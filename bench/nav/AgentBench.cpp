@@ -12,16 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshFile.h"
 #include "platform/nav/NavSystem.h"
-#include "platform/nav/NavTypes.h"
 #include "support/AllocationCounter.h"
 #include "support/SourceAssets.h"
+#include "support/WorldCore.h"
 
 using namespace ovelka;
 
@@ -60,10 +59,9 @@ HouseMesh& House() {
 void BM_Agents(benchmark::State& state) {
     HouseMesh& house = House();
     if (!house.mesh) return state.SkipWithError(house.error.c_str());
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    NavSystem& nav = engine.AddSystem(std::make_unique<NavSystem>(engine));
-    RegisterNavTypes();
+    test::WorldCore core{{.services = app::service::Nav}};
+    Engine& engine = core.engine();
+    NavSystem& nav = core.Service<NavSystem>();
     nav.SetMesh(nullptr, house.mesh.get());
     Dice().seed(7);
     std::vector<NavMeshAgent*> agents;

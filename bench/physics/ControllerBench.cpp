@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ControllerWalk.h"
-#include "HeadlessOptions.h"
 #include "RatioReporter.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/CharacterController.h"
@@ -35,15 +34,15 @@ std::vector<vec3> HouseTriangles() {
 
 struct House {
     std::vector<vec3> triangles = HouseTriangles();
-    ManualClock clock;
-    Engine engine{clock, bench::HeadlessOptions()};
-    PhysicsWorld& world = engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+    test::WorldCore core{{.services = app::service::Physics}};
+    Engine& engine = core.engine();
+    PhysicsWorld& world = core.Service<PhysicsWorld>();
 
     House() {
         std::vector<int> indices(triangles.size());
         std::iota(indices.begin(), indices.end(), 0);
         engine.scene().CreateObject("House").AddComponent<MeshCollider>()->SetMesh(triangles, indices);
-        clock.Advance(0.02);
+        core.clock().Advance(0.02);
         engine.Frame();
     }
 };
@@ -62,7 +61,7 @@ void BM_ControllerMoveInHouse(benchmark::State& state) {
     c->SetRadius(0.35f);
     c->SetHeight(1.8f);
     state.counters["triangles"] = double(h.triangles.size() / 3);
-    bench::WalkController(state, h.engine, h.clock, *c);
+    bench::WalkController(state, h.engine, h.core.clock(), *c);
 }
 BENCHMARK(BM_ControllerMoveInHouse)->Unit(benchmark::kMicrosecond);
 
