@@ -3,7 +3,6 @@
 // player's start and sliding along what it meets; beside one bare capsule sweep of Bullet's in the same world.
 // Goal: a move at most 5 µs, no allocation.
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <numeric>
 #include <vector>
@@ -66,18 +65,7 @@ void BM_ControllerMoveInHouse(benchmark::State& state) {
 BENCHMARK(BM_ControllerMoveInHouse)->Unit(benchmark::kMicrosecond);
 
 void BM_CapsuleSweepInHouse_BareBullet(benchmark::State& state) {
-    House& h = TheHouse();
-    btCapsuleShape capsule(0.35f, 1.1f);
-    long sweeps = 0;
-    for (auto _ : state) {
-        const float a = float(sweeps++) * 0.01f;
-        const btTransform from(btQuaternion::getIdentity(), btVector3(kStart.x, kStart.y, kStart.z));
-        const btTransform to(btQuaternion::getIdentity(),
-                             btVector3(kStart.x + std::cos(a) * 0.05f, kStart.y, kStart.z + std::sin(a) * 0.05f));
-        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
-        h.world.Native().convexSweepTest(&capsule, from, to, cb);
-        benchmark::DoNotOptimize(cb.m_closestHitFraction);
-    }
+    bench::SweepCapsule(state, TheHouse().world, 0.35f, 1.1f, kStart);
 }
 BENCHMARK(BM_CapsuleSweepInHouse_BareBullet)->Unit(benchmark::kMicrosecond);
 

@@ -126,17 +126,7 @@ void BM_ControllerMove(benchmark::State& state) {  // through the pillars
 BENCHMARK(BM_ControllerMove)->Unit(benchmark::kMicrosecond);
 
 void BM_CapsuleSweep_BareBullet(benchmark::State& state) {
-    House& h = TheHouse();
-    btCapsuleShape capsule(0.5f, 1);
-    long sweeps = 0;
-    for (auto _ : state) {
-        const float a = float(sweeps++) * 0.01f;
-        const btTransform from(btQuaternion::getIdentity(), btVector3(0, 1.1f, 0));
-        const btTransform to(btQuaternion::getIdentity(), btVector3(std::cos(a) * 0.05f, 1.1f, std::sin(a) * 0.05f));
-        btCollisionWorld::ClosestConvexResultCallback cb(from.getOrigin(), to.getOrigin());
-        h.world.Native().convexSweepTest(&capsule, from, to, cb);
-        benchmark::DoNotOptimize(cb.m_closestHitFraction);
-    }
+    bench::SweepCapsule(state, TheHouse().world, 0.5f, 1, {0, 1.1f, 0});
 }
 BENCHMARK(BM_CapsuleSweep_BareBullet)->Unit(benchmark::kMicrosecond);
 
