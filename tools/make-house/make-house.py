@@ -616,7 +616,9 @@ def services():
                  "_barricadingPlanks": ref("barricade")}]},
             # the ritual's cut scene: a camera over the circle while the player's view, interface, torch and the
             # ghost are away (it hears for the player meanwhile); then the ending
-            {"name": "CutScene", "id": "cut-scene", "active": False, "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
+            # tagged as the main camera, so that it is drawn while the player's camera is away
+            {"name": "CutScene", "id": "cut-scene", "active": False, "tag": "MainCamera",
+             "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
              "rotation": [32, -40, 0], "components": [{"type": "Camera", "fieldOfView": 55, "near": 0.05, "far": 30}, {"type": "AudioListener"}],
              "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 2.5, 8, 0.4)]},
             {"name": "CutSceneManager", "components": [
