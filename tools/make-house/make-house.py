@@ -620,7 +620,9 @@ def services():
             {"name": "CutScene", "id": "cut-scene", "active": False, "tag": "MainCamera",
              "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
              "rotation": [32, -40, 0], "components": [{"type": "Camera", "fieldOfView": 55, "near": 0.05, "far": 30}, {"type": "AudioListener"}],
-             "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 2.5, 8, 0.4)]},
+             # a light over the camera, and the circle's glow just before its centre, along the view
+             "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 8, 10, 0.4),
+                          light("Cut Scene Glow", [0, 0.6, 3.4], [1, 0.25, 0.12], 8, 5, 0.5)]},
             {"name": "CutSceneManager", "components": [
                 {"type": "CutSceneManager", "_playerCamera": ref("camera"), "_playerCanvas": ref("hud"),
                  "_torch": ref("torch"), "_ovelka": ref("ovelka"), "_cutScene": ref("cut-scene"),
