@@ -522,9 +522,11 @@ CONTROL_TIPS = [
                   "To hide, look at the wardrobe and tap USE"), [-5.0, 1, LIVING_DOOR_Z], [2.6, 2, 2.0])]
 
 def tip_line(i, oid, lines):
-    """A control tip under the mission line, in the words of the device used last."""
+    """A control tip under the mission line, in the words of the device used last. Neighbouring tips take turns on
+    two lines, since the player stands in both of their volumes for a moment."""
     keys, pad, touch = lines
-    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215], [1600, 60]), keys, 40, [0.92, 0.88, 0.8, 0],
+    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215 - 60 * (i % 2)], [1600, 60]), keys, 40,
+             [0.92, 0.88, 0.8, 0],
              oid=oid, active=False)
     o["components"].append({"type": "DeviceText", "_keysAndMouse": keys, "_gamepad": pad, "_touch": touch})
     return o
