@@ -322,7 +322,7 @@ def kitchen():
         {"type": "BoxCollider", "size": [0.06, 1.3, 1.2], "center": [0, 1.3, 0]},
         {"type": "Outline", "outlineWidth": 0},
         {"type": "WoodenPlanks", "_isInteractable": True, "_outline": ref("planks"),
-         "_interactionDescription": "Nailed shut. Something could pry these planks off"}]))
+         "_interactionDescription": "Nailed shut. With a crowbar in hand, pry the planks off"}]))
     return objs
 
 # ---- the back hall and the double door ----------------------------------------------------------------------------

@@ -73,6 +73,9 @@ void EventSystem::OnEnable() {
     _focusable.reserve(32);
     _lost.reserve(kMaxLost + 1);
     if (auto* ui = engine().Get<UiSystem>()) ui->AddEventSystem(this);
+    // A menu reached by the pad (its press on the menu before) shows where the next press goes at once.
+    const auto* input = engine().Get<input::InputSystem>();
+    _focusVisible = input && input->LastDevice() == input::DeviceKind::Gamepad;
 }
 
 void EventSystem::OnDisable() {
