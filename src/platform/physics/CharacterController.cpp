@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BulletMath.h"
+#include "CapsuleSweep.h"
 #include "PhysicsWorld.h"
 #include "ShapeTriangles.h"
 
@@ -112,6 +113,26 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
             collider = c;
             return r.m_hitFraction;
         }
+        // Sweeps the capsule (radius, half cylinder) from a to b against the object, if it may meet it. A triangle
+        // mesh takes the exact sweep of its triangles that its tree finds; every other shape, Bullet's cast.
+        void Sweep(btCollisionObject* o, const btConvexShape* shape, float radius, float half, const btTransform& a,
+                   const btTransform& b) {
+            if (!needsCollision(o->getBroadphaseHandle())) return;
+            if (!IsTriangleMesh(*o)) {
+                btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    *this, 0);  // no penetration allowed, as the world's
+                return;
+            }
+            const vec3 from = ToGlm(a.getOrigin()), up(0, half, 0);
+            SweepHit hit{.fraction = float(m_closestHitFraction)};
+            if (!SweepMesh({from - up, from + up, radius}, ToGlm(b.getOrigin()) - from, *o, hit)) return;
+            if (Collider* c = PhysicsWorld::ColliderOf(o, 0)) {
+                m_closestHitFraction = hit.fraction;
+                normal = ToBt(hit.normal);
+                point = ToBt(hit.point);
+                collider = c;
+            }
+        }
         const CharacterController& self;
         btVector3 dir, normal, point;
         Collider* collider = nullptr;
@@ -124,27 +145,38 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
     const float piece = length / float(pieces);
     const float cast = piece + skin;
     const auto* shape = static_cast<const btConvexShape*>(_shape.get());
+    const float radius = WorldRadius(), half = WorldHalfCylinder();
     for (int i = 0; i < pieces; ++i) {
         const float done = piece * float(i);
         const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
         const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
+        btVector3 min, max, endMin, endMax;
+        shape->getAabb(a, min, max);
+        shape->getAabb(b, endMin, endMax);
+        min.setMin(endMin);
+        max.setMax(endMax);
         if (_candidateCount < 0) {
-            _world->_dynamics->convexSweepTest(shape, a, b, nearest);
+            // Everything in the world whose bounds the sweep's bounds touch.
+            struct Each final : btBroadphaseAabbCallback {
+                Each(Nearest& n, const btConvexShape* s, float r, float h, const btTransform& a, const btTransform& b)
+                    : nearest(n), shape(s), radius(r), half(h), a(a), b(b) {}
+                bool process(const btBroadphaseProxy* proxy) override {
+                    nearest.Sweep(static_cast<btCollisionObject*>(proxy->m_clientObject), shape, radius, half, a, b);
+                    return true;
+                }
+                Nearest& nearest;
+                const btConvexShape* shape;
+                float radius, half;
+                const btTransform &a, &b;
+            } each(nearest, shape, radius, half, a, b);
+            _world->_broadphase->aabbTest(min, max, each);
         } else {
-            // The move's candidates whose bounds this sweep's bounds touch, as the world's sweep would test them.
-            btVector3 min, max, endMin, endMax;
-            shape->getAabb(a, min, max);
-            shape->getAabb(b, endMin, endMax);
-            min.setMin(endMin);
-            max.setMax(endMax);
+            // The move's candidates whose bounds this sweep's bounds touch.
             for (int k = 0; k < _candidateCount; ++k) {
                 auto* o = const_cast<btCollisionObject*>(_candidates[k]);
-                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                if (!proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) ||
-                    !nearest.needsCollision(proxy))
-                    continue;
-                btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                    nearest, 0);  // no penetration allowed, as the world's
+                const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
+                    nearest.Sweep(o, shape, radius, half, a, b);
             }
         }
         if (nearest.collider) {
