@@ -129,17 +129,6 @@ void EnterSphere(dvec3 o, dvec3 d, double r, dvec3 p, Touch& touch, dvec3 contac
     touch.point = contact;
 }
 
-// The first touch of o + t * d with the plane through p (unit normal n) pushed out by r toward o, when o lies at
-// distance s from it (signed along n); the foot on the plane, or false if it does not come within r before touch.
-bool EnterPlane(dvec3 o, dvec3 d, double r, dvec3 n, double s, double limit, double& t, dvec3& foot) {
-    const double side = s >= 0 ? 1 : -1, approach = side * glm::dot(n, d);
-    if (approach >= 0) return false;
-    t = (side * s - r) / -approach;
-    if (!(t >= 0 && t < limit)) return false;
-    foot = o + t * d - side * r * n;
-    return true;
-}
-
 }  // namespace
 
 bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], SweepHit& hit) {
@@ -158,6 +147,14 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
     if (planar && (std::min({sa, sb, sa + sd, sb + sd}) > r + kTouching ||
                  std::max({sa, sb, sa + sd, sb + sd}) < -r - kTouching))
         return false;
+    // Or beyond one of its edges, square to the edge in its plane.
+    if (planar) {
+        for (int i = 0; i < 3; ++i) {
+            const dvec3 out = glm::cross(v[(i + 1) % 3] - v[i], n);  // out of the triangle, as long as the edge
+            const double pa = glm::dot(out, a - v[i]), pb = glm::dot(out, b - v[i]), pd = glm::dot(out, d);
+            if (std::min({pa, pb, pa + pd, pb + pd}) > (r + kTouching) * glm::length(out)) return false;
+        }
+    }
 
     Touch touch{hit.fraction};
     auto report = [&](const Touch& k) {
@@ -168,48 +165,64 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
         return true;
     };
 
-    // Touching at the start: at once, if it moves into the triangle.
-    if (!planar || (sa > 0) != (sb > 0) || std::min(std::abs(sa), std::abs(sb)) <= r + kTouching) {
-        dvec3 onSegment, onTriangle;
-        if (const double gap = SegmentToTriangle(a, b, v, n, onSegment, onTriangle); gap <= r + kTouching) {
-            // Overlapping through the face: pushed out against the motion.
-            const dvec3 away = gap > 1e-9 ? (onSegment - onTriangle) / gap
-                               : planar     ? (glm::dot(n, d) > 0 ? -n : n)
-                                          : -d / length;
-            return report({0, away, onTriangle});
-        }
-    }
-
-    // An end of the capsule meets the face: the end nearer the plane, on the side both ends are.
+    // The planes that have the whole triangle behind them: the face's, seen from the side both ends of the capsule
+    // are on, and for each edge the plane through it along the capsule's axis that the triangle lies behind. The
+    // capsule cannot touch the triangle before it comes within r of such a plane. One it is further from shows it
+    // apart at the start; if it moves away from that plane, or reaches it no earlier than the touch already found,
+    // it touches nothing; and where it reaches the plane inside the face, that is its touch.
+    bool apart = false;
+    enum Seen { Never, Reaches, Within };
+    auto reach = [&](dvec3 normal, double s, double& t) {
+        const double side = s >= 0 ? 1 : -1, gap = side * s - r, approach = side * glm::dot(normal, d);
+        if (gap <= kTouching) return Within;
+        apart = true;
+        if (approach >= 0) return Never;
+        t = gap / -approach;
+        return t < touch.t ? Reaches : Never;
+    };
+    // An end of the capsule meets the face: the end nearer the plane (both, when they are as near).
     if (planar && (sa > 0) == (sb > 0)) {
         for (int k = 0; k < 2; ++k) {
-            const double s = k == 0 ? sa : sb, other = k == 0 ? sb : sa;
+            const double s = k == 0 ? sa : sb, other = k == 0 ? sb : sa, side = s >= 0 ? 1 : -1;
             if (std::abs(s) > std::abs(other)) continue;
-            double t;
-            dvec3 foot;
-            if (EnterPlane(a, d, r, n, s, touch.t, t, foot) && Inside(v, n, foot + (k == 0 ? dvec3(0) : w)))
-                return report({t, s >= 0 ? n : -n, foot + (k == 0 ? dvec3(0) : w)});
+            double t = 0;
+            const Seen seen = reach(n, s, t);
+            if (seen == Never) return false;
+            if (seen == Within) continue;
+            const dvec3 foot = a + t * d - side * r * n + (k == 0 ? dvec3(0) : w);
+            if (Inside(v, n, foot)) return report({t, side * n, foot});
         }
     }
-    // The capsule's side meets an edge, across the plane through the edge and the capsule's axis that has the
-    // triangle behind it.
+    // The capsule's side meets an edge.
     for (int i = 0; i < 3; ++i) {
         const dvec3 p = v[i], e = v[(i + 1) % 3] - p;
         dvec3 m = glm::cross(e, w);
         const double mm = glm::dot(m, m);
         if (mm <= kFlat * glm::dot(e, e) * glm::dot(w, w)) continue;
         m /= std::sqrt(mm);
-        const double s = glm::dot(m, a - p);
-        if ((s >= 0 ? 1 : -1) * glm::dot(m, v[(i + 2) % 3] - p) > 0) continue;
-        double t;
-        dvec3 foot;
-        if (!EnterPlane(a, d, r, m, s, touch.t, t, foot)) continue;
+        const double s = glm::dot(m, a - p), side = s >= 0 ? 1 : -1;
+        if (side * glm::dot(m, v[(i + 2) % 3] - p) > 0) continue;  // the triangle is on the capsule's side
+        double t = 0;
+        const Seen seen = reach(m, s, t);
+        if (seen == Never) return false;
+        if (seen == Within) continue;
         // foot - p = alpha * e - beta * w, both in [0, 1]
-        const dvec3 q = foot - p;
+        const dvec3 q = a + t * d - side * r * m - p;
         const double ee = glm::dot(e, e), ew = glm::dot(e, w), ww = glm::dot(w, w), qe = glm::dot(q, e),
                      qw = glm::dot(q, w), det = ee * ww - ew * ew;
         const double alpha = (qe * ww - qw * ew) / det, beta = (qe * ew - qw * ee) / det;
-        if (alpha >= 0 && alpha <= 1 && beta >= 0 && beta <= 1) return report({t, s >= 0 ? m : -m, p + alpha * e});
+        if (alpha >= 0 && alpha <= 1 && beta >= 0 && beta <= 1) return report({t, side * m, p + alpha * e});
+    }
+    // Touching at the start: at once, if it moves into the triangle.
+    if (!apart) {
+        dvec3 onSegment, onTriangle;
+        if (const double gap = SegmentToTriangle(a, b, v, n, onSegment, onTriangle); gap <= r + kTouching) {
+            // Overlapping through the face: pushed out against the motion.
+            const dvec3 away = gap > 1e-9 ? (onSegment - onTriangle) / gap
+                               : planar   ? (glm::dot(n, d) > 0 ? -n : n)
+                                          : -d / length;
+            return report({0, away, onTriangle});
+        }
     }
     // Otherwise the first of the rounded edges and corners: an end of the capsule meeting an edge or a corner, its
     // side meeting a corner.
@@ -261,6 +274,24 @@ bool SweepMesh(const Capsule& c, vec3 motion, const btCollisionObject& mesh, Swe
     } each(c, motion, pose, hit);
     shape->performConvexcast(&each, from, to, boxMin, boxMax);
     return each.found;
+}
+
+void GatherTriangles(const btCollisionObject& mesh, vec3 min, vec3 max, std::vector<WorldTriangle>& out) {
+    const btTransform& pose = mesh.getWorldTransform();
+    btVector3 localMin, localMax;
+    btTransformAabb(ToBt(min), ToBt(max), 0, pose.inverse(), localMin, localMax);
+    struct Each final : btTriangleCallback {
+        Each(const btTransform& pose, std::vector<WorldTriangle>& out) : pose(pose), out(out) {}
+        void processTriangle(btVector3* t, int, int) override {
+            WorldTriangle& w = out.emplace_back();
+            for (int i = 0; i < 3; ++i) w.corners[i] = ToGlm(pose * t[i]);
+            w.min = glm::min(w.corners[0], glm::min(w.corners[1], w.corners[2]));
+            w.max = glm::max(w.corners[0], glm::max(w.corners[1], w.corners[2]));
+        }
+        const btTransform& pose;
+        std::vector<WorldTriangle>& out;
+    } each(pose, out);
+    static_cast<const btBvhTriangleMeshShape*>(mesh.getCollisionShape())->processAllTriangles(&each, localMin, localMax);
 }
 
 }  // namespace ovelka::physics

@@ -1,6 +1,8 @@
 // CapsuleSweep.h: the exact sweep of a capsule against triangles, one at a time or those of a triangle mesh shape
-// that its bounding tree finds along the way. Internal to the physics module.
+// that its bounding tree finds along the way or near a place.
 #pragma once
+
+#include <vector>
 
 #include "platform/core/Math.h"
 
@@ -30,6 +32,15 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
 // SweepTriangle for each triangle of a mesh object (a btBvhTriangleMeshShape, placed by its world transform) whose
 // tree bounds meet the capsule's path; hit.triangle names the triangle that replaced hit.
 bool SweepMesh(const Capsule& c, vec3 motion, const btCollisionObject& mesh, SweepHit& hit);
+
+// A mesh's triangle in world space, with its bounds.
+struct WorldTriangle {
+    vec3 corners[3];
+    vec3 min, max;
+};
+
+// Appends the triangles of a mesh object (as SweepMesh takes) whose tree bounds meet the world box min..max.
+void GatherTriangles(const btCollisionObject& mesh, vec3 min, vec3 max, std::vector<WorldTriangle>& out);
 
 // Whether the object's shape is a triangle mesh that SweepMesh sweeps.
 bool IsTriangleMesh(const btCollisionObject& object);

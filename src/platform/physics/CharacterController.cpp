@@ -113,30 +113,48 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
             collider = c;
             return r.m_hitFraction;
         }
-        // Sweeps the capsule (radius, half cylinder) from a to b against the object, if it may meet it. A triangle
-        // mesh takes the exact sweep of its triangles that its tree finds; every other shape, Bullet's cast.
-        void Sweep(btCollisionObject* o, const btConvexShape* shape, float radius, float half, const btTransform& a,
-                   const btTransform& b) {
+        // Sweeps this piece (a to b, bounds min..max) against the object, the move's candidate k (-1: not one), if
+        // it may meet it. A triangle mesh takes the exact sweep of its triangles near the move, or of those its
+        // tree finds along the way; every other shape, Bullet's cast.
+        void Sweep(btCollisionObject* o, int k) {
             if (!needsCollision(o->getBroadphaseHandle())) return;
             if (!IsTriangleMesh(*o)) {
                 btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
                                                     *this, 0);  // no penetration allowed, as the world's
                 return;
             }
-            const vec3 from = ToGlm(a.getOrigin()), up(0, half, 0);
+            const vec3 from = ToGlm(a.getOrigin()), motion = ToGlm(b.getOrigin()) - from, up(0, half, 0);
+            const Capsule capsule{from - up, from + up, radius};
             SweepHit hit{.fraction = float(m_closestHitFraction)};
-            if (!SweepMesh({from - up, from + up, radius}, ToGlm(b.getOrigin()) - from, *o, hit)) return;
-            if (Collider* c = PhysicsWorld::ColliderOf(o, 0)) {
-                m_closestHitFraction = hit.fraction;
-                normal = ToBt(hit.normal);
-                point = ToBt(hit.point);
-                collider = c;
+            bool found = false;
+            if (k < 0) {
+                found = SweepMesh(capsule, motion, *o, hit);
+            } else {
+                for (int t = self._firstTriangle[k]; t < self._firstTriangle[k + 1]; ++t) {
+                    const WorldTriangle& w = self._triangles[size_t(t)];
+                    if (TestAabbAgainstAabb2(min, max, ToBt(w.min), ToBt(w.max)))
+                        found = SweepTriangle(capsule, motion, w.corners, hit) || found;
+                }
             }
+            Collider* c = found ? PhysicsWorld::ColliderOf(o, 0) : nullptr;
+            if (!c) return;
+            m_closestHitFraction = hit.fraction;
+            normal = ToBt(hit.normal);
+            point = ToBt(hit.point);
+            collider = c;
         }
         const CharacterController& self;
         btVector3 dir, normal, point;
         Collider* collider = nullptr;
+        // The piece being swept.
+        const btConvexShape* shape = nullptr;
+        float radius = 0, half = 0;
+        btTransform a, b;
+        btVector3 min, max;
     } nearest(*this, dir);
+    nearest.shape = static_cast<const btConvexShape*>(_shape.get());
+    nearest.radius = WorldRadius();
+    nearest.half = WorldHalfCylinder();
 
     // Cast a skin further than the motion: what lies within the skin of the end is touched too. A long motion is
     // cast in equal pieces of at most kMaxSweep, which keeps each sweep precise, and never more than kMaxPieces of
@@ -144,39 +162,33 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
     const int pieces = int(std::min(std::ceil(length / kMaxSweep), float(kMaxPieces)));
     const float piece = length / float(pieces);
     const float cast = piece + skin;
-    const auto* shape = static_cast<const btConvexShape*>(_shape.get());
-    const float radius = WorldRadius(), half = WorldHalfCylinder();
     for (int i = 0; i < pieces; ++i) {
         const float done = piece * float(i);
-        const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
-        const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
-        btVector3 min, max, endMin, endMax;
-        shape->getAabb(a, min, max);
-        shape->getAabb(b, endMin, endMax);
-        min.setMin(endMin);
-        max.setMax(endMax);
+        nearest.a = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * done));
+        nearest.b = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
+        btVector3 endMin, endMax;
+        nearest.shape->getAabb(nearest.a, nearest.min, nearest.max);
+        nearest.shape->getAabb(nearest.b, endMin, endMax);
+        nearest.min.setMin(endMin);
+        nearest.max.setMax(endMax);
         if (_candidateCount < 0) {
             // Everything in the world whose bounds the sweep's bounds touch.
             struct Each final : btBroadphaseAabbCallback {
-                Each(Nearest& n, const btConvexShape* s, float r, float h, const btTransform& a, const btTransform& b)
-                    : nearest(n), shape(s), radius(r), half(h), a(a), b(b) {}
+                explicit Each(Nearest& n) : nearest(n) {}
                 bool process(const btBroadphaseProxy* proxy) override {
-                    nearest.Sweep(static_cast<btCollisionObject*>(proxy->m_clientObject), shape, radius, half, a, b);
+                    nearest.Sweep(static_cast<btCollisionObject*>(proxy->m_clientObject), -1);
                     return true;
                 }
                 Nearest& nearest;
-                const btConvexShape* shape;
-                float radius, half;
-                const btTransform &a, &b;
-            } each(nearest, shape, radius, half, a, b);
-            _world->_broadphase->aabbTest(min, max, each);
+            } each(nearest);
+            _world->_broadphase->aabbTest(nearest.min, nearest.max, each);
         } else {
             // The move's candidates whose bounds this sweep's bounds touch.
             for (int k = 0; k < _candidateCount; ++k) {
                 auto* o = const_cast<btCollisionObject*>(_candidates[k]);
                 const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                if (proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax))
-                    nearest.Sweep(o, shape, radius, half, a, b);
+                if (proxy && TestAabbAgainstAabb2(nearest.min, nearest.max, proxy->m_aabbMin, proxy->m_aabbMax))
+                    nearest.Sweep(o, k);
             }
         }
         if (nearest.collider) {
@@ -215,6 +227,13 @@ void CharacterController::GatherCandidates(vec3 start, vec3 displacement) {
     } gather(*this);
     _candidateCount = 0;
     _world->_broadphase->aabbTest(ToBt(start - extent), ToBt(start + extent), gather);
+    // The triangles of the meshes among them, in the same bounds.
+    _triangles.clear();
+    for (int k = 0; k < std::max(_candidateCount, 0); ++k) {
+        _firstTriangle[k] = int(_triangles.size());
+        if (IsTriangleMesh(*_candidates[k])) GatherTriangles(*_candidates[k], start - extent, start + extent, _triangles);
+    }
+    _firstTriangle[std::max(_candidateCount, 0)] = int(_triangles.size());
 }
 
 bool CharacterController::StandsOn(const Sweep& s, vec3 center, float reach) const {

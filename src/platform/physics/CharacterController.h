@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "CapsuleSweep.h"
 #include "Collider.h"
 
 class btCollisionObject;
@@ -101,6 +102,10 @@ private:
     static constexpr int kMaxCandidates = 64;
     int _candidateCount = -1;
     const btCollisionObject* _candidates[kMaxCandidates];
+    // The triangles of the candidates that are triangle meshes: candidate k's are from _firstTriangle[k] up to
+    // _firstTriangle[k + 1].
+    std::vector<physics::WorldTriangle> _triangles;
+    int _firstTriangle[kMaxCandidates + 1];
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
     bool _warnedNotFinite = false;
