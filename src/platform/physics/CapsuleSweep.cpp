@@ -93,6 +93,27 @@ double SegmentToTriangle(dvec3 a, dvec3 b, const dvec3 (&v)[3], dvec3 n, dvec3& 
     return std::sqrt(best);
 }
 
+// The triangle's unit normal, right-handed about its corners, or zero when it has no area.
+dvec3 UnitNormal(const dvec3 (&v)[3]) {
+    const dvec3 e1 = v[1] - v[0], e2 = v[2] - v[0], n = glm::cross(e1, e2);
+    const double area = glm::dot(n, n);
+    return area > kFlat * glm::dot(e1, e1) * glm::dot(e2, e2) ? n / std::sqrt(area) : dvec3(0);
+}
+
+// How far the segment a..b is from the triangle (unit normal n, or zero), negative when it passes through the face
+// (by as much as its end behind the face lies behind it), with the unit direction away from the triangle (out on
+// the side of the segment's middle when through the face) and the triangle's point nearest to it.
+double Clearance(dvec3 a, dvec3 b, const dvec3 (&v)[3], dvec3 n, dvec3& away, dvec3& onTriangle) {
+    dvec3 onSegment(0);
+    if (const double gap = SegmentToTriangle(a, b, v, n, onSegment, onTriangle); gap > 1e-9) {
+        away = (onSegment - onTriangle) / gap;
+        return gap;
+    }
+    const double sa = glm::dot(n, a - v[0]), sb = glm::dot(n, b - v[0]), side = sa + sb >= 0 ? 1 : -1;
+    away = n != dvec3(0) ? side * n : dvec3(0, 1, 0);
+    return -std::max({0.0, -side * sa, -side * sb});
+}
+
 // Moves the touch to where o + t * d enters the cylinder of radius r about the segment p..p + e, if that is
 // earlier; the normal points out of the axis, and the point on the triangle is from + s * along where p + s * e is
 // the nearest point of the axis.
@@ -136,10 +157,7 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
     const double r = c.radius, length = glm::length(d);
     if (!(length > 0) || !(hit.fraction > 0)) return false;
     const dvec3 v[3] = {dvec3(triangle[0]), dvec3(triangle[1]), dvec3(triangle[2])};
-    const dvec3 e1 = v[1] - v[0], e2 = v[2] - v[0];
-    dvec3 n = glm::cross(e1, e2);
-    const double area = glm::dot(n, n);
-    n = area > kFlat * glm::dot(e1, e1) * glm::dot(e2, e2) ? n / std::sqrt(area) : dvec3(0);
+    const dvec3 n = UnitNormal(v);
     const bool planar = n != dvec3(0);
 
     // The whole path within r of the plane on one side: nothing to meet.
@@ -214,16 +232,8 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
         if (alpha >= 0 && alpha <= 1 && beta >= 0 && beta <= 1) return report({t, side * m, p + alpha * e});
     }
     // Touching at the start: at once, if it moves into the triangle.
-    if (!apart) {
-        dvec3 onSegment, onTriangle;
-        if (const double gap = SegmentToTriangle(a, b, v, n, onSegment, onTriangle); gap <= r + kTouching) {
-            // Overlapping through the face: pushed out against the motion.
-            const dvec3 away = gap > 1e-9 ? (onSegment - onTriangle) / gap
-                               : planar   ? (glm::dot(n, d) > 0 ? -n : n)
-                                          : -d / length;
-            return report({0, away, onTriangle});
-        }
-    }
+    if (dvec3 away(0), onTriangle(0); !apart && Clearance(a, b, v, n, away, onTriangle) <= r + kTouching)
+        return report({0, away, onTriangle});
     // Otherwise the first of the rounded edges and corners: an end of the capsule meeting an edge or a corner, its
     // side meeting a corner.
     const double t0 = touch.t;
@@ -236,6 +246,14 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
         EnterSphere(a, d, r, p - w, touch, p);
     }
     return touch.t < t0 && report(touch);
+}
+
+float Separation(const Capsule& c, const vec3 (&triangle)[3], vec3& away) {
+    const dvec3 v[3] = {dvec3(triangle[0]), dvec3(triangle[1]), dvec3(triangle[2])};
+    dvec3 out(0), onTriangle(0);
+    const double gap = Clearance(dvec3(c.a), dvec3(c.b), v, UnitNormal(v), out, onTriangle);
+    away = vec3(out);
+    return float(gap - c.radius);
 }
 
 bool IsTriangleMesh(const btCollisionObject& object) {

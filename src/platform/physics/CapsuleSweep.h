@@ -33,10 +33,17 @@ bool SweepTriangle(const Capsule& c, vec3 motion, const vec3 (&triangle)[3], Swe
 // tree bounds meet the capsule's path; hit.triangle names the triangle that replaced hit.
 bool SweepMesh(const Capsule& c, vec3 motion, const btCollisionObject& mesh, SweepHit& hit);
 
+// How far the capsule's surface is from the triangle (negative: how deep it overlaps it), with the unit direction
+// that moves the capsule away from it. A capsule through the face is moved out on the side of its middle.
+float Separation(const Capsule& c, const vec3 (&triangle)[3], vec3& away);
+
 // A mesh's triangle in world space, with its bounds.
 struct WorldTriangle {
     vec3 corners[3];
     vec3 min, max;
+    bool Overlaps(vec3 low, vec3 high) const {
+        return glm::all(glm::lessThanEqual(low, max)) && glm::all(glm::lessThanEqual(min, high));
+    }
 };
 
 // Appends the triangles of a mesh object (as SweepMesh takes) whose tree bounds meet the world box min..max.

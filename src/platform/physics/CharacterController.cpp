@@ -69,6 +69,18 @@ float CharacterController::WorldHalfCylinder() const {
     return std::max(0.0f, std::abs(_height) * _scale.y * 0.5f - WorldRadius());
 }
 
+Capsule CharacterController::Segment(vec3 center) const {
+    const vec3 up(0, WorldHalfCylinder(), 0);
+    return {center - up, center + up, WorldRadius()};
+}
+
+void CharacterController::Bounds(vec3 from, vec3 to, btVector3& min, btVector3& max) const {
+    const float r = WorldRadius();
+    const vec3 extent(r, WorldHalfCylinder() + r, r);
+    min = ToBt(glm::min(from, to) - extent);
+    max = ToBt(glm::max(from, to) + extent);
+}
+
 std::unique_ptr<btCollisionShape> CharacterController::MakeShape(vec3 scale, bool) {
     const float r = std::abs(_radius) * std::max(scale.x, scale.z);
     return std::make_unique<btCapsuleShape>(r, 2 * std::max(0.0f, std::abs(_height) * scale.y * 0.5f - r));
@@ -123,17 +135,17 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
                                                     *this, 0);  // no penetration allowed, as the world's
                 return;
             }
-            const vec3 from = ToGlm(a.getOrigin()), motion = ToGlm(b.getOrigin()) - from, up(0, half, 0);
-            const Capsule capsule{from - up, from + up, radius};
+            const vec3 from = ToGlm(a.getOrigin()), motion = ToGlm(b.getOrigin()) - from;
+            const Capsule capsule = self.Segment(from);
             SweepHit hit{.fraction = float(m_closestHitFraction)};
             bool found = false;
             if (k < 0) {
                 found = SweepMesh(capsule, motion, *o, hit);
             } else {
+                const vec3 low = ToGlm(min), high = ToGlm(max);
                 for (int t = self._firstTriangle[k]; t < self._firstTriangle[k + 1]; ++t) {
                     const WorldTriangle& w = self._triangles[size_t(t)];
-                    if (TestAabbAgainstAabb2(min, max, ToBt(w.min), ToBt(w.max)))
-                        found = SweepTriangle(capsule, motion, w.corners, hit) || found;
+                    if (w.Overlaps(low, high)) found = SweepTriangle(capsule, motion, w.corners, hit) || found;
                 }
             }
             Collider* c = found ? PhysicsWorld::ColliderOf(o, 0) : nullptr;
@@ -148,13 +160,10 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
         Collider* collider = nullptr;
         // The piece being swept.
         const btConvexShape* shape = nullptr;
-        float radius = 0, half = 0;
         btTransform a, b;
         btVector3 min, max;
     } nearest(*this, dir);
     nearest.shape = static_cast<const btConvexShape*>(_shape.get());
-    nearest.radius = WorldRadius();
-    nearest.half = WorldHalfCylinder();
 
     // Cast a skin further than the motion: what lies within the skin of the end is touched too. A long motion is
     // cast in equal pieces of at most kMaxSweep, which keeps each sweep precise, and never more than kMaxPieces of
@@ -166,11 +175,7 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
         const float done = piece * float(i);
         nearest.a = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * done));
         nearest.b = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
-        btVector3 endMin, endMax;
-        nearest.shape->getAabb(nearest.a, nearest.min, nearest.max);
-        nearest.shape->getAabb(nearest.b, endMin, endMax);
-        nearest.min.setMin(endMin);
-        nearest.max.setMax(endMax);
+        Bounds(ToGlm(nearest.a.getOrigin()), ToGlm(nearest.b.getOrigin()), nearest.min, nearest.max);
         if (_candidateCount < 0) {
             // Everything in the world whose bounds the sweep's bounds touch.
             struct Each final : btBroadphaseAabbCallback {
@@ -291,13 +296,29 @@ void CharacterController::Depenetrate(vec3& position) const {
             _world->_dynamics->contactTest(&self, deepest);
         } else {
             btVector3 min, max;  // as the world's contact test bounds it
-            self.getCollisionShape()->getAabb(self.getWorldTransform(), min, max);
+            Bounds(position, position, min, max);
+            const Capsule capsule = Segment(position);
             for (int k = 0; k < _candidateCount; ++k) {
                 auto* o = const_cast<btCollisionObject*>(_candidates[k]);
                 const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                if (o != &self && proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) &&
-                    deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                if (o == &self || !proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) ||
+                    !deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                    continue;
+                if (!IsTriangleMesh(*o)) {
                     _world->_dynamics->contactPairTest(&self, o, deepest);
+                    continue;
+                }
+                // A mesh's triangles near the move, within the gap.
+                const vec3 low = ToGlm(min) - gap, high = ToGlm(max) + gap;
+                for (int t = _firstTriangle[k]; t < _firstTriangle[k + 1]; ++t) {
+                    const WorldTriangle& w = _triangles[size_t(t)];
+                    vec3 away;
+                    if (!w.Overlaps(low, high)) continue;
+                    if (const float d = Separation(capsule, w.corners, away); d < deepest.depth) {
+                        deepest.depth = d;
+                        deepest.push = ToBt(away);
+                    }
+                }
             }
         }
         if (deepest.depth >= gap - 1e-5f) return;

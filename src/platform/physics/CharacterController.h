@@ -9,6 +9,7 @@
 
 class btCollisionObject;
 class btConvexShape;
+class btVector3;
 
 namespace ovelka {
 
@@ -66,6 +67,9 @@ private:
     // Radius and half height of the cylinder part, in world units.
     float WorldRadius() const;
     float WorldHalfCylinder() const;
+    // The capsule's axis and radius about a centre, and its bounds swept from one centre to another.
+    physics::Capsule Segment(vec3 center) const;
+    void Bounds(vec3 from, vec3 to, btVector3& min, btVector3& max) const;
     Sweep Cast(vec3 from, vec3 to) const;
     // Asks the broadphase once for what the sweeps of a move from start by displacement may meet.
     void GatherCandidates(vec3 start, vec3 displacement);
