@@ -6,6 +6,7 @@
 #include "interaction/Door.h"
 #include "interaction/InteractionBase.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "support/World.h"
 
@@ -55,4 +56,19 @@ TEST(ExperimentScene, ThePlayersDebugCanvasShowsOnlyWithTheDeveloperOverlay) {
         world.Frames(1);
         EXPECT_EQ(canvas.Enabled(), shown);
     }
+}
+
+TEST(ExperimentScene, TheRitualsCutSceneIsSeenThroughItsOwnCameraThenThePlayersAgain) {
+    World world;
+    ASSERT_TRUE(world.LoadFile("scenes/ExperimentScene.json"));
+    world.Frames(1);
+    const render::Camera* player = render::Camera::Main(world.scene());
+    ASSERT_NE(player, nullptr);
+    world.Input("call CutSceneManager/CutSceneManager.PlayCutScene");
+    world.Frames(2);
+    const render::Camera* during = render::Camera::Main(world.scene());
+    ASSERT_NE(during, nullptr) << "nothing would be drawn";
+    EXPECT_EQ(during->gameObject().Name(), "CutScene");
+    world.Seconds(4.5);
+    EXPECT_EQ(render::Camera::Main(world.scene()), player);
 }
