@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -128,6 +129,7 @@ public:
     Engine& engine() const { return _engine; }
 
 private:
+    friend class ActionSet;
     void Apply(const InputEvent& e);
     void RunScript();
     void RunStep(const ScriptStep& step);
@@ -161,6 +163,12 @@ private:
     std::vector<std::pair<std::string, ServiceDriver>> _drivers;
     PointerLock _pointerLock = PointerLock::None;
     std::set<std::string> _reportedActionErrors;
+    // Of ActionSet::Load, by path: the text read last and the set made of it, which later loads of that text copy.
+    struct ReadSet {
+        std::string text;
+        std::unique_ptr<ActionSet> set;
+    };
+    std::map<std::string, ReadSet> _readSets;
     bool _touchSimulation = false;
     float _stickLookSpeed = 1200;
     vec2 _lookGain{1};
