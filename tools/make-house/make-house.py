@@ -600,6 +600,8 @@ def player_rig(start=START, yaw=0):
     ax, az = rotated(0.28, 0.15, yaw)
     torch["position"], torch["rotation"] = [start[0] + ax, start[1] + 1.3, start[2] + az], [0, yaw, 0]
     torch["id"] = "torch"
+    # a wider beam than the sandbox's: in the house's narrow rooms the way on is to the side as often as ahead
+    next(c for c in torch["components"] if c["type"] == "Light").update({"spotAngle": 52, "innerSpotAngle": 14})
     debug = kit.rig("DebugCanvas")
     debug["components"] = [c for c in debug["components"] if c["type"] != "DebugCanvas"] + [
         {"type": "DebugCanvas", "_onlyWithDeveloperOverlay": True}]
@@ -643,7 +645,7 @@ VIEWS = {"porch": (0, -3.6, 0), "hallway": (0, 1.0, 0), "living-room": (-2.2, 6.
 def scene(start=START, yaw=0):
     return {"name": "ExperimentScene", "objects": [
         {"name": "Environment", "components": [{"type": "Environment", "ambientColor": [0.3, 0.38, 0.55],
-                                                "ambientIntensity": 0.07, "fogColor": [0.008, 0.01, 0.016],
+                                                "ambientIntensity": 0.11, "fogColor": [0.008, 0.01, 0.016],
                                                 "fogDensity": 0.08, "exposure": 1.2}]},
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "AssetPath": "nav/ExperimentScene.navmesh",
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},
