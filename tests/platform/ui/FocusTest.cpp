@@ -57,12 +57,12 @@ protected:
     std::vector<std::string> clicks;
 };
 
-TEST_F(Focus, AMenuReachedByThePadShowsTheFrameAtOnceOneReachedByAFingerDoesNot) {
+TEST_F(Focus, AMenuReachedByThePadOrTheKeysShowsTheFrameAtOnceOneReachedByAFingerDoesNot) {
     world.Input("pad 1 added");
     const struct {
         const char* press;  // on the menu before
         bool framed;
-    } cases[] = {{"pad 1 buttonSouth", true}, {"touch", false}, {"pad 1 buttonSouth", true}};
+    } cases[] = {{"pad 1 buttonSouth", true}, {"touch", false}, {"key enter", true}, {"touch", false}};
     std::string current = "EventSystem";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.press);
