@@ -16,6 +16,7 @@ bool Behaviour::IsActiveAndEnabled() const { return _enabled && gameObject().Act
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    hierarchy::StateChanged();
     GameObject& go = gameObject();
     if (!go.ActiveInHierarchy() || go._inBatch || _dying) return;
     if (enabled && !_live) {

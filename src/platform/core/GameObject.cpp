@@ -8,10 +8,13 @@ namespace ovelka {
 
 namespace {
 uint64_t gHierarchyVersion = 0;
+uint64_t gStateVersion = 0;
 }  // namespace
 
 uint64_t hierarchy::Version() { return gHierarchyVersion; }
 void hierarchy::Changed() { ++gHierarchyVersion; }
+uint64_t hierarchy::StateVersion() { return gStateVersion; }
+void hierarchy::StateChanged() { ++gStateVersion; }
 
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
     _transform._gameObject = this;
@@ -82,7 +85,9 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy) {
         const auto& kids = g->_transform.Children();
         for (size_t i = kids.size(); i-- > 0;) stack.push_back(&kids[i]->gameObject());
     }
-    if (changed.empty() || _inBatch) return;
+    if (changed.empty()) return;
+    hierarchy::StateChanged();
+    if (_inBatch) return;
 
     if (now) {
         std::vector<Behaviour*> waking;

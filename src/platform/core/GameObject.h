@@ -16,9 +16,14 @@ class Scene;
 
 // A count bumped whenever, in any scene, an object is made or destroyed, a component is added or removed, or a
 // transform changes parent: caches of the hierarchy's shape (the UI's list of elements) compare against it.
+// StateVersion counts the changes of what is on in it: an object's activity in the hierarchy, a behaviour enabled or
+// disabled, and a watched transform's scale (Transform::WatchScale); caches of what it shows (the UI's layout)
+// compare against that.
 namespace hierarchy {
 uint64_t Version();
 void Changed();
+uint64_t StateVersion();
+void StateChanged();
 }  // namespace hierarchy
 
 class GameObject : public Object {
