@@ -6,6 +6,11 @@
 
 namespace ovelka {
 
+uint32_t component_class::Next() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 Transform& Component::transform() const { return _gameObject->transform(); }
 Engine& Component::engine() const { return _gameObject->engine(); }
 std::string Component::TypeName() const { return _type ? _type->name : "Component"; }

@@ -19,6 +19,7 @@ void hierarchy::StateChanged() { ++gStateVersion; }
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
     _transform._gameObject = this;
     _transform._type = nullptr;
+    _transform._class = component_class::Of<Transform>();
     hierarchy::Changed();
 }
 
@@ -37,7 +38,7 @@ void GameObject::Wire(Component& c, const TypeInfo* type) {
     c._gameObject = this;
     c._type = type;
     hierarchy::Changed();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->_executionOrder = type ? type->executionOrder : 0;
+    if (auto* b = c.As<Behaviour>()) b->_executionOrder = type ? type->executionOrder : 0;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
@@ -45,19 +46,21 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type
     Wire(*raw, TypeRegistry::Get().Find(std::type_index(type)));
     _components.push_back(std::move(c));
     if (_inBatch || !_activeInHierarchy) return;
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->As<Behaviour>()) {
         std::vector<Behaviour*> one{b};
         _scene->Wake(one);
     }
 }
 
-Component* GameObject::AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_hooks = hooks;
+Component* GameObject::AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks,
+                                       uint32_t componentClass) {
+    c->_class = componentClass;
+    if (auto* b = c->As<Behaviour>()) b->_hooks = hooks;
     Component* raw = c.get();
     _components.push_back(std::move(c));
     Wire(*raw, &type);
     if (!_inBatch && _activeInHierarchy)
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = raw->As<Behaviour>()) {
             std::vector<Behaviour*> one{b};
             _scene->Wake(one);
         }
@@ -93,12 +96,12 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy) {
         std::vector<Behaviour*> waking;
         for (GameObject* g : changed)
             for (auto& c : g->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) waking.push_back(b);
+                if (auto* b = c->As<Behaviour>()) waking.push_back(b);
         _scene->Wake(waking);
     } else {
         for (GameObject* g : changed) {
             for (auto& c : g->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_live) {
+                if (auto* b = c->As<Behaviour>(); b && b->_live) {
                     _scene->SetLive(*b, false);
                     b->OnDisable();
                 }
