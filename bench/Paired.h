@@ -92,14 +92,14 @@ inline int PrintPairedRatios(const std::vector<Ratio>& ratios, int rounds = 15, 
         }
         if (quotients.empty() && error.empty()) error = "no time measured";
         if (!error.empty()) {
-            std::printf("%s (%s / %s): not measured: %s\n", ratio.label.c_str(), ratio.measured.name.c_str(),
-                        ratio.baseline.name.c_str(), error.c_str());
+            std::printf("%s: paired time ratio not measured (%s / %s): %s\n", ratio.label.c_str(),
+                        ratio.measured.name.c_str(), ratio.baseline.name.c_str(), error.c_str());
             ++failed;
             continue;
         }
         std::nth_element(quotients.begin(), quotients.begin() + quotients.size() / 2, quotients.end());
-        std::printf("%s (%s / %s): paired time ratio %.3f (median of %zu interleaved rounds)", ratio.label.c_str(),
-                    ratio.measured.name.c_str(), ratio.baseline.name.c_str(), quotients[quotients.size() / 2],
+        std::printf("%s: paired time ratio %.3f (%s / %s, median of %zu interleaved rounds)", ratio.label.c_str(),
+                    quotients[quotients.size() / 2], ratio.measured.name.c_str(), ratio.baseline.name.c_str(),
                     quotients.size());
         if (ratio.goal > 0) std::printf(", goal <= %.2f", ratio.goal);
         std::printf("\n");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <string_view>
 #include <utility>
@@ -17,9 +18,10 @@
 
 namespace ovelka::bench {
 
-// The console table, noting whether any run failed.
+// The console table, coloured on a terminal only, noting whether any run failed.
 class TableReporter : public benchmark::ConsoleReporter {
 public:
+    TableReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) failed |= r.error_occurred;

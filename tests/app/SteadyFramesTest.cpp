@@ -1,13 +1,15 @@
 // Heap allocations of the whole process (support/AllocationCounter.h: C and C++ alike) in steady play: the player
-// walking the Sandbox and looking around by touch and by mouse, the same round again and again; the house with the
-// ghost on her patrol; and the headless run's play lines. Once each thing has happened, a frame allocates nothing,
-// sound included. An executable of its own: the counter replaces the C allocator.
+// walking the Sandbox and looking around by touch and by mouse, the same round again and again, in the test world
+// and in the game's own loop timing its frames (--stats); the house with the ghost on her patrol; and the headless
+// run's play lines. Once each thing has happened, a frame allocates nothing, sound included. An executable of its
+// own: the counter replaces the C allocator.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "app/Runner.h"
 #include "enemy/Ovelka.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -67,6 +69,47 @@ TEST_P(SteadyWalk, RoundsOfWalkingAndLookingAroundAllocateNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Sound, SteadyWalk, testing::Values(WalkCase{"Silent", false}, WalkCase{"Heard", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The walk through the game's own loop, as `ovelka --headless --stats` runs it, sound on: two runs that differ only
+// in length allocate the same, so the longer one's last rounds allocate nothing, the timing of every frame included.
+// Both print the statistics block at exit.
+TEST(SteadyStats, ATimedRunAllocatesNothingPerFrameOnceWalking) {
+    const std::string dir = ScratchDir();
+    app::Options o;
+    o.headless = true;
+    o.scene = "Sandbox";
+    o.assetDir = SourceAssetDir();
+    o.settingsDir = dir + "/stats-settings";
+    o.probeUrl = "http://127.0.0.1:9/";
+    o.logFile = dir + "/stats-run.log";
+    o.stats = true;
+    o.script = dir + "/stats-walk.txt";
+    constexpr int kRounds = 4;
+    {
+        std::ofstream script(o.script);
+        for (int k = 0; k < kRounds; ++k) script << Round(k);
+    }
+    struct RunResult {
+        long allocations;
+        std::string out;
+    };
+    const auto run = [&](int rounds) {
+        o.frames = int64_t(rounds * kRound * o.fps);
+        testing::internal::CaptureStdout();
+        const long before = Allocations();
+        const int code = app::Run(o);
+        RunResult r{Allocations() - before, testing::internal::GetCapturedStdout()};
+        EXPECT_EQ(code, 0) << r.out;
+        EXPECT_NE(r.out.find("ovelka: frame statistics, " + std::to_string(*o.frames) + " frames\n"),
+                  std::string::npos)
+            << r.out;
+        return r;
+    };
+    run(1);  // what the process makes once, whatever runs in it
+    const RunResult shorter = run(kRounds / 2), longer = run(kRounds);
+    EXPECT_EQ(longer.allocations - shorter.allocations, 0)
+        << "the longer run's extra rounds (" << shorter.allocations << " allocations in the shorter run)";
+}
 
 // The game scene as the app plays it online, sound included, with the player hidden in the living room's wardrobe
 // and the ghost awake: after her first steps out on her ring, her patrol, her murmurs, the props and the hints

@@ -110,11 +110,28 @@ struct InteractionWorld : InteractionTest {
 // A box of the given size with a collider, at a position, with the components given (each starting with a comma).
 inline std::string Box(const std::string& name, vec3 at, vec3 size, const std::string& components = "",
                        const std::string& extra = "") {
-    auto v = [](vec3 p) {
-        return "[" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]";
+    // Appended piece by piece: GCC 12 at -O3 sees a false overlap in chains of string temporaries.
+    std::string out;
+    auto v = [&out](vec3 p) {
+        out += "[";
+        out += std::to_string(p.x);
+        out += ", ";
+        out += std::to_string(p.y);
+        out += ", ";
+        out += std::to_string(p.z);
+        out += "]";
     };
-    return R"(, {"name": ")" + name + R"(", "position": )" + v(at) + extra +
-           R"(, "components": [{"type": "BoxCollider", "size": )" + v(size) + "}" + components + "]}";
+    out += R"(, {"name": ")";
+    out += name;
+    out += R"(", "position": )";
+    v(at);
+    out += extra;
+    out += R"(, "components": [{"type": "BoxCollider", "size": )";
+    v(size);
+    out += "}";
+    out += components;
+    out += "]}";
+    return out;
 }
 
 }  // namespace ovelka::test

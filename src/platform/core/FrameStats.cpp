@@ -76,6 +76,7 @@ double FrameStats::Percentile(double p) const {
 std::string FrameStats::Summary() const {
     char line[256];
     std::string out;
+    out.reserve(512);  // one allocation, whatever the figures' widths
     const int64_t kept = std::min<int64_t>(_frames, int64_t(_ring.size()));
     std::snprintf(line, sizeof line, "ovelka: frame statistics, %lld frames%s\n", static_cast<long long>(_frames),
                   kept < _frames ? (" (percentiles of the last " + std::to_string(kept) + ")").c_str() : "");

@@ -116,10 +116,8 @@ TEST_F(Pointers, ConfiguredPointerEventsOfAnEventTrigger) {
     auto* trigger = world.Object("Canvas/Middle").AddComponent<EventTrigger>();
     int exits = 0;
     trigger->OnExit().AddListener([&] { ++exits; });
-    ConfiguredEvent::Call call;
-    call.target = &counter;
-    call.method = TypeRegistry::Get().Find("Counter")->FindMethod("Add");
-    trigger->OnEnter().AddCall(call);
+    trigger->OnEnter().AddCall(
+        {.target = &counter, .method = TypeRegistry::Get().Find("Counter")->FindMethod("Add")});
     world.Script("0 mouse to 960 540\n0.1 mouse to 1500 100\n0.2 mouse to 960 600\n");
     world.Frames(20);
     EXPECT_EQ(counter.count, 2);
