@@ -322,7 +322,7 @@ def kitchen():
         {"type": "BoxCollider", "size": [0.06, 1.3, 1.2], "center": [0, 1.3, 0]},
         {"type": "Outline", "outlineWidth": 0},
         {"type": "WoodenPlanks", "_isInteractable": True, "_outline": ref("planks"),
-         "_interactionDescription": "Nailed shut. Something could pry these planks off"}]))
+         "_interactionDescription": "Nailed shut. With a crowbar in hand, pry the planks off"}]))
     return objs
 
 # ---- the back hall and the double door ----------------------------------------------------------------------------
@@ -522,9 +522,11 @@ CONTROL_TIPS = [
                   "To hide, look at the wardrobe and tap USE"), [-5.0, 1, LIVING_DOOR_Z], [2.6, 2, 2.0])]
 
 def tip_line(i, oid, lines):
-    """A control tip under the mission line, in the words of the device used last."""
+    """A control tip under the mission line, in the words of the device used last. Neighbouring tips take turns on
+    two lines, since the player stands in both of their volumes for a moment."""
     keys, pad, touch = lines
-    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215], [1600, 60]), keys, 40, [0.92, 0.88, 0.8, 0],
+    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215 - 60 * (i % 2)], [1600, 60]), keys, 40,
+             [0.92, 0.88, 0.8, 0],
              oid=oid, active=False)
     o["components"].append({"type": "DeviceText", "_keysAndMouse": keys, "_gamepad": pad, "_touch": touch})
     return o
@@ -598,6 +600,8 @@ def player_rig(start=START, yaw=0):
     ax, az = rotated(0.28, 0.15, yaw)
     torch["position"], torch["rotation"] = [start[0] + ax, start[1] + 1.3, start[2] + az], [0, yaw, 0]
     torch["id"] = "torch"
+    # a wider beam than the sandbox's: in the house's narrow rooms the way on is to the side as often as ahead
+    next(c for c in torch["components"] if c["type"] == "Light").update({"spotAngle": 52, "innerSpotAngle": 14})
     debug = kit.rig("DebugCanvas")
     debug["components"] = [c for c in debug["components"] if c["type"] != "DebugCanvas"] + [
         {"type": "DebugCanvas", "_onlyWithDeveloperOverlay": True}]
@@ -641,7 +645,7 @@ VIEWS = {"porch": (0, -3.6, 0), "hallway": (0, 1.0, 0), "living-room": (-2.2, 6.
 def scene(start=START, yaw=0):
     return {"name": "ExperimentScene", "objects": [
         {"name": "Environment", "components": [{"type": "Environment", "ambientColor": [0.3, 0.38, 0.55],
-                                                "ambientIntensity": 0.07, "fogColor": [0.008, 0.01, 0.016],
+                                                "ambientIntensity": 0.11, "fogColor": [0.008, 0.01, 0.016],
                                                 "fogDensity": 0.08, "exposure": 1.2}]},
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "AssetPath": "nav/ExperimentScene.navmesh",
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},

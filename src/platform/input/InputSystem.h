@@ -110,6 +110,8 @@ public:
     // The device of the last event that actuated a control (what AddDeviceListener hears): before any, the touch
     // screen on a phone and the keyboard elsewhere.
     DeviceKind LastDevice() const { return _lastDevice; }
+    // Whether any event has actuated a control since start, so that LastDevice is the player's and not the default.
+    bool DeviceUsed() const { return _deviceUsed; }
 
     // Sees every device event before the devices do (the developer tools' keys and fly camera): true takes the
     // event, and nothing of the game sees it. One filter at a time; an empty one removes it.
@@ -180,6 +182,7 @@ private:
     };
     std::vector<DeviceListener> _deviceListeners;
     int _nextListener = 1;
+    bool _deviceUsed = false;
 #ifdef __ANDROID__
     DeviceKind _lastDevice = DeviceKind::Touchscreen;
 #else

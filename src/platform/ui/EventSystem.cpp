@@ -14,9 +14,9 @@ namespace {
 template <class Fn>
 void ForHandlers(GameObject& go, Fn&& fn) {
     for (auto& c : go.Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->As<Behaviour>();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) fn(*h);
+        if (auto* h = c->As<PointerHandler>()) fn(*h);
     }
 }
 
@@ -38,9 +38,9 @@ bool Interactable(GameObject* go) {
 template <class Fn>
 void ForFocusHandlers(GameObject& go, Fn&& fn) {
     for (auto& c : go.Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->As<Behaviour>();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<FocusHandler*>(c.get())) fn(*h);
+        if (auto* h = c->As<FocusHandler>()) fn(*h);
     }
 }
 
@@ -73,6 +73,11 @@ void EventSystem::OnEnable() {
     _focusable.reserve(32);
     _lost.reserve(kMaxLost + 1);
     if (auto* ui = engine().Get<UiSystem>()) ui->AddEventSystem(this);
+    // A menu reached by the keys or the pad (their press on the menu before) shows where the next press goes at once.
+    const auto* input = engine().Get<input::InputSystem>();
+    const input::DeviceKind last = input ? input->LastDevice() : input::DeviceKind::Mouse;
+    _focusVisible = input && input->DeviceUsed() &&
+                    (last == input::DeviceKind::Gamepad || last == input::DeviceKind::Keyboard);
 }
 
 void EventSystem::OnDisable() {
