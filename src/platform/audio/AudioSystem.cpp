@@ -150,6 +150,7 @@ AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, 
         }
     if (!voice) voice = NewVoice(clip);
     if (!voice) voice = other;
+    if (!voice) voice = GiveWay(s, volumeScale);
     if (!voice) {
         if (!_voicesReported)
             _engine.log().Warning("All " + std::to_string(_voices.size()) + " audio voices are busy: '" +
@@ -160,6 +161,7 @@ AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, 
     voice->owner = &s;
     voice->oneShot = oneShot;
     voice->volumeScale = volumeScale;
+    voice->started = ++_plays;
     if (voice->buffer != clip.Buffer()) {
         alSourcei(voice->source, AL_BUFFER, ALint(clip.Buffer()));
         voice->buffer = clip.Buffer();
@@ -168,6 +170,35 @@ AudioSystem::Voice* AudioSystem::Acquire(AudioSource& s, const AudioClip& clip, 
     Place(*voice);
     alSourcePlay(voice->source);
     return voice;
+}
+
+AudioSystem::Rank AudioSystem::RankOf(const AudioSource& s, float volumeScale, uint64_t started) const {
+    // The inverse distance roll-off the voices are placed with (rolloff factor 1, clamped), at Place's distance.
+    const float blend = std::clamp(s.SpatialBlend(), 0.0f, 1.0f);
+    const float minDistance = std::max(s.MinDistance(), kMinDistance);
+    const float distance = glm::length(s.transform().Position() - _listenerPosition) * blend;
+    const float rolloff = minDistance / std::clamp(distance, minDistance, std::max(s.MaxDistance(), minDistance));
+    return {blend == 0, std::clamp(s.Volume(), 0.0f, 1.0f) * volumeScale * rolloff, started};
+}
+
+AudioSystem::Voice* AudioSystem::GiveWay(const AudioSource& s, float volumeScale) {
+    Voice* lowest = nullptr;
+    Rank lowestRank;
+    for (Voice& v : _voices) {
+        const int state = State(v.source);
+        if (state == AL_STOPPED) {  // ended since the last present step
+            Release(v);
+            return &v;
+        }
+        if (state != AL_PLAYING || (!v.oneShot && v.owner->Loop())) continue;
+        if (const Rank rank = RankOf(*v.owner, v.volumeScale, v.started); !lowest || rank < lowestRank) {
+            lowest = &v;
+            lowestRank = rank;
+        }
+    }
+    if (!lowest || RankOf(s, volumeScale, _plays + 1) < lowestRank) return nullptr;
+    Release(*lowest);
+    return lowest;
 }
 
 void AudioSystem::Release(Voice& v) {

@@ -1,10 +1,14 @@
 // AudioSystem.h: the audio service. Owns the OpenAL device, the clip cache and the voices that sources play on;
 // places every voice and the listener in frame step 8, and on the loopback device renders that frame's real time.
 //
+// With every voice busy, a new play takes the least heard one-shot's voice (GiveWay) or goes unheard.
+//
 // A missing output device is logged once and replaced by a silent loopback device, so sources still play, end
 // and report isPlaying as they would with sound. A device lost while running is logged once; its voices stop.
 #pragma once
 
+#include <compare>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -85,6 +89,15 @@ private:
         AudioSource* owner = nullptr;  // null while free
         float volumeScale = 1;
         bool oneShot = false;
+        uint64_t started = 0;          // the play's number, in order of plays
+    };
+    // How a play ranks against others for a voice: sounds on the listener (the player's own and the interface's)
+    // above those placed in the world, then the louder at the listener, then the newer.
+    struct Rank {
+        bool onListener = false;
+        float loudness = 0;  // the gain it reaches the listener with [Limit: 0..2]
+        uint64_t started = 0;
+        auto operator<=>(const Rank&) const = default;
     };
 
     void AddListener(AudioListener& l);
@@ -101,6 +114,10 @@ private:
     Voice* MainVoice(const AudioSource& s);
     Voice* NewVoice(const AudioClip& clip);  // holding the clip; null when there is no room
     Voice* Acquire(AudioSource& s, const AudioClip& clip, bool oneShot, float volumeScale);
+    Rank RankOf(const AudioSource& s, float volumeScale, uint64_t started) const;
+    // With every voice busy: the one that ended or ranks lowest of those that neither loop nor are paused, if it
+    // ranks below the new play; stopped and free. Null when the new play is the one to go unheard.
+    Voice* GiveWay(const AudioSource& s, float volumeScale);
     void Release(Voice& v);
     void Configure(const Voice& v) const;
     void Place(const Voice& v) const;
@@ -139,6 +156,7 @@ private:
     std::vector<std::string> _toPrepare;  // of PrepareAssets, in order; from _nextToPrepare on still to do
     size_t _nextToPrepare = 0;
     uint64_t _queuedAtFrame = 0;
+    uint64_t _plays = 0;  // plays that took a voice
     std::vector<float> _render, _scratch;
     int64_t _renderedFrames = 0;
     WavWriter _wav;
