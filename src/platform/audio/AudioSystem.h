@@ -1,7 +1,8 @@
 // AudioSystem.h: the audio service. Owns the OpenAL device, the clip cache and the voices that sources play on;
 // places every voice and the listener in frame step 8, and on the loopback device renders that frame's real time.
 //
-// With every voice busy, a new play takes the least heard one-shot's voice (GiveWay) or goes unheard.
+// With every voice busy, a new play takes the voice of the least heard sound that neither loops nor is paused
+// (GiveWay), or goes unheard.
 //
 // A missing output device is logged once and replaced by a silent loopback device, so sources still play, end
 // and report isPlaying as they would with sound. A device lost while running is logged once; its voices stop.
