@@ -109,7 +109,9 @@ inline int PrintPairedRatios(const std::vector<Ratio>& ratios, int rounds = 15, 
 
 // Under callgrind started with --instr-atstart=no: each side after a run that sets the number of iterations N (as
 // many as take about secondsPerRun there, 8 to 400), for N and then 2N iterations, each run dumped as
-// "pair N|label|side|iterations" (side 0 is the measured one, 1 the baseline). Outside valgrind it does nothing.
+// "pair N|label|side|iterations" (side 0 is the measured one, 1 the baseline). The first run also makes what the
+// process makes once (without it the N run would count that, and a side's difference could come out negative).
+// Outside valgrind it does nothing.
 inline void CountPairedInstructions(const std::vector<Ratio>& ratios, double secondsPerRun = 0.5) {
     if (!RUNNING_ON_VALGRIND) return;
     static std::map<std::string, void (*)(benchmark::State&)> counted;  // dump name -> the side's function
