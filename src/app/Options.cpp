@@ -8,7 +8,8 @@ namespace ovelka::app {
 
 const char* Usage() {
     return "usage: ovelka [--scene NAME|PATH] [--script FILE] [--settings-dir DIR] [--probe-url URL]\n"
-           "              [--screenshot FILE --frames N] [--window WxH] [--insets L,B,R,T] [--dpi N]\n"
+           "              [--screenshot FILE --frames N] [--screenshot-at N:FILE]... [--draw-only-screenshots]\n"
+           "              [--window WxH] [--insets L,B,R,T] [--dpi N]\n"
            "              [--assets DIR] [--stats]\n"
            "       ovelka --headless [--scene NAME|PATH] [--script FILE] [--seconds S | --frames N] [--fps F]\n"
            "              [--seed N] [--log FILE] [--watch OBJECT/Component.field]... [--settings-dir DIR]\n"
@@ -130,6 +131,17 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
             o.stats = true;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return false;
+        } else if (arg == "--screenshot-at") {
+            if (!value(s)) return false;
+            const size_t colon = s.find(':');
+            if (colon == std::string::npos || colon + 1 == s.size() || !ParseNumber(s.substr(0, colon), d) ||
+                d < 1 || d > kMaxCount || d != std::floor(d)) {
+                error = "--screenshot-at wants FRAME:FILE, a whole frame from 1, got '" + s + "'";
+                return false;
+            }
+            o.shots.push_back({int64_t(d), s.substr(colon + 1)});
+        } else if (arg == "--draw-only-screenshots") {
+            o.drawOnlyShots = true;
         } else if (arg == "--window") {
             if (!value(s)) return false;
             std::vector<double> size;
@@ -172,10 +184,23 @@ bool ParseOptions(int argc, char** argv, Options& o, std::string& error) {
         error = "--screenshot needs --frames N of at least 1: the screenshot is of frame N";
         return false;
     }
-    if (!o.screenshot.empty() && o.headless) {
+    if ((!o.screenshot.empty() || !o.shots.empty()) && o.headless) {
         error = "--screenshot needs the window; headless nothing is drawn";
         return false;
     }
+    if (o.drawOnlyShots && o.screenshot.empty() && o.shots.empty()) {
+        error = "--draw-only-screenshots needs --screenshot or --screenshot-at";
+        return false;
+    }
+    const std::optional<int64_t> last = o.frames ? o.frames
+                                        : o.seconds ? std::optional<int64_t>(std::llround(*o.seconds * o.fps))
+                                                    : std::nullopt;
+    for (const Options::Shot& shot : o.shots)
+        if (last && shot.frame > *last) {
+            error = "--screenshot-at " + std::to_string(shot.frame) + ": the run ends at frame " +
+                    std::to_string(*last);
+            return false;
+        }
     return true;
 }
 

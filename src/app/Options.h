@@ -26,6 +26,12 @@ struct Options {
     std::string adsLoadError;          // non-empty: every ad load fails with this error text
     std::vector<std::string> watches;  // OBJECT/Component.field
     std::string screenshot;            // a PNG written after --frames frames (window mode)
+    struct Shot {
+        int64_t frame;  // the frame as the log counts it: 1 is the first
+        std::string file;
+    };
+    std::vector<Shot> shots;           // --screenshot-at N:FILE, the run going on after each (window mode)
+    bool drawOnlyShots = false;        // frames without a screenshot are simulated, not drawn nor shown
     int windowWidth = 1280, windowHeight = 720;  // [Units: pixels] the window's size at start
     std::optional<float> dpi;          // [Units: pixels per inch] forced display density; else a touch screen's
     std::optional<vec4> insets;        // forced safe-area insets (left, bottom, right, top pixels), as a notch takes

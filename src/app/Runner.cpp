@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/InputSystem.h"
 #include "platform/net/Net.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/Screenshot.h"
 
 namespace ovelka::app {
@@ -73,8 +75,12 @@ int Run(const Options& o) {
             return 1;
         }
     }
+    // The screenshots by frame: each --screenshot-at, and --screenshot of the last frame.
+    std::vector<Options::Shot> shots = o.shots;
+    if (!o.screenshot.empty()) shots.push_back({*o.frames, o.screenshot});
+    std::stable_sort(shots.begin(), shots.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     // A screenshot is of a deterministic frame: the manual clock, as headless.
-    const bool manualTime = o.headless || !o.screenshot.empty();
+    const bool manualTime = o.headless || !shots.empty();
     ManualClock manualClock;
     SystemClock systemClock;
     PausableClock windowClock(systemClock);
@@ -147,6 +153,8 @@ int Run(const Options& o) {
     if (o.frames) frameLimit = *o.frames;
     else if (o.seconds) frameLimit = int64_t(std::llround(*o.seconds * o.fps));
     else if (o.headless) frameLimit = int64_t(std::llround(kDefaultHeadlessSeconds * o.fps));
+    else if (!shots.empty()) frameLimit = shots.back().frame;  // a filming run ends with its last picture
+    size_t nextShot = 0;
 
     // Frame statistics: made before the first frame, printed whichever way the frames end.
     std::unique_ptr<FrameStats> stats;
@@ -189,6 +197,9 @@ int Run(const Options& o) {
             }
         }
         if (stats) stats->EndPhase(FramePhase::Events);
+        const bool shotFrame = nextShot < shots.size() && shots[nextShot].frame == frame + 1;
+        const bool draw = !o.drawOnlyShots || shotFrame;
+        if (auto* renderer = o.drawOnlyShots ? engine.Get<render::Renderer>() : nullptr) renderer->SetDrawing(draw);
         engine.Frame();
         // The screen stays on during play and may dim and lock while the game is paused.
         if (window && engine.Paused() != screenMayDim) {
@@ -205,15 +216,20 @@ int Run(const Options& o) {
         watch.Poll(engine);
         if (manualTime && network) network->Wait(kNetworkWaitMs);
         if (window) {
-            if (!o.screenshot.empty() && frame + 1 == frameLimit)
-                return finish(WriteScreenshot(*window, o.screenshot) ? 0 : 1);
-            window->SwapBuffers();
+            for (; nextShot < shots.size() && shots[nextShot].frame == frame + 1; ++nextShot)
+                if (!WriteScreenshot(*window, shots[nextShot].file)) return finish(1);
+            if (draw) window->SwapBuffers();
         }
         if (stats) {
             stats->EndPhase(FramePhase::Swap);
             stats->EndFrame();
         }
         if (engine.QuitRequested()) break;
+    }
+    if (nextShot < shots.size()) {
+        std::fprintf(stderr, "ovelka: the run ended before frame %lld, so %s was not written\n",
+                     static_cast<long long>(shots[nextShot].frame), shots[nextShot].file.c_str());
+        return finish(1);
     }
     return finish(0);
 }

@@ -20,9 +20,14 @@ void MissionUITrigger::Reflect(TypeBuilder<MissionUITrigger>& t) {
 void MissionUITrigger::Start() {
     // In the frame of a scene switch the physics step comes before the first frames: a player who starts inside
     // the volume has already entered it, and hiding the text now would lose the hint until the player walks out
-    // and in again.
-    if (_entered) return;
-    if (ui::Text* text = _uiText.Get()) {
+    // and in again. Its fade may not live through the first frames (the game manager's kills every tween), so the
+    // hint is shown at once.
+    ui::Text* text = _uiText.Get();
+    if (_entered) {
+        if (text) text->SetOpacity(_fadeInTarget);
+        return;
+    }
+    if (text) {
         text->SetOpacity(0);
         text->gameObject().SetActive(false);
     }

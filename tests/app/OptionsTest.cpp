@@ -66,6 +66,14 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
         {{"--insets", "1,2,3"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,2,3'"},
         {{"--insets", "1,2,3,-4"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,2,3,-4'"},
         {{"--insets", "1,,3,4"}, "--insets wants LEFT,BOTTOM,RIGHT,TOP in pixels from 0, got '1,,3,4'"},
+        {{"--screenshot-at", "a.png"}, "--screenshot-at wants FRAME:FILE, a whole frame from 1, got 'a.png'"},
+        {{"--screenshot-at", "0:a.png"}, "--screenshot-at wants FRAME:FILE, a whole frame from 1, got '0:a.png'"},
+        {{"--screenshot-at", "2.5:a.png"}, "--screenshot-at wants FRAME:FILE, a whole frame from 1, got '2.5:a.png'"},
+        {{"--screenshot-at", "30:"}, "--screenshot-at wants FRAME:FILE, a whole frame from 1, got '30:'"},
+        {{"--screenshot-at", "61:a.png", "--seconds", "1"}, "--screenshot-at 61: the run ends at frame 60"},
+        {{"--screenshot-at", "9:a.png", "--frames", "8"}, "--screenshot-at 9: the run ends at frame 8"},
+        {{"--headless", "--screenshot-at", "9:a.png"}, "--screenshot needs the window; headless nothing is drawn"},
+        {{"--draw-only-screenshots"}, "--draw-only-screenshots needs --screenshot or --screenshot-at"},
     };
     for (auto& [args, expected] : cases) {
         Options o;
@@ -73,6 +81,21 @@ TEST(CommandLine, RefusesBadInputWithAReason) {
         EXPECT_FALSE(Parse(args, o, error));
         EXPECT_EQ(error, expected);
     }
+}
+
+TEST(ScreenshotOptions, AtFramesOfTheRunInAnyOrder) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(Parse({"--screenshot-at", "90:b.png", "--screenshot-at", "30:C:/shots/a.png", "--seconds", "1.5",
+                       "--draw-only-screenshots"},
+                      o, error))
+        << error;
+    ASSERT_EQ(o.shots.size(), 2u);
+    EXPECT_EQ(o.shots[0].frame, 90);
+    EXPECT_EQ(o.shots[0].file, "b.png");
+    EXPECT_EQ(o.shots[1].frame, 30);
+    EXPECT_EQ(o.shots[1].file, "C:/shots/a.png");
+    EXPECT_TRUE(o.drawOnlyShots);
 }
 
 TEST(ScreenshotOptions, NeedAFrameCountAndTheWindow) {

@@ -95,6 +95,62 @@ TEST_F(WindowRun, AScriptPlaysIntoTheWindow) {
     EXPECT_TRUE(std::filesystem::exists(options.screenshot));
 }
 
+TEST_F(WindowRun, FramesLeftUndrawnChangeNoScreenshot) {
+    // Walking and turning between the pictures, the pause menu coming up over a still scene, and going on after
+    // it: each picture of a run that draws only them is the picture of a run that draws every frame.
+    const std::string dir = testing::TempDir();
+    options.scene = "Sandbox";
+    options.frames = 130;
+    options.windowWidth = 320;
+    options.windowHeight = 180;
+    options.script = dir + "/undrawn.txt";
+    std::ofstream(options.script) << "0.1 key down w\n0.2 mouse down right\n0.25 mouse up right\n"
+                                     "0.4 mouse move -80 0\n0.6 mouse move -80 10\n1.1 key up w\n"
+                                     "1.3 key down escape\n1.35 key up escape\n1.7 key down escape\n"
+                                     "1.75 key up escape\n1.8 key down w\n";
+    const int64_t frames[] = {12, 100, 130};  // walking; paused under the menu; walking on
+    std::vector<std::vector<uint8_t>> pictures[2];
+    for (const bool drawOnlyShots : {false, true}) {
+        options.drawOnlyShots = drawOnlyShots;
+        options.shots.clear();
+        for (int64_t frame : frames)
+            options.shots.push_back({frame, dir + "/undrawn-" + std::to_string(frame) + ".png"});
+        ASSERT_EQ(app::Run(options), 0);
+        for (const auto& shot : options.shots) {
+            int w = 0, h = 0, channels = 0;
+            stbi_uc* pixels = stbi_load(shot.file.c_str(), &w, &h, &channels, 3);
+            ASSERT_TRUE(pixels) << "no PNG at " << shot.file;
+            pictures[drawOnlyShots].emplace_back(pixels, pixels + size_t(w) * size_t(h) * 3);
+            stbi_image_free(pixels);
+            std::filesystem::remove(shot.file);
+        }
+    }
+    for (size_t i = 0; i < std::size(frames); ++i) {
+        SCOPED_TRACE(frames[i]);
+        const std::vector<uint8_t>&every = pictures[0][i], &only = pictures[1][i];
+        ASSERT_EQ(every.size(), only.size());
+        size_t differ = 0, lit = 0;
+        for (size_t c = 0; c < every.size(); ++c) {
+            differ += std::abs(int(every[c]) - int(only[c])) > 8;
+            lit += every[c] > 40;
+        }
+        EXPECT_GT(lit, every.size() / 50) << "a picture with something in it";
+        EXPECT_LE(differ, every.size() / 1000) << "of " << every.size() << " channel values";
+        if (i > 0) {
+            EXPECT_NE(every, pictures[0][i - 1]) << "the scene changed between the pictures";
+        }
+    }
+}
+
+TEST_F(WindowRun, ARunThatEndsBeforeAScreenshotFails) {
+    // The command line refuses this; a run that stops early (the window closed, Quit) ends the same way.
+    options.shots = {{5, testing::TempDir() + "/late.png"}, {2, testing::TempDir() + "/early.png"}};
+    for (const auto& shot : options.shots) std::filesystem::remove(shot.file);
+    EXPECT_EQ(app::Run(options), 1);
+    EXPECT_TRUE(std::filesystem::exists(options.shots[1].file));
+    EXPECT_FALSE(std::filesystem::exists(options.shots[0].file));
+}
+
 TEST_F(WindowRun, AfterALostContextThePictureIsTheSame) {
     // The game paused, so that nothing moves between the two pictures: the first by the renderer that has drawn
     // every frame so far, the second by the one built anew in a new context from the CPU side (meshes, procedural

@@ -84,9 +84,10 @@ TEST(MissionUITrigger, StaysWithoutHideOnExitAndIgnoresOtherObjects) {
 }
 
 // A game scene loaded from a menu with the player standing in a hint's volume (the house's first mission line): the
-// physics step of the switch's frame meets the player before the trigger's first frame, and the hint still shows.
+// physics step of the switch's frame meets the player before the trigger's first frame, and the hint still shows,
+// though the game manager's first frame kills every tween.
 TEST(MissionUITrigger, APlayerWhoStartsInsideAfterASceneSwitchSeesTheHint) {
-    std::string objects = HintScene("");
+    std::string objects = HintScene("") + R"(, {"name": "Game", "components": [{"type": "GameManager"}]})";
     const std::string away = R"("name": "Player", "position": [10, 0, 0])";
     objects.replace(objects.find(away), away.size(), R"("name": "Player", "position": [0, 0, 0])");
     const std::string path = testing::TempDir() + "/hint-scene.json";

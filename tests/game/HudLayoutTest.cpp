@@ -36,10 +36,10 @@ TEST(HudLayout, WithTheDisplaysDensityKnownTheControlsKeepTheSizeOfAThumb) {
     EXPECT_EQ(world.Get<ui::RectTransform>("HUD/Joystick").ScreenRect().size.x, 300);
 }
 
-TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
-    World world;
-    ASSERT_TRUE(world.LoadFile("scenes/Sandbox.json"));
-    world.AnyObject("Stamina").SetActive(true);  // shown while running
+namespace {
+
+// Each control inside the safe area of every screen, and clear of the controls before it.
+void ExpectInsideTheSafeAreaAndApart(World& world, const std::vector<const char*>& controls) {
     const struct {
         const char* name;
         int width, height;
@@ -51,7 +51,6 @@ TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
         {"19.5:9 turned round, notch on the right", 2340, 1080, {0, 24, 96, 0}},
         {"21:9, notch and rounded corners", 2520, 1080, {110, 40, 110, 20}},
     };
-    const char* controls[] = {"HUD/Joystick", "HUD/SprintButton", "HUD/Stamina"};
     for (const auto& s : screens) {
         SCOPED_TRACE(s.name);
         char line[96];
@@ -76,5 +75,26 @@ TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
             }
             placed.push_back(r);
         }
+    }
+}
+
+}  // namespace
+
+TEST(HudLayout, EveryControlStaysInsideTheSafeAreaAtEveryAspect) {
+    // The sandbox's HUD, and the house's with its USE and CROUCH buttons and the look-at hint's line.
+    const struct {
+        const char* file;
+        std::vector<const char*> controls;
+    } huds[] = {
+        {"scenes/Sandbox.json", {"HUD/Joystick", "HUD/SprintButton", "HUD/Stamina"}},
+        {"scenes/ExperimentScene.json",
+         {"HUD/Joystick", "HUD/SprintButton", "HUD/Stamina", "HUD/UseButton", "HUD/CrouchButton", "HUD/Hint"}},
+    };
+    for (const auto& hud : huds) {
+        SCOPED_TRACE(hud.file);
+        World world;
+        ASSERT_TRUE(world.LoadFile(hud.file));
+        world.AnyObject("Stamina").SetActive(true);  // shown while running
+        ExpectInsideTheSafeAreaAndApart(world, hud.controls);
     }
 }

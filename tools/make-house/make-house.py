@@ -133,7 +133,7 @@ def porch_and_hallway():
     objs += wall("Hallway West", 0, 12, -1.5, "z", gaps=[LIVING_DOOR_Z], color=WALLPAPER, surface="Plaster")
     objs += wall("Hallway East", 0, 8, 1.5, "z", gaps=[STUDY_DOOR_Z], color=WALLPAPER, surface="Plaster")
     objs += wall("Hallway North", -1.5, 1.5, 12, "x")
-    objs.append(door("Front Door", "front-door", (0, 0), 0, "Open the door",
+    objs.append(door("Front Door", "front-door", (0, 0), 0, "Open or close the door",
                      _openSound="DoorHorrorOpen"))
     objs.append(box("Fallen Beam", [0, 1.35, HALL_BEAM_Z], [3.0, 0.22, 0.25], DARK, "Wood", rotation=[0, 0, 3],
                     tiling=1.5))
@@ -175,7 +175,7 @@ def drawers(name, x, z, yaw, key_in):
             {"type": "AudioSource", "spatialBlend": 1, "playOnAwake": False}, {"type": "Outline"},
             {"type": "Drawer", "_isInteractable": True, "_openPosition": [0.27 + DRAWER_PULL, 0, 0],
              "_animationDuration": 0.3, "_openSound": "audio/effects/AlmirahMetalOpen_0.ogg",
-             "_closeSound": "audio/effects/AlmirahMetalClose.ogg", "_interactionDescription": "Open the drawer"}]))
+             "_closeSound": "audio/effects/AlmirahMetalClose.ogg", "_interactionDescription": "Open or close the drawer"}]))
     return [node(name, [x, 0, z], parts, rotation=[0, yaw - 90, 0])]
 
 def hiding_spot(name, oid, path, pos, facing, panel, walls, crouch, description, unhide):
@@ -200,7 +200,7 @@ def wardrobe(name, oid, x, z, facing):
     return hiding_spot(name, oid, "Wardrobe", [x, 0, z], facing, ([0, 1.05, 0.31], [1.1, 2.0, 0.04]),
                        [([0, 1.05, -0.31], [1.1, 2.1, 0.04]), ([-0.56, 1.05, 0], [0.04, 2.1, 0.6]),
                         ([0.56, 1.05, 0], [0.04, 2.1, 0.6]), ([0, 2.1, 0], [1.1, 0.06, 0.6])],
-                       False, "Hide in the wardrobe", 1.0)
+                       False, "Hide in the wardrobe, or step out of it", 1.0)
 
 def noise_maker(name, path, pos, sound):
     return trigger(name, pos, [0.3, 0.35, 0.3], [{"type": "NoiseMaker", "_sound": sound}], layer="NotObstacle") | {
@@ -322,7 +322,7 @@ def kitchen():
         {"type": "BoxCollider", "size": [0.06, 1.3, 1.2], "center": [0, 1.3, 0]},
         {"type": "Outline", "outlineWidth": 0},
         {"type": "WoodenPlanks", "_isInteractable": True, "_outline": ref("planks"),
-         "_interactionDescription": "Nailed shut. Something could pry these planks off"}]))
+         "_interactionDescription": "Nailed shut. With a crowbar in hand, pry the planks off"}]))
     return objs
 
 # ---- the back hall and the double door ----------------------------------------------------------------------------
@@ -402,7 +402,7 @@ def back_wing():
     # under the bed: the hidden player faces the foot board, and comes out past it
     objs += hiding_spot("Bed", "bed", "Bed", [-5.6, 0, 29.6], 0, ([0, 0.6, 1.02], [1.04, 1.2, 0.06]),
                         [([0, 0.5, 0], [1.04, 0.4, 1.96]), ([0, 0.55, -1.0], [1.04, 1.1, 0.06])], True,
-                        "Hide under the bed", 1.6)
+                        "Hide under the bed, or crawl out", 1.6)
     objs += [model("Nightstand", "ChestOfDrawers", [-6.5, 0, 31.2], 90) | {"scale": [0.5, 0.55, 0.5]},
              model("Bedroom Painting", "Painting", [-6.88, 1.7, 28.0], 90),
              model("Servants Table", "Table", [6.4, 0, 25.0], 90),
@@ -522,9 +522,11 @@ CONTROL_TIPS = [
                   "To hide, look at the wardrobe and tap USE"), [-5.0, 1, LIVING_DOOR_Z], [2.6, 2, 2.0])]
 
 def tip_line(i, oid, lines):
-    """A control tip under the mission line, in the words of the device used last."""
+    """A control tip under the mission line, in the words of the device used last. Neighbouring tips take turns on
+    two lines, since the player stands in both of their volumes for a moment."""
     keys, pad, touch = lines
-    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215], [1600, 60]), keys, 40, [0.92, 0.88, 0.8, 0],
+    o = text("Control Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -215 - 60 * (i % 2)], [1600, 60]), keys, 40,
+             [0.92, 0.88, 0.8, 0],
              oid=oid, active=False)
     o["components"].append({"type": "DeviceText", "_keysAndMouse": keys, "_gamepad": pad, "_touch": touch})
     return o
@@ -534,7 +536,8 @@ def interface():
     hud["id"] = "hud"
     hud["children"] += [
         kit.use_button(), kit.crouch_button(),
-        text("Hint", ([0.5, 0], [0.5, 0], [0, 150], [1400, 70]), "", 44, [0.92, 0.88, 0.8, 0], oid="hint"),
+        # under the on-screen controls, where no button covers a long line
+        text("Hint", ([0.5, 0], [0.5, 0], [0, 50], [1400, 70]), "", 44, [0.92, 0.88, 0.8, 0], oid="hint"),
         text("Mission", ([0.5, 1], [0.5, 1], [0, -140], [1600, 70]), "She is awake. Find the ritual room", 48,
              [0.9, 0.3, 0.25, 0], oid="mission-ritual", active=False),
     ] + [text("Tip %d" % i, ([0.5, 1], [0.5, 1], [0, -140], [1600, 70]), line, 48, [0.92, 0.88, 0.8, 0], oid=oid,
@@ -548,8 +551,13 @@ def interface():
              "_fadeInTarget": 0.8}]) for i, (oid, _, centre, size) in enumerate(CONTROL_TIPS)]
     flow = {"name": "FlowCanvas", "components": [{"type": "Canvas", "sortOrder": 10, "fitSafeArea": False}],
             "children": [
+        # after a death: the mantra's words while it sounds, and what to do better
         {"name": "BlackPanel", "id": "black", "active": False, "components": [rect(*FULL),
-                                                                             {"type": "Image", "color": [0, 0, 0, 1]}]},
+                                                                             {"type": "Image", "color": [0, 0, 0, 1]}],
+         "children": [text("Mantra", ([0, 0.5], [1, 0.5], [0, 40], [-200, 80]), "Om Ovelka namah ... aa ja ...", 52,
+                           [0.62, 0.1, 0.08, 1]),
+                      text("Advice", ([0, 0.5], [1, 0.5], [0, -60], [-200, 60]),
+                           "She let you go. When her bells come near, hide.", 40, [0.92, 0.9, 0.85, 0.7])]},
         {"name": "GameOverPanel", "id": "gameover", "active": False,
          "components": [rect(*FULL), {"type": "Image", "color": [0.02, 0.0, 0.0, 0.88]}, {"type": "FreePointer"}],
          "children": [text("Title", ([0, 0.5], [1, 0.5], [0, 170], [0, 220]), "OVELKA FOUND YOU", 120, RED),
@@ -592,6 +600,8 @@ def player_rig(start=START, yaw=0):
     ax, az = rotated(0.28, 0.15, yaw)
     torch["position"], torch["rotation"] = [start[0] + ax, start[1] + 1.3, start[2] + az], [0, yaw, 0]
     torch["id"] = "torch"
+    # a wider beam than the sandbox's: in the house's narrow rooms the way on is to the side as often as ahead
+    next(c for c in torch["components"] if c["type"] == "Light").update({"spotAngle": 52, "innerSpotAngle": 14})
     debug = kit.rig("DebugCanvas")
     debug["components"] = [c for c in debug["components"] if c["type"] != "DebugCanvas"] + [
         {"type": "DebugCanvas", "_onlyWithDeveloperOverlay": True}]
@@ -610,9 +620,13 @@ def services():
                  "_barricadingPlanks": ref("barricade")}]},
             # the ritual's cut scene: a camera over the circle while the player's view, interface, torch and the
             # ghost are away (it hears for the player meanwhile); then the ending
-            {"name": "CutScene", "id": "cut-scene", "active": False, "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
+            # tagged as the main camera, so that it is drawn while the player's camera is away
+            {"name": "CutScene", "id": "cut-scene", "active": False, "tag": "MainCamera",
+             "position": [CIRCLE[0] + 2.2, 2.3, CIRCLE[1] - 2.6],
              "rotation": [32, -40, 0], "components": [{"type": "Camera", "fieldOfView": 55, "near": 0.05, "far": 30}, {"type": "AudioListener"}],
-             "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 2.5, 8, 0.4)]},
+             # a light over the camera, and the circle's glow just before its centre, along the view
+             "children": [light("Cut Scene Light", [0, 0.5, 0], [1, 0.5, 0.3], 8, 10, 0.4),
+                          light("Cut Scene Glow", [0, 0.6, 3.4], [1, 0.25, 0.12], 8, 5, 0.5)]},
             {"name": "CutSceneManager", "components": [
                 {"type": "CutSceneManager", "_playerCamera": ref("camera"), "_playerCanvas": ref("hud"),
                  "_torch": ref("torch"), "_ovelka": ref("ovelka"), "_cutScene": ref("cut-scene"),
@@ -631,7 +645,7 @@ VIEWS = {"porch": (0, -3.6, 0), "hallway": (0, 1.0, 0), "living-room": (-2.2, 6.
 def scene(start=START, yaw=0):
     return {"name": "ExperimentScene", "objects": [
         {"name": "Environment", "components": [{"type": "Environment", "ambientColor": [0.3, 0.38, 0.55],
-                                                "ambientIntensity": 0.07, "fogColor": [0.008, 0.01, 0.016],
+                                                "ambientIntensity": 0.11, "fogColor": [0.008, 0.01, 0.016],
                                                 "fogDensity": 0.08, "exposure": 1.2}]},
         {"name": "NavMesh", "components": [{"type": "NavMeshSurface", "AssetPath": "nav/ExperimentScene.navmesh",
                                             "_agentRadius": 0.3, "_agentHeight": 1.9}]},

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Takes the house's room screenshots (docs/screenshots/house-NAME.png) under the torch at 1280 x 720, one per view of
+# Takes the house's room screenshots (docs/screenshots/house-NAME.png) under the torch at 960 x 540, one per view of
 # make-house.py, in a virtual display. The probe is a local server on 127.0.0.1, so no popup covers the picture.
 #   tools/make-house/screenshots.sh [VIEW...]      (after building build/ovelka)
 set -euo pipefail
@@ -13,6 +13,6 @@ server=$!
 trap 'kill $server; rm -rf "$tmp"' EXIT
 for view in "${views[@]}"; do
   tools/make-house/make-house.py --view "$view" "$tmp/$view.json"
-  xvfb-run -a -s "-screen 0 1280x720x24" build/ovelka --scene "$tmp/$view.json" --frames 40 \
+  xvfb-run -a -s "-screen 0 1280x720x24" build/ovelka --scene "$tmp/$view.json" --frames 40 --window 960x540 \
     --screenshot "docs/screenshots/house-$view.png" --probe-url "http://127.0.0.1:$port/" --settings-dir "$tmp/settings"
 done

@@ -41,10 +41,10 @@ public:
     bool number_float(number_float_t v, const string_t&) override { return Put(v), true; }
     bool string(string_t& v) override { return Put(std::move(v)), true; }
     bool binary(binary_t& v) override { return Put(Json::binary(std::move(v))), true; }
-    bool start_object(std::size_t) override { return _open.push_back(Put(Json::object())), true; }
+    bool start_object(std::size_t) override { return Open(Json::object()); }
     bool key(string_t& k) override { return _member = &(*_open.back())[k], true; }
     bool end_object() override { return _open.pop_back(), true; }
-    bool start_array(std::size_t) override { return _open.push_back(Put(Json::array())), true; }
+    bool start_array(std::size_t) override { return Open(Json::array()); }
     bool end_array() override { return _open.pop_back(), true; }
 
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) override {
@@ -61,8 +61,15 @@ public:
 
     size_t offset = 0;
     std::string message;
+    bool tooDeep = false;  // stopped at a list or object nested deeper than MaxNesting
 
 private:
+    bool Open(Json container) {
+        if (_open.size() >= size_t(MaxNesting)) return tooDeep = true, false;
+        _open.push_back(Put(std::move(container)));
+        return true;
+    }
+
     // Stores v where the parse has got to; the pointer stays valid while v is open (nothing else is added to its
     // container meanwhile).
     Json* Put(Json v) {
@@ -100,12 +107,12 @@ Result<std::string> ReadText(const std::string& path, const std::string& label, 
 }
 
 Result<Json> Parse(std::string_view text, const std::string& label) {
-    if (std::string deep = CheckNesting(text); !deep.empty()) return Failure{label + ": " + deep};
     Json root;
     Builder builder(root);
-    if (!Json::sax_parse(text, &builder)) return Failure{label + ": " + LineColumn(text, builder.offset) + ": " +
-                                                         builder.message};
-    return root;
+    if (Json::sax_parse(text, &builder)) return root;
+    // The builder stops at the first container too deep; the scan finds where it opens.
+    if (builder.tooDeep) return Failure{label + ": " + CheckNesting(text)};
+    return Failure{label + ": " + LineColumn(text, builder.offset) + ": " + builder.message};
 }
 
 Result<Json> Load(const std::string& path, const std::string& label, std::string_view what) {
@@ -145,21 +152,23 @@ std::string ToBool(const Json& j, bool& out) {
 
 std::string ToInt(const Json& j, int& out) {
     constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
-    const std::string range = " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    const auto range = [&j] {
+        return "integer " + j.dump() + " is out of range (" + std::to_string(lo) + " to " + std::to_string(hi) + ")";
+    };
     if (j.is_number_unsigned()) {  // every non-negative integer of the text
-        if (j.get<uint64_t>() > uint64_t(hi)) return "integer " + j.dump() + range;
+        if (j.get<uint64_t>() > uint64_t(hi)) return range();
         out = int(j.get<uint64_t>());
         return {};
     }
     if (j.is_number_integer()) {
         const auto v = j.get<int64_t>();
-        if (v < lo || v > hi) return "integer " + j.dump() + range;
+        if (v < lo || v > hi) return range();
         out = int(v);
         return {};
     }
     if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>()) {
         const double d = j.get<double>();
-        if (d < double(lo) || d > double(hi)) return "integer " + j.dump() + range;
+        if (d < double(lo) || d > double(hi)) return range();
         out = int(d);
         return {};
     }

@@ -4,8 +4,8 @@
 //   "scenes/House.json: line 3, column 14: number overflow parsing '1e600'"      (the text itself)
 //   "scenes/House.json: object 'Door': field 'Door.speed': 1e+300 does not fit a float"   (a value, by the reader)
 //
-// The guards: a regular file (a directory is an error), at most MaxBytes, no deeper than MaxNesting (checked before
-// the parse), numbers that fit a double. The typed value helpers below give every reader the same range checks.
+// The guards: a regular file (a directory is an error), at most MaxBytes, no deeper than MaxNesting (the parse stops
+// at the first container deeper), numbers that fit a double. The typed value helpers below give every reader the same range checks.
 #pragma once
 
 #include <cstddef>
@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 
 namespace json {
 
-inline constexpr int MaxNesting = 128;         // deeper text is refused before it is parsed
+inline constexpr int MaxNesting = 128;         // deeper text is refused
 inline constexpr size_t MaxBytes = 64u << 20;  // larger files are refused unread
 
 // The text of a regular file of at most MaxBytes. label names the file in errors, what the kind of file ("the

@@ -36,7 +36,32 @@ InputAction* ActionMap::FindAction(std::string_view name) const {
 Result<std::unique_ptr<ActionSet>> ActionSet::Load(InputSystem& system, const std::string& path) {
     Result<std::string> text = json::ReadText(path, path, "the action map");
     if (!text) return Failure{text.Error()};
-    return Parse(system, *text, path);
+    auto read = system._readSets.find(path);
+    if (read == system._readSets.end() || read->second.text != *text) {
+        auto set = Parse(system, *text, path);
+        if (!set) return set;
+        read = system._readSets.insert_or_assign(path, InputSystem::ReadSet{std::move(*text), std::move(*set)}).first;
+    }
+    return read->second.set->Copy();
+}
+
+std::unique_ptr<ActionSet> ActionSet::Copy() const {
+    std::unique_ptr<ActionSet> copy(new ActionSet(_system));
+    copy->_name = _name;
+    copy->_schemes = _schemes;
+    copy->_bindingMask = _bindingMask;
+    copy->_maps.reserve(_maps.size());
+    for (const auto& m : _maps) {
+        ActionMap& map = *copy->_maps.emplace_back(std::make_unique<ActionMap>(*copy, m->_name, m->_id));
+        map._actions.reserve(m->_actions.size());
+        for (const auto& a : m->_actions) {
+            InputAction& action = *map._actions.emplace_back(
+                std::make_unique<InputAction>(map, a->_name, a->_id, a->_type, a->_expectedControlType));
+            action._bindings = a->_bindings;
+            action._processors = a->_processors;
+        }
+    }
+    return copy;
 }
 
 ActionSet::~ActionSet() {

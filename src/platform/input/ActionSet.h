@@ -55,7 +55,9 @@ struct ControlScheme {
 
 class ActionSet {
 public:
-    // Reads a description file or text; the error names the file and the entry at fault.
+    // Reads a description file or text; the error names the file and the entry at fault. The file is read at every
+    // load and parsed only when its text differs from the last load's of the same path and system: the set is then
+    // a copy of the one made before.
     static Result<std::unique_ptr<ActionSet>> Load(InputSystem& system, const std::string& path);
     static Result<std::unique_ptr<ActionSet>> Parse(InputSystem& system, const std::string& text,
                                                     const std::string& label);
@@ -92,6 +94,8 @@ private:
     friend class ActionSetReader;
     friend class InputSystem;
     explicit ActionSet(InputSystem& system) : _system(system) {}
+    // A set of its own with the same maps, actions, bindings, schemes and mask; none of its maps enabled, no callbacks.
+    std::unique_ptr<ActionSet> Copy() const;
     void MapEnabledChanged();
 
     InputSystem& _system;

@@ -138,6 +138,7 @@ void InputSystem::SceneUnloaded() {
 
 void InputSystem::NotifyDevice(DeviceKind device) {
     _lastDevice = device;
+    _deviceUsed = true;
     for (size_t i = 0; i < _deviceListeners.size(); ++i) _deviceListeners[i].fn(device);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -109,6 +110,8 @@ public:
     // The device of the last event that actuated a control (what AddDeviceListener hears): before any, the touch
     // screen on a phone and the keyboard elsewhere.
     DeviceKind LastDevice() const { return _lastDevice; }
+    // Whether any event has actuated a control since start, so that LastDevice is the player's and not the default.
+    bool DeviceUsed() const { return _deviceUsed; }
 
     // Sees every device event before the devices do (the developer tools' keys and fly camera): true takes the
     // event, and nothing of the game sees it. One filter at a time; an empty one removes it.
@@ -128,6 +131,7 @@ public:
     Engine& engine() const { return _engine; }
 
 private:
+    friend class ActionSet;
     void Apply(const InputEvent& e);
     void RunScript();
     void RunStep(const ScriptStep& step);
@@ -161,6 +165,12 @@ private:
     std::vector<std::pair<std::string, ServiceDriver>> _drivers;
     PointerLock _pointerLock = PointerLock::None;
     std::set<std::string> _reportedActionErrors;
+    // Of ActionSet::Load, by path: the text read last and the set made of it, which later loads of that text copy.
+    struct ReadSet {
+        std::string text;
+        std::unique_ptr<ActionSet> set;
+    };
+    std::map<std::string, ReadSet> _readSets;
     bool _touchSimulation = false;
     float _stickLookSpeed = 1200;
     vec2 _lookGain{1};
@@ -172,6 +182,7 @@ private:
     };
     std::vector<DeviceListener> _deviceListeners;
     int _nextListener = 1;
+    bool _deviceUsed = false;
 #ifdef __ANDROID__
     DeviceKind _lastDevice = DeviceKind::Touchscreen;
 #else

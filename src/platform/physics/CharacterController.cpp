@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "BulletMath.h"
+#include "CapsuleSweep.h"
 #include "PhysicsWorld.h"
 #include "ShapeTriangles.h"
 
@@ -68,6 +69,18 @@ float CharacterController::WorldHalfCylinder() const {
     return std::max(0.0f, std::abs(_height) * _scale.y * 0.5f - WorldRadius());
 }
 
+Capsule CharacterController::Segment(vec3 center) const {
+    const vec3 up(0, WorldHalfCylinder(), 0);
+    return {center - up, center + up, WorldRadius()};
+}
+
+void CharacterController::Bounds(vec3 from, vec3 to, btVector3& min, btVector3& max) const {
+    const float r = WorldRadius();
+    const vec3 extent(r, WorldHalfCylinder() + r, r);
+    min = ToBt(glm::min(from, to) - extent);
+    max = ToBt(glm::max(from, to) + extent);
+}
+
 std::unique_ptr<btCollisionShape> CharacterController::MakeShape(vec3 scale, bool) {
     const float r = std::abs(_radius) * std::max(scale.x, scale.z);
     return std::make_unique<btCapsuleShape>(r, 2 * std::max(0.0f, std::abs(_height) * scale.y * 0.5f - r));
@@ -112,10 +125,45 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
             collider = c;
             return r.m_hitFraction;
         }
+        // Sweeps this piece (a to b, bounds min..max) against the object, the move's candidate k (-1: not one), if
+        // it may meet it. A triangle mesh takes the exact sweep of its triangles near the move, or of those its
+        // tree finds along the way; every other shape, Bullet's cast.
+        void Sweep(btCollisionObject* o, int k) {
+            if (!needsCollision(o->getBroadphaseHandle())) return;
+            if (!IsTriangleMesh(*o)) {
+                btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
+                                                    *this, 0);  // no penetration allowed, as the world's
+                return;
+            }
+            const vec3 from = ToGlm(a.getOrigin()), motion = ToGlm(b.getOrigin()) - from;
+            const Capsule capsule = self.Segment(from);
+            SweepHit hit{.fraction = float(m_closestHitFraction)};
+            bool found = false;
+            if (k < 0) {
+                found = SweepMesh(capsule, motion, *o, hit);
+            } else {
+                const vec3 low = ToGlm(min), high = ToGlm(max);
+                for (int t = self._firstTriangle[k]; t < self._firstTriangle[k + 1]; ++t) {
+                    const WorldTriangle& w = self._triangles[size_t(t)];
+                    if (w.Overlaps(low, high)) found = SweepTriangle(capsule, motion, w.corners, hit) || found;
+                }
+            }
+            Collider* c = found ? PhysicsWorld::ColliderOf(o, 0) : nullptr;
+            if (!c) return;
+            m_closestHitFraction = hit.fraction;
+            normal = ToBt(hit.normal);
+            point = ToBt(hit.point);
+            collider = c;
+        }
         const CharacterController& self;
         btVector3 dir, normal, point;
         Collider* collider = nullptr;
+        // The piece being swept.
+        const btConvexShape* shape = nullptr;
+        btTransform a, b;
+        btVector3 min, max;
     } nearest(*this, dir);
+    nearest.shape = static_cast<const btConvexShape*>(_shape.get());
 
     // Cast a skin further than the motion: what lies within the skin of the end is touched too. A long motion is
     // cast in equal pieces of at most kMaxSweep, which keeps each sweep precise, and never more than kMaxPieces of
@@ -123,28 +171,29 @@ CharacterController::Sweep CharacterController::Cast(vec3 from, vec3 motion) con
     const int pieces = int(std::min(std::ceil(length / kMaxSweep), float(kMaxPieces)));
     const float piece = length / float(pieces);
     const float cast = piece + skin;
-    const auto* shape = static_cast<const btConvexShape*>(_shape.get());
     for (int i = 0; i < pieces; ++i) {
         const float done = piece * float(i);
-        const btTransform a(btQuaternion::getIdentity(), ToBt(from + dir * done));
-        const btTransform b(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
+        nearest.a = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * done));
+        nearest.b = btTransform(btQuaternion::getIdentity(), ToBt(from + dir * (done + cast)));
+        Bounds(ToGlm(nearest.a.getOrigin()), ToGlm(nearest.b.getOrigin()), nearest.min, nearest.max);
         if (_candidateCount < 0) {
-            _world->_dynamics->convexSweepTest(shape, a, b, nearest);
+            // Everything in the world whose bounds the sweep's bounds touch.
+            struct Each final : btBroadphaseAabbCallback {
+                explicit Each(Nearest& n) : nearest(n) {}
+                bool process(const btBroadphaseProxy* proxy) override {
+                    nearest.Sweep(static_cast<btCollisionObject*>(proxy->m_clientObject), -1);
+                    return true;
+                }
+                Nearest& nearest;
+            } each(nearest);
+            _world->_broadphase->aabbTest(nearest.min, nearest.max, each);
         } else {
-            // The move's candidates whose bounds this sweep's bounds touch, as the world's sweep would test them.
-            btVector3 min, max, endMin, endMax;
-            shape->getAabb(a, min, max);
-            shape->getAabb(b, endMin, endMax);
-            min.setMin(endMin);
-            max.setMax(endMax);
+            // The move's candidates whose bounds this sweep's bounds touch.
             for (int k = 0; k < _candidateCount; ++k) {
                 auto* o = const_cast<btCollisionObject*>(_candidates[k]);
-                btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                if (!proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) ||
-                    !nearest.needsCollision(proxy))
-                    continue;
-                btCollisionWorld::objectQuerySingle(shape, a, b, o, o->getCollisionShape(), o->getWorldTransform(),
-                                                    nearest, 0);  // no penetration allowed, as the world's
+                const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+                if (proxy && TestAabbAgainstAabb2(nearest.min, nearest.max, proxy->m_aabbMin, proxy->m_aabbMax))
+                    nearest.Sweep(o, k);
             }
         }
         if (nearest.collider) {
@@ -183,6 +232,13 @@ void CharacterController::GatherCandidates(vec3 start, vec3 displacement) {
     } gather(*this);
     _candidateCount = 0;
     _world->_broadphase->aabbTest(ToBt(start - extent), ToBt(start + extent), gather);
+    // The triangles of the meshes among them, in the same bounds.
+    _triangles.clear();
+    for (int k = 0; k < std::max(_candidateCount, 0); ++k) {
+        _firstTriangle[k] = int(_triangles.size());
+        if (IsTriangleMesh(*_candidates[k])) GatherTriangles(*_candidates[k], start - extent, start + extent, _triangles);
+    }
+    _firstTriangle[std::max(_candidateCount, 0)] = int(_triangles.size());
 }
 
 bool CharacterController::StandsOn(const Sweep& s, vec3 center, float reach) const {
@@ -240,13 +296,29 @@ void CharacterController::Depenetrate(vec3& position) const {
             _world->_dynamics->contactTest(&self, deepest);
         } else {
             btVector3 min, max;  // as the world's contact test bounds it
-            self.getCollisionShape()->getAabb(self.getWorldTransform(), min, max);
+            Bounds(position, position, min, max);
+            const Capsule capsule = Segment(position);
             for (int k = 0; k < _candidateCount; ++k) {
                 auto* o = const_cast<btCollisionObject*>(_candidates[k]);
                 const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
-                if (o != &self && proxy && TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) &&
-                    deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                if (o == &self || !proxy || !TestAabbAgainstAabb2(min, max, proxy->m_aabbMin, proxy->m_aabbMax) ||
+                    !deepest.needsCollision(const_cast<btBroadphaseProxy*>(proxy)))
+                    continue;
+                if (!IsTriangleMesh(*o)) {
                     _world->_dynamics->contactPairTest(&self, o, deepest);
+                    continue;
+                }
+                // A mesh's triangles near the move, within the gap.
+                const vec3 low = ToGlm(min) - gap, high = ToGlm(max) + gap;
+                for (int t = _firstTriangle[k]; t < _firstTriangle[k + 1]; ++t) {
+                    const WorldTriangle& w = _triangles[size_t(t)];
+                    vec3 away;
+                    if (!w.Overlaps(low, high)) continue;
+                    if (const float d = Separation(capsule, w.corners, away); d < deepest.depth) {
+                        deepest.depth = d;
+                        deepest.push = ToBt(away);
+                    }
+                }
             }
         }
         if (deepest.depth >= gap - 1e-5f) return;

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "CapsuleSweep.h"
 #include "Collider.h"
 
 class btCollisionObject;
 class btConvexShape;
+class btVector3;
 
 namespace ovelka {
 
@@ -65,6 +67,9 @@ private:
     // Radius and half height of the cylinder part, in world units.
     float WorldRadius() const;
     float WorldHalfCylinder() const;
+    // The capsule's axis and radius about a centre, and its bounds swept from one centre to another.
+    physics::Capsule Segment(vec3 center) const;
+    void Bounds(vec3 from, vec3 to, btVector3& min, btVector3& max) const;
     Sweep Cast(vec3 from, vec3 to) const;
     // Asks the broadphase once for what the sweeps of a move from start by displacement may meet.
     void GatherCandidates(vec3 start, vec3 displacement);
@@ -101,6 +106,10 @@ private:
     static constexpr int kMaxCandidates = 64;
     int _candidateCount = -1;
     const btCollisionObject* _candidates[kMaxCandidates];
+    // The triangles of the candidates that are triangle meshes: candidate k's are from _firstTriangle[k] up to
+    // _firstTriangle[k + 1].
+    std::vector<physics::WorldTriangle> _triangles;
+    int _firstTriangle[kMaxCandidates + 1];
     bool _moved = false;  // since the last physics step
     bool _warnedOutside = false;
     bool _warnedNotFinite = false;

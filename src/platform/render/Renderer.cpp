@@ -536,6 +536,10 @@ float Renderer::NoisePhase() const {
 
 void Renderer::Present() {
     _stats = {};
+    if (!_drawing) {
+        _kept.valid = false;
+        return;
+    }
     const RenderTarget target = _surface.Target();
     if (target.width <= 0 || target.height <= 0) return;  // minimised
     if (!ApplyConfig() || _failed) {

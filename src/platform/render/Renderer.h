@@ -55,6 +55,10 @@ public:
     // Drawn last, each frame; the renderer owns it (it is released while the context still exists).
     void SetOverlay(std::unique_ptr<RenderOverlay> overlay) { _overlay = std::move(overlay); }
 
+    // False: frames are simulated but not drawn (a run filming only some of them); the window keeps its last
+    // picture. The view kept for paused frames is dropped, since the scene may change unseen.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+
     const RenderStats& Stats() const { return _stats; }
     const RenderConfig& Config() const { return *_config; }
     size_t CachedUiTextures() const { return _ui.CachedTextures(); }
@@ -112,6 +116,7 @@ private:
     LayerMask _lastLayers = 0;
     bool _warnedNoCamera = false;
     bool _failed = false;  // a target the driver refused: reported once, then nothing is drawn
+    bool _drawing = true;
 
     std::array<std::unique_ptr<GpuMesh>, PrimitiveCount> _meshes;
     std::array<GLuint, 4> _surfaces{};  // one texture per Surface

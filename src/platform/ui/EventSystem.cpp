@@ -73,6 +73,11 @@ void EventSystem::OnEnable() {
     _focusable.reserve(32);
     _lost.reserve(kMaxLost + 1);
     if (auto* ui = engine().Get<UiSystem>()) ui->AddEventSystem(this);
+    // A menu reached by the keys or the pad (their press on the menu before) shows where the next press goes at once.
+    const auto* input = engine().Get<input::InputSystem>();
+    const input::DeviceKind last = input ? input->LastDevice() : input::DeviceKind::Mouse;
+    _focusVisible = input && input->DeviceUsed() &&
+                    (last == input::DeviceKind::Gamepad || last == input::DeviceKind::Keyboard);
 }
 
 void EventSystem::OnDisable() {

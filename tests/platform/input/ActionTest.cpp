@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <fstream>
+
 #include "InputFixture.h"
+#include "platform/core/JsonFile.h"
 
 namespace ovelka::input::test {
 namespace {
@@ -203,6 +206,73 @@ TEST_F(ActionCallbacks, ACallbackMayRemoveItselfAndAddAnother) {
     world.Frames(15);
     EXPECT_EQ(first, 1);
     EXPECT_EQ(second, 1) << "added during the first press, heard only the second";
+}
+
+// Everything a set is made of, one line per map, action and binding.
+std::string Describe(const ActionSet& set) {
+    std::string out = set.Name() + "\n";
+    for (const ControlScheme& s : set.ControlSchemes()) out += "scheme " + s.name + " " + s.bindingGroup + "\n";
+    for (const auto& m : set.Maps()) {
+        out += "map " + m->Name() + " " + m->Id() + (m->Enabled() ? " enabled\n" : "\n");
+        for (const auto& a : m->Actions()) {
+            out += " action " + a->Name() + " " + a->Id() + " " + ActionTypeName(a->Type()) + " " +
+                   a->ExpectedControlType() + " " + ActionPhaseName(a->Phase());
+            for (const Processor& p : a->Processors()) out += " p" + testing::PrintToString(p.params);
+            out += "\n";
+            for (const Binding& b : a->Bindings()) {
+                out += "  " + b.id + " " + b.name + " " + b.path + " " + b.groups + " " + std::to_string(int(b.kind)) +
+                       std::to_string(b.part) + std::to_string(b.mode);
+                for (const Processor& p : b.processors) out += " p" + testing::PrintToString(p.params);
+                out += "\n";
+            }
+        }
+    }
+    return out;
+}
+
+TEST_F(InputFixture, EveryLoadOfAFileIsASetOfItsOwnAsIfParsedAfresh) {
+    const std::string path = world.engine().AssetPath("input/PlayerInputActions.json");
+    auto first = GameActions(), second = GameActions();
+    ASSERT_TRUE(first && second);
+    const std::string text = *json::ReadText(path, path, "the action map");
+    EXPECT_EQ(Describe(*first), Describe(*Actions(text)));
+    EXPECT_EQ(Describe(*second), Describe(*first));
+
+    first->Enable();
+    EXPECT_FALSE(second->Enabled());
+    int heard = 0;
+    first->FindAction("Interact")->AddPerformed([&](const CallbackContext&) { ++heard; });
+    second->Enable();
+    Script("0 key down e\n0.5 key up e\n");
+    world.Frames(2);
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(second->FindAction("Interact")->IsPressed()) << "the second set hears the key itself";
+    first->Disable();
+    EXPECT_TRUE(second->Enabled()) << "disabling one set leaves the other";
+}
+
+struct RewriteCase {
+    std::string key;    // the binding's key as the file is rewritten; "" writes a broken file
+    std::string error;  // what the load says; "" when it reads
+};
+
+TEST_F(InputFixture, ARewrittenActionFileIsReadAgainEvenAtTheSameSize) {
+    const std::string path = testing::TempDir() + "/rewritten-actions.json";
+    const RewriteCase cases[] = {{"e", ""}, {"e", ""}, {"q", ""}, {"", "malformed JSON"}, {"q", ""}, {"e", ""}};
+    for (const RewriteCase& c : cases) {
+        std::ofstream(path, std::ios::trunc)
+            << (c.key.empty() ? std::string(R"({"name": "T", "maps": [{"name": "M", "id": "m")")
+                              : R"({"name": "T", "maps": [{"name": "M", "id": "m", "actions": [{"name": "A", "id": "a",
+                                   "type": "Button"}], "bindings": [{"id": "b", "action": "A", "path": "<Keyboard>/)" +
+                                    c.key + R"("}]}]})");
+        auto set = ActionSet::Load(input, path);
+        if (!c.error.empty()) {
+            EXPECT_THAT(set.Error(), testing::HasSubstr(c.error));
+            continue;
+        }
+        ASSERT_EQ(set.Error(), "") << c.key;
+        EXPECT_EQ((*set)->FindBinding("b")->path, "<Keyboard>/" + c.key);
+    }
 }
 
 }  // namespace

@@ -57,6 +57,34 @@ protected:
     std::vector<std::string> clicks;
 };
 
+TEST_F(Focus, AMenuReachedByThePadOrTheKeysShowsTheFrameAtOnceOneReachedByAFingerDoesNot) {
+    world.Input("pad 1 added");
+    const struct {
+        const char* press;  // on the menu before
+        bool framed;
+    } cases[] = {{"pad 1 buttonSouth", true}, {"touch", false}, {"key enter", true}, {"touch", false}};
+    std::string current = "EventSystem";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        if (std::string(c.press) == "touch") {
+            world.Input("touch 0 began 960 840");
+            world.Frames(1);
+            world.Input("touch 0 ended 960 840");
+            world.Frames(1);
+        } else {
+            Tap(c.press);
+        }
+        // The next menu's own event system wakes, as a scene switch brings it.
+        const std::string next = current + "+";
+        ASSERT_TRUE(world.Load(R"({"name": ")" + next + R"(", "active": false, "components": [{"type": "EventSystem"}]})"));
+        world.AnyObject(current).SetActive(false);
+        world.AnyObject(next).SetActive(true);
+        world.Frames(1);
+        EXPECT_EQ(world.Get<EventSystem>(next).FocusVisible(), c.framed);
+        current = next;
+    }
+}
+
 TEST_F(Focus, TheFirstControlHasItAndKeysPadAndStickMoveItInScreenOrder) {
     EXPECT_EQ(Focused(), "A");
     EXPECT_FALSE(Events().FocusVisible()) << "no frame until the keys or a pad are used";
