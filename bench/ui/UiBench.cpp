@@ -1,7 +1,10 @@
 // ui_bench: the cost of the input step with the game's action map, and of the UI's input and present steps with a
-// screen full of widgets, per frame; and the heap allocations per frame in steady state (goal: 0).
+// screen full of widgets, per frame; and the heap allocations per frame in steady state (goal: 0). Pairs: a busy UI
+// frame keeping its draw list where nothing changed against one refilling it every frame, at rest and changing; and
+// a SettingsScene frame (every service, as the window has it) with a text changing every frame against one idle.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "RatioReporter.h"
@@ -74,10 +77,11 @@ void BM_InputFrame(benchmark::State& state) {
 BENCHMARK(BM_InputFrame);
 
 // A canvas like the game's: 40 texts, 40 images, 10 buttons and a joystick, as the window has it (a draw list
-// wanted). Changing (argument 1): the texts' opacity fades every frame and a finger drags across the joystick and
-// the buttons. At rest (0): nothing changes, the draw list is kept.
+// wanted). Changing (first argument 1): the texts' opacity fades every frame and a finger drags across the joystick
+// and the buttons. At rest (0): nothing changes, the draw list is kept. Refilled (second argument 1): the draw list
+// is marked stale before every frame, so that it is filled every frame whatever changed.
 void BM_UiFrame(benchmark::State& state) {
-    const bool changing = state.range(0) != 0;
+    const bool changing = state.range(0) != 0, refilled = state.range(1) != 0;
     std::string children;
     for (int i = 0; i < 40; ++i) {
         const std::string y = std::to_string(1000 - i * 24);
@@ -103,6 +107,7 @@ void BM_UiFrame(benchmark::State& state) {
     }
     const uint64_t rebuildsBefore = world.ui.DrawListRebuilds();
     Run(state, world, [&](int i) {
+        if (refilled) world.ui.SetDrawListWanted(true);
         if (!changing) return;
         for (ui::Text* t : texts) t->SetOpacity(float(i % 60) / 60);
         world.input.Queue({T::TouchMove, 0, 0, vec2(300.0f + float(i % 100), 300)});
@@ -111,10 +116,42 @@ void BM_UiFrame(benchmark::State& state) {
     state.counters["vertices"] = double(world.ui.GetDrawList().vertices.size());
     state.counters["rebuilds"] = double(world.ui.DrawListRebuilds() - rebuildsBefore);
 }
-BENCHMARK(BM_UiFrame)->ArgName("changing")->Arg(1)->Arg(0);
+BENCHMARK(BM_UiFrame)->ArgNames({"changing", "refilled"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
+
+// The settings page with every service, its draw list wanted, after two seconds: idle (argument 0), or with the
+// quality note's text changing every frame (1).
+void BM_SettingsFrame(benchmark::State& state) {
+    const bool changing = state.range(0) != 0;
+    test::WorldCore world;
+    world.Service<ui::UiSystem>().SetDrawListWanted(true);
+    if (!world.LoadFile("scenes/SettingsScene.json")) return state.SkipWithError("the SettingsScene did not load");
+    world.Seconds(2);
+    auto& note = world.Get<ui::Text>("Menu/Quality Note");
+    char text[64];
+    int64_t frame = 0;
+    const long before = test::Allocations();
+    for (auto _ : state) {
+        if (changing) {
+            std::snprintf(text, sizeof text, "Frame %lld", static_cast<long long>(frame++ % 1000));
+            note.SetText(text);
+        }
+        world.Frames();
+    }
+    state.counters["allocs/frame"] = double(test::Allocations() - before) / double(state.iterations());
+}
+BENCHMARK(BM_SettingsFrame)->ArgName("changing")->Arg(0)->Arg(1);
 
 }  // namespace
 }  // namespace ovelka
 
-// No side-by-side ratios: the table, and a failing exit status when a benchmark failed.
-int main(int argc, char** argv) { return ovelka::bench::RunWithRatios(argc, argv, {}); }
+int main(int argc, char** argv) {
+    using namespace ovelka;
+    return bench::RunWithRatios(
+        argc, argv,
+        {{"busy UI frame changing, draw list kept / refilled every frame", {"BM_UiFrame", BM_UiFrame, {1, 0}},
+          {"BM_UiFrame", BM_UiFrame, {1, 1}}},
+         {"busy UI frame at rest, draw list kept / refilled every frame", {"BM_UiFrame", BM_UiFrame, {0, 0}},
+          {"BM_UiFrame", BM_UiFrame, {0, 1}}},
+         {"SettingsScene frame, a text changing every frame / idle", {"BM_SettingsFrame", BM_SettingsFrame, {1}},
+          {"BM_SettingsFrame", BM_SettingsFrame, {0}}}});
+}

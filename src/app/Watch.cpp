@@ -44,7 +44,7 @@ Watched ReadWatched(Engine& engine, const std::string& object, const std::string
         const TypeInfo* type = c->Type();
         if (!type || type->name != component) continue;
         if (field == "enabled")
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) return {Bool(b->Enabled()), {}};
+            if (auto* b = c->As<Behaviour>()) return {Bool(b->Enabled()), {}};
         if (const FieldInfo* f = type->FindField(field)) return {Format(f->write(*c)), {}};
         if (const StateInfo* s = type->FindState(field)) return {Format(s->read(*c)), {}};
         return {{}, component + " has no field or state '" + field + "'"};

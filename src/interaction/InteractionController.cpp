@@ -21,7 +21,7 @@ void InteractionController::Reflect(TypeBuilder<InteractionController>& t) {
 // The first component of the object that is an interactable; parents and children are not searched.
 InteractionController::Target InteractionController::InteractableOn(const GameObject& object) {
     for (auto& c : object.Components())
-        if (auto* i = dynamic_cast<IInteractable*>(c.get())) return {c.get(), i};
+        if (auto* i = c->As<IInteractable>()) return {c.get(), i};
     return {};
 }
 

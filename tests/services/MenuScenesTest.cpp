@@ -17,6 +17,7 @@
 #include "platform/net/Net.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderConfig.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -292,28 +293,36 @@ TEST(MenuScenes, TheQualityShownOnTheSettingsPageIsTheOneRenderingFromStartUp) {
     }
 }
 
-// The draw list of a menu at rest is kept; a control growing under the pointer and the focus frame refill it.
+// The draw list of a menu at rest is kept and its canvas not laid out; a control growing under the pointer and the
+// focus frame refill it, and the growing lays the canvas out once a frame.
 TEST(MenuScenes, AnIdleMenuKeepsItsDrawListAndAHoveredControlRefillsItWhileItGrows) {
     Menus m;
     auto& ui = m.world.Service<ui::UiSystem>();
     ui.SetDrawListWanted(true);  // as the window's renderer has it
     m.Open("SettingsScene");
     m.world.Seconds(1);
-    uint64_t before = ui.DrawListRebuilds();
+    const auto& canvas = m.world.Get<ui::Canvas>("Menu");
+    uint64_t before = ui.DrawListRebuilds(), layouts = canvas.Layouts();
     m.world.Seconds(1);
     EXPECT_EQ(ui.DrawListRebuilds(), before) << "an idle second";
+    EXPECT_EQ(canvas.Layouts(), layouts) << "an idle second";
     const Transform& back = m.world.Object("Menu/Back").transform();
     ASSERT_EQ(back.LocalScale().x, 1.0f);
     const auto at = ui.ControlCenter("Menu/Back");
     ASSERT_TRUE(at);
     m.world.Input("mouse to " + std::to_string(at->x) + " " + std::to_string(at->y));
+    layouts = canvas.Layouts();
     m.world.Frames(10);
     ASSERT_GT(back.LocalScale().x, 1.0f);
     EXPECT_GE(ui.DrawListRebuilds() - before, 5u) << "growing, frame by frame";
+    EXPECT_GE(canvas.Layouts() - layouts, 5u) << "growing, frame by frame";
+    EXPECT_LE(canvas.Layouts() - layouts, 10u) << "once a frame at most";
     m.world.Seconds(2);
     before = ui.DrawListRebuilds();
+    layouts = canvas.Layouts();
     m.world.Seconds(1);
     EXPECT_EQ(ui.DrawListRebuilds(), before) << "grown, and at rest again";
+    EXPECT_EQ(canvas.Layouts(), layouts) << "grown, and at rest again";
     m.Tap("pad 1", "dpadDown");
     EXPECT_GT(ui.DrawListRebuilds(), before) << "the focus frame shown";
     m.world.Seconds(1);

@@ -6,6 +6,11 @@
 
 namespace ovelka {
 
+uint32_t component_class::Next() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
 Transform& Component::transform() const { return _gameObject->transform(); }
 Engine& Component::engine() const { return _gameObject->engine(); }
 std::string Component::TypeName() const { return _type ? _type->name : "Component"; }
@@ -16,6 +21,7 @@ bool Behaviour::IsActiveAndEnabled() const { return _enabled && gameObject().Act
 void Behaviour::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;
+    hierarchy::StateChanged();
     GameObject& go = gameObject();
     if (!go.ActiveInHierarchy() || go._inBatch || _dying) return;
     if (enabled && !_live) {

@@ -8,14 +8,18 @@ namespace ovelka {
 
 namespace {
 uint64_t gHierarchyVersion = 0;
+uint64_t gStateVersion = 0;
 }  // namespace
 
 uint64_t hierarchy::Version() { return gHierarchyVersion; }
 void hierarchy::Changed() { ++gHierarchyVersion; }
+uint64_t hierarchy::StateVersion() { return gStateVersion; }
+void hierarchy::StateChanged() { ++gStateVersion; }
 
 GameObject::GameObject(Scene& scene, std::string name) : _scene(&scene), _name(std::move(name)) {
     _transform._gameObject = this;
     _transform._type = nullptr;
+    _transform._class = component_class::Of<Transform>();
     hierarchy::Changed();
 }
 
@@ -34,7 +38,7 @@ void GameObject::Wire(Component& c, const TypeInfo* type) {
     c._gameObject = this;
     c._type = type;
     hierarchy::Changed();
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) b->_executionOrder = type ? type->executionOrder : 0;
+    if (auto* b = c.As<Behaviour>()) b->_executionOrder = type ? type->executionOrder : 0;
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type) {
@@ -42,19 +46,21 @@ void GameObject::Attach(std::unique_ptr<Component> c, const std::type_info& type
     Wire(*raw, TypeRegistry::Get().Find(std::type_index(type)));
     _components.push_back(std::move(c));
     if (_inBatch || !_activeInHierarchy) return;
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+    if (auto* b = raw->As<Behaviour>()) {
         std::vector<Behaviour*> one{b};
         _scene->Wake(one);
     }
 }
 
-Component* GameObject::AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->_hooks = hooks;
+Component* GameObject::AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks,
+                                       uint32_t componentClass) {
+    c->_class = componentClass;
+    if (auto* b = c->As<Behaviour>()) b->_hooks = hooks;
     Component* raw = c.get();
     _components.push_back(std::move(c));
     Wire(*raw, &type);
     if (!_inBatch && _activeInHierarchy)
-        if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        if (auto* b = raw->As<Behaviour>()) {
             std::vector<Behaviour*> one{b};
             _scene->Wake(one);
         }
@@ -82,18 +88,20 @@ void GameObject::OnHierarchyActivityMaybeChanged(bool wasActiveInHierarchy) {
         const auto& kids = g->_transform.Children();
         for (size_t i = kids.size(); i-- > 0;) stack.push_back(&kids[i]->gameObject());
     }
-    if (changed.empty() || _inBatch) return;
+    if (changed.empty()) return;
+    hierarchy::StateChanged();
+    if (_inBatch) return;
 
     if (now) {
         std::vector<Behaviour*> waking;
         for (GameObject* g : changed)
             for (auto& c : g->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get())) waking.push_back(b);
+                if (auto* b = c->As<Behaviour>()) waking.push_back(b);
         _scene->Wake(waking);
     } else {
         for (GameObject* g : changed) {
             for (auto& c : g->_components)
-                if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->_live) {
+                if (auto* b = c->As<Behaviour>(); b && b->_live) {
                     _scene->SetLive(*b, false);
                     b->OnDisable();
                 }

@@ -16,9 +16,14 @@ class Scene;
 
 // A count bumped whenever, in any scene, an object is made or destroyed, a component is added or removed, or a
 // transform changes parent: caches of the hierarchy's shape (the UI's list of elements) compare against it.
+// StateVersion counts the changes of what is on in it: an object's activity in the hierarchy, a behaviour enabled or
+// disabled, and a watched transform's scale (Transform::WatchScale); caches of what it shows (the UI's layout)
+// compare against that.
 namespace hierarchy {
 uint64_t Version();
 void Changed();
+uint64_t StateVersion();
+void StateChanged();
 }  // namespace hierarchy
 
 class GameObject : public Object {
@@ -51,6 +56,7 @@ public:
         auto c = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         if constexpr (std::is_base_of_v<Behaviour, T>) raw->_hooks = Behaviour::HooksOf<T>();
+        raw->_class = component_class::Of<T>();
         Attach(std::move(c), typeid(T));
         return raw;
     }
@@ -58,7 +64,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     template <class T>
@@ -85,13 +91,14 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         return out;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
-    // Used by the reflection table's factories.
-    Component* AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks);
+    // Used by the reflection table's factories: c is of the class numbered componentClass.
+    Component* AttachReflected(std::unique_ptr<Component> c, const TypeInfo& type, uint8_t hooks,
+                               uint32_t componentClass);
 
 private:
     friend class Scene;

@@ -52,7 +52,7 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, RefR
         }
         Component* copy = type->add(go);
         for (auto& f : type->fields) f.copy(*c, *copy);
-        if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(copy)->_enabled = b->_enabled;
+        if (auto* b = c->As<const Behaviour>()) static_cast<Behaviour*>(copy)->_enabled = b->_enabled;
         map[RemapKey(c->Id())] = copy;
         pairs.emplace_back(c.get(), copy);
     }
@@ -138,7 +138,7 @@ void Scene::CommitBatch() {
         g->_inBatch = false;
         if (!g->_activeInHierarchy) continue;
         for (auto& c : g->_components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) waking.push_back(b);
+            if (auto* b = c->As<Behaviour>()) waking.push_back(b);
     }
     std::stable_sort(waking.begin(), waking.end(),
                      [](const Behaviour* a, const Behaviour* b) { return a->_executionOrder < b->_executionOrder; });

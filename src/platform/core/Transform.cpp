@@ -48,6 +48,8 @@ void Transform::LookAt(vec3 worldTarget, vec3 up) {
     if (glm::dot(d, d) > 1e-12f) SetRotation(LookRotation(d, up));
 }
 
+void Transform::WatchedScaleChanged() { hierarchy::StateChanged(); }
+
 Transform& Transform::Root() {
     Transform* t = this;
     while (t->_parent) t = t->_parent;

@@ -34,8 +34,12 @@ public:
     void SetLocalScale(vec3 s) {
         if (s == _localScale) return;
         _localScale = s;
+        if (_scaleWatched) WatchedScaleChanged();
         Changed();
     }
+    // From now on a change of its local scale counts as a change of state (hierarchy::StateVersion): the UI watches
+    // its elements' scales, which place them.
+    void WatchScale() { _scaleWatched = true; }
     void SetLocalEulerAngles(vec3 degrees) { SetLocalRotation(FromEuler(degrees)); }
 
     // In the world.
@@ -90,6 +94,7 @@ private:
     friend class Scene;
     friend class Engine;
     void ListChange();
+    void WatchedScaleChanged();
     vec3 _localPosition{0};
     quat _localRotation = Identity();
     vec3 _localScale{1};
@@ -97,6 +102,7 @@ private:
     std::vector<Transform*> _children;
     std::vector<Transform*>* _changeList = nullptr;  // the engine's list of changed transforms, while on it
     size_t _changeSlot = 0;                          // its place there
+    bool _scaleWatched = false;
 };
 
 }  // namespace ovelka

@@ -217,7 +217,7 @@ TypeInfo& TypeRegistry::Register(std::string name) {
         info->add = [ti = info.get()](GameObject& go) -> Component* {
             uint8_t hooks = 0;
             if constexpr (std::derived_from<T, Behaviour>) hooks = Behaviour::HooksOf<T>();
-            return go.AttachReflected(std::make_unique<T>(), *ti, hooks);
+            return go.AttachReflected(std::make_unique<T>(), *ti, hooks, component_class::Of<T>());
         };
     }
     TypeInfo& ref = *info;

@@ -90,7 +90,7 @@ void PlayerInput::Notify(const CallbackContext& ctx, const std::string& method) 
     if (!_callMethods || !IsActiveAndEnabled()) return;
     const InputAction& action = *ctx.action;
     for (auto& c : gameObject().Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->As<Behaviour>();
         if (!b || b == this || !b->IsActiveAndEnabled() || !c->Type()) continue;
         const MethodInfo* m = c->Type()->FindMethod(method);
         if (!m) continue;

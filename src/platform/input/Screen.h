@@ -15,6 +15,7 @@ struct Screen {
         return {insets.x, insets.y, float(width) - insets.x - insets.z, float(height) - insets.y - insets.w};
     }
     vec2 Center() const { return {width * 0.5f, height * 0.5f}; }
+    friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 }  // namespace ovelka::input

@@ -83,7 +83,7 @@ void Model::Build() {
         // A copy's renderers have their reflected fields only: they are given their parts again.
         std::vector<render::MeshRenderer*> renderers;
         for (auto& c : object.Components())
-            if (auto* r = dynamic_cast<render::MeshRenderer*>(c.get())) renderers.push_back(r);
+            if (auto* r = c->As<render::MeshRenderer>()) renderers.push_back(r);
         const gltf::Mesh& mesh = m.meshes[size_t(node.mesh)];
         for (size_t p = 0; p < mesh.primitives.size(); ++p) {
             auto* r = p < renderers.size() ? renderers[p] : object.AddComponent<render::MeshRenderer>();
@@ -108,7 +108,7 @@ void Model::Build() {
         std::vector<Ref<Transform>> joints;
         for (int j : m.skins[size_t(node.skin)].joints) joints.emplace_back(&_nodes[size_t(j)]->transform());
         for (auto& c : _nodes[i]->Components())
-            if (auto* r = dynamic_cast<render::MeshRenderer*>(c.get())) r->SetJoints(joints);
+            if (auto* r = c->As<render::MeshRenderer>()) r->SetJoints(joints);
     }
 }
 

@@ -29,7 +29,7 @@ template <class F>
 void Send(GameObject& object, F&& call) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components[i].get()); b && b->IsActiveAndEnabled()) call(*b);
+        if (auto* b = components[i]->As<Behaviour>(); b && b->IsActiveAndEnabled()) call(*b);
 }
 
 }  // namespace

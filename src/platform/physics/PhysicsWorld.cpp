@@ -502,7 +502,7 @@ void PhysicsWorld::SyncTransforms() {
 
 void PhysicsWorld::SyncSubtree(const Transform& t) {
     for (const auto& component : t.gameObject().Components())
-        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->_world == this && c->_role != Collider::Role::Part)
+        if (auto* c = component->As<Collider>(); c && c->_world == this && c->_role != Collider::Role::Part)
             SyncCollider(*c);
     for (const Transform* child : t.Children()) SyncSubtree(*child);
 }

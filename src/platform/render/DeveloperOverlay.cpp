@@ -73,7 +73,7 @@ void DeveloperOverlay::ObjectNode(GameObject& object) {
         for (auto& c : object.Components()) {
             if (c.get() == &object.transform()) continue;
             const TypeInfo* type = c->Type();
-            const auto* b = dynamic_cast<const Behaviour*>(c.get());
+            const auto* b = c->As<const Behaviour>();
             const std::string title = c->TypeName() + (b && !b->Enabled() ? "  (disabled)" : "");
             ImGui::PushID(c.get());
             if (ImGui::TreeNode("component", "%s", title.c_str())) {

@@ -14,7 +14,7 @@ namespace {
 void Collect(const GameObject& go, std::vector<Ref<MeshRenderer>>& out) {
     if (!go.ActiveInHierarchy()) return;
     for (auto& c : go.Components())
-        if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) out.push_back(r);
+        if (auto* r = c->As<MeshRenderer>()) out.push_back(r);
     for (Transform* child : go.transform().Children()) Collect(child->gameObject(), out);
 }
 }  // namespace

@@ -123,8 +123,7 @@ std::string Renderer::Init() {
     for (int i = 0; i < 4; ++i) _surfaces[size_t(i)] = UploadSurface(Surface(i));
     glGenVertexArrays(1, &_emptyVao);
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
-    ApplyConfig();
-    return {};
+    return {};  // the configuration and its shadow map come with the first frame, at the quality then in force
 }
 
 Renderer::~Renderer() {
@@ -229,11 +228,11 @@ void Renderer::Collect() {
     for (auto& object : _engine.scene().Objects()) {
         if (!object->ActiveInHierarchy()) continue;
         for (auto& c : object->Components()) {
-            if (auto* r = dynamic_cast<MeshRenderer*>(c.get())) {
+            if (auto* r = c->As<MeshRenderer>()) {
                 if (r->Enabled()) AddItem(*r);
-            } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+            } else if (auto* l = c->As<Light>()) {
                 if (l->Enabled()) _lights.push_back({l, l->transform().Position(), l->transform().Forward(), 0});
-            } else if (auto* o = dynamic_cast<Outline*>(c.get())) {
+            } else if (auto* o = c->As<Outline>()) {
                 if (o->Shows()) _outlines.push_back(o);
             }
         }

@@ -9,7 +9,7 @@
 
 namespace ovelka::ui {
 
-class Canvas : public Behaviour {
+class Canvas : public Behaviour, public LayoutMark {
 public:
     static void Reflect(TypeBuilder<Canvas>& t);
     void OnEnable() override;
@@ -21,12 +21,16 @@ public:
     Rect RootRect(const input::Screen& screen) const;
 
     int SortOrder() const { return _sortOrder; }
-    void SetSortOrder(int order) { _sortOrder = order; }
+    void SetSortOrder(int order) { Change(_sortOrder, order); }
     vec2 ReferenceResolution() const { return _referenceResolution; }
-    void SetMatchWidthOrHeight(float match) { _matchWidthOrHeight = match; }
-    void SetFitSafeArea(bool fit) { _fitSafeArea = fit; }
+    void SetMatchWidthOrHeight(float match) { Change(_matchWidthOrHeight, match); }
+    void SetFitSafeArea(bool fit) { Change(_fitSafeArea, fit); }
+
+    // How many times the UI laid this canvas out, when it is a root canvas (not under another).
+    uint64_t Layouts() const { return _layouts; }
 
 private:
+    friend class UiSystem;
     vec2 _referenceResolution{1920, 1080};
     float _matchWidthOrHeight = 0.5f;  // 0: scale by the width, 1: by the height
     bool _fitSafeArea = false;         // anchor children to the safe area instead of the whole screen
@@ -34,6 +38,7 @@ private:
     // [Units: pixels per inch] [Limit: >= 0] the density the layout is made for: with the display's known, one
     // canvas unit is 1/physicalDpi inch on every screen. 0: scaled by the resolution alone.
     float _physicalDpi = 0;
+    uint64_t _layouts = 0;
 };
 
 }  // namespace ovelka::ui

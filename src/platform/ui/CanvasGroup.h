@@ -6,7 +6,7 @@
 
 namespace ovelka::ui {
 
-class CanvasGroup : public Behaviour {
+class CanvasGroup : public Behaviour, public LayoutMark {
 public:
     static void Reflect(TypeBuilder<CanvasGroup>& t) {
         t.Field("alpha", &CanvasGroup::_alpha)
@@ -15,11 +15,11 @@ public:
     }
     // A getter and setter pair that a tween can drive.
     float Opacity() const { return _alpha; }
-    void SetOpacity(float alpha) { _alpha = glm::clamp(alpha, 0.0f, 1.0f); }
+    void SetOpacity(float alpha) { Change(_alpha, glm::clamp(alpha, 0.0f, 1.0f)); }
     bool Interactable() const { return _interactable; }
-    void SetInteractable(bool on) { _interactable = on; }
+    void SetInteractable(bool on) { Change(_interactable, on); }
     bool BlocksRaycasts() const { return _blocksRaycasts; }
-    void SetBlocksRaycasts(bool on) { _blocksRaycasts = on; }
+    void SetBlocksRaycasts(bool on) { Change(_blocksRaycasts, on); }
 
 private:
     float _alpha = 1;

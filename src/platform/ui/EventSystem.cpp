@@ -14,9 +14,9 @@ namespace {
 template <class Fn>
 void ForHandlers(GameObject& go, Fn&& fn) {
     for (auto& c : go.Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->As<Behaviour>();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<PointerHandler*>(c.get())) fn(*h);
+        if (auto* h = c->As<PointerHandler>()) fn(*h);
     }
 }
 
@@ -38,9 +38,9 @@ bool Interactable(GameObject* go) {
 template <class Fn>
 void ForFocusHandlers(GameObject& go, Fn&& fn) {
     for (auto& c : go.Components()) {
-        auto* b = dynamic_cast<Behaviour*>(c.get());
+        auto* b = c->As<Behaviour>();
         if (!b || !b->IsActiveAndEnabled()) continue;
-        if (auto* h = dynamic_cast<FocusHandler*>(c.get())) fn(*h);
+        if (auto* h = c->As<FocusHandler>()) fn(*h);
     }
 }
 

@@ -24,7 +24,31 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-class RectTransform : public Behaviour {
+// What the layout reads besides the hierarchy's state: a component marks itself (LayoutMark::Changed) when a setter
+// changed a value, so that only its canvas is laid out again, and bumps a count that tells the UI to look.
+class LayoutMark {
+public:
+    static uint64_t Version() { return _version; }
+
+protected:
+    template <class V>
+    void Change(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        Changed();
+    }
+    void Changed() {
+        _layoutChanged = true;
+        ++_version;
+    }
+
+private:
+    friend class UiSystem;
+    bool _layoutChanged = false;
+    static inline uint64_t _version = 0;  // main thread only
+};
+
+class RectTransform : public Behaviour, public LayoutMark {
 public:
     static void Reflect(TypeBuilder<RectTransform>& t);
 
@@ -33,12 +57,15 @@ public:
     vec2 Pivot() const { return _pivot; }
     vec2 AnchoredPosition() const { return _anchoredPosition; }
     vec2 SizeDelta() const { return _sizeDelta; }
-    void SetAnchorMin(vec2 v) { _anchorMin = v; }
-    void SetAnchorMax(vec2 v) { _anchorMax = v; }
-    void SetAnchors(vec2 min, vec2 max) { _anchorMin = min, _anchorMax = max; }
-    void SetPivot(vec2 v) { _pivot = v; }
-    void SetAnchoredPosition(vec2 v) { _anchoredPosition = v; }
-    void SetSizeDelta(vec2 v) { _sizeDelta = v; }
+    void SetAnchorMin(vec2 v) { Change(_anchorMin, v); }
+    void SetAnchorMax(vec2 v) { Change(_anchorMax, v); }
+    void SetAnchors(vec2 min, vec2 max) {
+        Change(_anchorMin, min);
+        Change(_anchorMax, max);
+    }
+    void SetPivot(vec2 v) { Change(_pivot, v); }
+    void SetAnchoredPosition(vec2 v) { Change(_anchoredPosition, v); }
+    void SetSizeDelta(vec2 v) { Change(_sizeDelta, v); }
 
     // The rectangle inside a parent rectangle, in the parent's units.
     Rect LocalRect(const Rect& parent) const;
@@ -69,7 +96,8 @@ private:
     Canvas* _canvas = nullptr;
     Graphic* _graphic = nullptr;
     bool _painted = false;     // its graphic was active and enabled
-    uint64_t _layoutPass = 0;  // the pass that placed it; older means it is not on screen
+    uint64_t _layoutPass = 0;  // the layout of its canvas that placed it; an older one means it is not on screen
+    uint32_t _canvasSlot = 0;  // the UI's slot of that canvas
     uint32_t _paintIndex = 0;
 };
 

@@ -29,13 +29,8 @@ void Text::Layout(Font& font, int pixelSize, vec2 box) {
     _laidAlignment = _alignment;
     _laidWrap = _wrap;
     _placed.clear();
-
-    // Lines as [begin, end) ranges of the text, broken at '\n' and, when wrapping, between words.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = _lines;
+    lines.clear();
     const std::string_view text = _text;
     const float space = font.GetGlyph(' ', pixelSize).advance;
     size_t paragraph = 0;

@@ -56,6 +56,13 @@ private:
         const Glyph* glyph;
     };
     std::vector<Placed> _placed;
+    // Lines as [begin, end) ranges of the text, broken at '\n' and, when wrapping, between words; kept for the
+    // buffer, so that a text changing every frame lays out without allocating.
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> _lines;
     std::string _laidText;
     int _laidPixels = 0;
     vec2 _laidBox{-1};

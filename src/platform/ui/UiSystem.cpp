@@ -13,6 +13,7 @@ namespace ovelka::ui {
 
 UiSystem::UiSystem(Engine& engine) : _engine(engine), _input(engine.Get<input::InputSystem>()) {
     _elements.reserve(256);
+    _laidOut.reserve(256);
     if (_input) _input->SetControlLocator([this](std::string_view path) { return ControlCenter(path); });
 }
 
@@ -39,6 +40,8 @@ void UiSystem::AddCanvas(Canvas* canvas) {
 }
 void UiSystem::RemoveCanvas(Canvas* canvas) {
     std::erase(_canvases, canvas);
+    for (CanvasRun& run : _canvasRuns)
+        if (run.canvas == canvas) run.canvas = nullptr;
     _canvasesChanged = true;
 }
 void UiSystem::AddEventSystem(EventSystem* system) {
@@ -67,32 +70,108 @@ void UiSystem::ListElements() {
         for (size_t j = i; j > 0 && _sorted[j - 1]->SortOrder() > _sorted[j]->SortOrder(); --j)
             std::swap(_sorted[j - 1], _sorted[j]);
     _nodes.clear();
+    _oldRuns.swap(_canvasRuns);
+    _canvasRuns.clear();
     for (Canvas* canvas : _sorted) {
         Transform& t = canvas->transform();
         if (t.Parent() && t.Parent()->gameObject().GetComponentInParent<Canvas>()) continue;  // listed by its root
-        ListSubtree(t, canvas, -1);
+        CanvasRun run{canvas, uint32_t(_nodes.size()), 0};
+        // A canvas listed before keeps its last layout, which the next one compares its elements against.
+        for (const CanvasRun& old : _oldRuns)
+            if (old.canvas == canvas) run.layout = old.layout;
+        ListSubtree(t, -1);
+        run.endNode = uint32_t(_nodes.size());
+        _canvasRuns.push_back(run);
     }
     _placed.resize(_nodes.size());
     _listedVersion = hierarchy::Version();
     _canvasesChanged = false;
 }
 
-void UiSystem::ListSubtree(Transform& t, Canvas* canvas, int32_t parent) {
+void UiSystem::ListSubtree(Transform& t, int32_t parent) {
     GameObject& go = t.gameObject();
     const auto index = int32_t(_nodes.size());
-    _nodes.push_back({&t, go.GetComponent<RectTransform>(), go.GetComponent<CanvasGroup>(), go.GetComponent<Graphic>(),
-                      canvas, parent, 0});
-    for (Transform* child : t.Children()) ListSubtree(*child, canvas, index);
+    t.WatchScale();
+    Node& n = _nodes.emplace_back(Node{&t, go.GetComponent<RectTransform>(), go.GetComponent<CanvasGroup>(),
+                                       go.GetComponent<Graphic>(), parent, 0, vec2(t.LocalScale()), 0});
+    n.state = State(n);
+    if (n.rect) n.rect->_layoutChanged = false;
+    if (n.group) n.group->_layoutChanged = false;
+    for (Transform* child : t.Children()) ListSubtree(*child, index);
     _nodes[size_t(index)].end = uint32_t(_nodes.size());
 }
 
+uint8_t UiSystem::State(const Node& n) {
+    return uint8_t(n.transform->gameObject().ActiveInHierarchy() | (n.rect && n.rect->Enabled()) << 1 |
+                   (n.group && n.group->Enabled()) << 2 | (n.graphic && n.graphic->Enabled()) << 3);
+}
+
+void UiSystem::FindChanges() {
+    for (CanvasRun& run : _canvasRuns) {
+        bool changed = run.canvas && std::exchange(run.canvas->_layoutChanged, false);
+        for (uint32_t i = run.firstNode; i < run.endNode; ++i) {
+            Node& n = _nodes[i];
+            if (n.rect) changed |= std::exchange(n.rect->_layoutChanged, false);
+            if (n.group) changed |= std::exchange(n.group->_layoutChanged, false);
+            const uint8_t state = State(n);
+            const vec2 scale(n.transform->LocalScale());
+            if (state != n.state || scale != n.scale) {
+                n.state = state;
+                n.scale = scale;
+                changed = true;
+            }
+        }
+        run.changed |= changed;
+    }
+}
+
 void UiSystem::Layout() {
-    ++_pass;
-    const size_t placedBefore = _elements.size();
-    _elements.clear();
-    if (_canvasesChanged || _listedVersion != hierarchy::Version() || CanvasOrderChanged()) ListElements();
+    // A new list lays out every canvas, and leaves none of the elements before (some may be gone), even when no
+    // canvas is left.
+    const bool listed = _canvasesChanged || _listedVersion != hierarchy::Version() || CanvasOrderChanged();
+    if (listed) ListElements();
     const input::Screen& screen = GetScreen();
-    for (uint32_t i = 0; i < _nodes.size();) {
+    if (screen != _laidScreen) {
+        _laidScreen = screen;
+        for (CanvasRun& run : _canvasRuns) run.changed = true;
+    }
+    if (_seenMarks != LayoutMark::Version() || _seenState != hierarchy::StateVersion()) {
+        _seenMarks = LayoutMark::Version();
+        _seenState = hierarchy::StateVersion();
+        FindChanges();
+    }
+    if (!listed &&
+        std::none_of(_canvasRuns.begin(), _canvasRuns.end(), [](const CanvasRun& r) { return r.changed; }))
+        return;
+    ++_pass;
+    _laidOut.clear();
+    for (uint32_t slot = 0; slot < _canvasRuns.size(); ++slot) {
+        CanvasRun& run = _canvasRuns[slot];
+        const auto first = uint32_t(_laidOut.size());
+        if (run.changed) {
+            LayoutCanvas(run, slot, _laidScreen);
+        } else {
+            // Kept as it was laid out; only its place in painting order may have moved, which a canvas before it
+            // gaining or losing elements has marked the draw list stale for.
+            for (uint32_t i = 0; i < run.elementCount; ++i) {
+                RectTransform* rt = _elements[run.firstElement + i];
+                rt->_paintIndex = first + i;
+                _laidOut.push_back(rt);
+            }
+        }
+        run.firstElement = first;
+        run.elementCount = uint32_t(_laidOut.size()) - first;
+    }
+    if (_laidOut.size() != _elements.size()) _drawListStale = true;  // elements gone from the end
+    _elements.swap(_laidOut);
+    _laidOut.clear();
+}
+
+void UiSystem::LayoutCanvas(CanvasRun& run, uint32_t slot, const input::Screen& screen) {
+    run.changed = false;
+    if (!run.canvas) return;
+    const uint64_t before = run.layout;
+    for (uint32_t i = run.firstNode; i < run.endNode;) {
         const Node& n = _nodes[i];
         if (!n.transform->gameObject().ActiveInHierarchy()) {
             i = n.end;
@@ -101,8 +180,8 @@ void UiSystem::Layout() {
         const bool root = n.parent < 0;
         Placed placed;
         if (root) {
-            const float scale = n.canvas->ScaleFactor(screen);
-            placed = {n.canvas->RootRect(screen), Affine{vec2(scale), vec2(0)}, {n.canvas, 1, true, true}};
+            const float scale = run.canvas->ScaleFactor(screen);
+            placed = {run.canvas->RootRect(screen), Affine{vec2(scale), vec2(0)}, {run.canvas, 1, true, true}};
         } else {
             placed = _placed[size_t(n.parent)];
         }
@@ -123,11 +202,12 @@ void UiSystem::Layout() {
             const Rect screenRect{glm::min(a, b), glm::abs(b - a)};
             const vec2 pixelsPerUnit = glm::abs(placed.affine.scale);
             const bool painted = n.graphic && n.graphic->IsActiveAndEnabled();
-            const auto paintIndex = uint32_t(_elements.size());
-            // Anything painted differently from the layout before: a new element, a new place, opacity or graphic.
-            if (rt->_layoutPass + 1 != _pass || rt->_paintIndex != paintIndex || rt->_screenRect != screenRect ||
-                rt->_pixelsPerUnit != pixelsPerUnit || rt->_groupAlpha != placed.inherited.alpha ||
-                rt->_graphic != n.graphic || rt->_painted != painted)
+            const auto paintIndex = uint32_t(_laidOut.size());
+            // Anything painted differently from the canvas's layout before: a new element, a new place, opacity or
+            // graphic.
+            if (before == 0 || rt->_layoutPass != before || rt->_paintIndex != paintIndex ||
+                rt->_screenRect != screenRect || rt->_pixelsPerUnit != pixelsPerUnit ||
+                rt->_groupAlpha != placed.inherited.alpha || rt->_graphic != n.graphic || rt->_painted != painted)
                 _drawListStale = true;
             rt->_screenRect = screenRect;
             rt->_pixelsPerUnit = pixelsPerUnit;
@@ -138,13 +218,15 @@ void UiSystem::Layout() {
             rt->_graphic = n.graphic;
             rt->_painted = painted;
             rt->_layoutPass = _pass;
+            rt->_canvasSlot = slot;
             rt->_paintIndex = paintIndex;
-            _elements.push_back(rt);
+            _laidOut.push_back(rt);
         }
         _placed[i] = placed;
         ++i;
     }
-    if (_elements.size() != placedBefore) _drawListStale = true;  // elements gone from the end
+    run.layout = _pass;
+    ++run.canvas->_layouts;
 }
 
 GameObject* UiSystem::Raycast(vec2 point) const {
@@ -162,7 +244,7 @@ std::optional<vec2> UiSystem::ControlCenter(std::string_view path) {
     Layout();
     GameObject* go = _engine.scene().Find(path);
     auto* rt = go ? go->GetComponent<RectTransform>() : nullptr;
-    if (!rt || rt->_layoutPass != _pass) return std::nullopt;
+    if (!rt || !OnScreen(*rt)) return std::nullopt;
     return rt->ScreenRect().Center();
 }
 

@@ -1,7 +1,10 @@
-// UiSystem.h: the UI service. At the input step it lays the canvases out and lets the scene's event system follow
-// the pointers; at the present step (before the renderer) it lays them out again and, when a renderer wants a draw
-// list and what it shows changed, fills it. The elements are listed once, when the hierarchy's shape changes
-// (hierarchy::Version); a layout is a pass over that list.
+// UiSystem.h: the UI service. At the input step it lays out the canvases that changed and lets the scene's event
+// system follow the pointers; at the present step (before the renderer) it lays out those that changed since and,
+// when a renderer wants a draw list and what it shows changed, fills it. The elements are listed once, when the
+// hierarchy's shape changes (hierarchy::Version); a layout is a pass over a canvas's part of that list. A canvas is
+// laid out again only when something it places changed: a rect transform, canvas group or canvas setter
+// (LayoutMark), an object or component turned on or off or a scale in it (hierarchy::StateVersion), the screen, or
+// the list itself.
 #pragma once
 
 #include <memory>
@@ -53,7 +56,7 @@ public:
     // The scene's current event system: the first one enabled, or null.
     EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
 
-    // Places every element of every canvas on the screen.
+    // Places the elements of every canvas that changed since its last layout on the screen.
     void Layout();
     // The elements on screen as of the last layout, in painting order.
     const std::vector<RectTransform*>& Elements() const { return _elements; }
@@ -79,8 +82,11 @@ public:
     void AddFocusControl(Behaviour* control, FocusHandler* handler);
     void RemoveFocusControl(Behaviour* control);
     const std::vector<FocusControl>& FocusControls() const { return _focusControls; }
-    // The element was placed by the last layout: it is on screen.
-    bool OnScreen(const RectTransform& rt) const { return rt._layoutPass == _pass; }
+    // The element was placed by the last layout of its canvas: it is on screen.
+    bool OnScreen(const RectTransform& rt) const {
+        return rt._canvasSlot < _canvasRuns.size() && rt._layoutPass != 0 &&
+               rt._layoutPass == _canvasRuns[rt._canvasSlot].layout;
+    }
 
 private:
     struct Affine {
@@ -98,9 +104,19 @@ private:
         RectTransform* rect;  // null: the object passes its parent's rectangle on
         CanvasGroup* group;
         Graphic* graphic;
-        Canvas* canvas;       // the root canvas it is laid out under
         int32_t parent;       // the parent's node; -1 for a root canvas
         uint32_t end;         // one past the last node of its subtree
+        // What its last layout saw of the hierarchy's state: its scale, and which of it was on (State).
+        vec2 scale;
+        uint8_t state;
+    };
+    // A root canvas: its nodes, and its elements as of its last layout.
+    struct CanvasRun {
+        Canvas* canvas;  // null once the canvas has gone (until the list is made again, at the next layout)
+        uint32_t firstNode, endNode;
+        uint32_t firstElement = 0, elementCount = 0;  // in _elements
+        uint64_t layout = 0;  // the pass of its last layout; 0: none yet
+        bool changed = true;  // to be laid out at the next layout
     };
     // What a node passes on to its children.
     struct Placed {
@@ -109,8 +125,12 @@ private:
         Inherited inherited;
     };
     void ListElements();
-    void ListSubtree(Transform& t, Canvas* canvas, int32_t parent);
+    void ListSubtree(Transform& t, int32_t parent);
     bool CanvasOrderChanged() const;
+    static uint8_t State(const Node& n);
+    // Marks the canvases in which a node's marks, state or scale changed, taking the marks.
+    void FindChanges();
+    void LayoutCanvas(CanvasRun& run, uint32_t slot, const input::Screen& screen);
     // What the focus frame is drawn from.
     struct FocusFrame {
         const RectTransform* rect = nullptr;  // null: no frame
@@ -131,12 +151,16 @@ private:
     std::vector<Canvas*> _canvases, _sorted;
     std::vector<Node> _nodes;
     std::vector<Placed> _placed;          // per node, from the last layout
+    std::vector<CanvasRun> _canvasRuns, _oldRuns;  // in painting order; _oldRuns is scratch for the listing
     uint64_t _listedVersion = ~uint64_t(0);  // the hierarchy version _nodes was listed at
     bool _canvasesChanged = true;
+    input::Screen _laidScreen;            // the screen of the last layout
+    uint64_t _seenMarks = 0, _seenState = 0;  // LayoutMark::Version and hierarchy::StateVersion, last looked at
     std::vector<EventSystem*> _eventSystems;
     std::vector<FocusControl> _focusControls;
     std::vector<RectTransform*> _elements;  // in painting order, from the last layout
-    uint64_t _pass = 0;
+    std::vector<RectTransform*> _laidOut;   // scratch: the next _elements
+    uint64_t _pass = 0;                     // counts layouts
     // What the draw list was filled from; a layout that placed anything differently marks it stale.
     bool _drawListStale = true;
     uint64_t _paintedVersion = 0;

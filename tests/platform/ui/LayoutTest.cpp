@@ -4,6 +4,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace ovelka::ui::test {
 namespace {
@@ -134,6 +135,117 @@ TEST_F(Layout, ChangesOfTheHierarchyShowAtTheNextLayout) {
     ui.Layout();
     EXPECT_EQ(ui.Elements().size(), before - 1);
     EXPECT_FLOAT_EQ(world.Get<RectTransform>("Canvas/Stretch").GroupAlpha(), 0.25f);
+}
+
+// Moves a rectangle a little in every Update while enabled.
+struct Mover : Behaviour {
+    RectTransform* rect = nullptr;
+    void Update() override { rect->SetAnchoredPosition(rect->AnchoredPosition() + vec2(1, 0)); }
+};
+
+// What a layout gave an element, to set a kept layout beside a fresh one.
+struct Placement {
+    RectTransform* rect;
+    Rect screenRect;
+    vec2 pixelsPerUnit;
+    float groupAlpha;
+    bool interactable, blocksRaycasts, onScreen;
+    Canvas* canvas;
+    Graphic* graphic;
+    uint32_t paintIndex;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+
+// Each step lays out in its frames only the canvases it changed, once a frame at most, and what is kept equals a
+// fresh layout of everything, as does the draw list kept.
+TEST(LayoutPasses, OnlyTheCanvasesThatChangedAreLaidOutAndWhatIsKeptEqualsAFreshLayout) {
+    ovelka::test::World world({.services = app::service::Input | app::service::Ui});
+    auto& input = world.Service<input::InputSystem>();
+    auto& ui = world.Service<UiSystem>();
+    ui.SetDrawListWanted(true);
+    world.Load(R"({"name": "Lower", "components": [{"type": "Canvas"}], "children": [
+            {"name": "Panel", "components": [)" + RectJson("[0, 0]", "[0.5, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
+               R"(, {"type": "CanvasGroup"}, {"type": "Image"}], "children": [
+                {"name": "Label", "components": [)" + RectJson("[0, 1]", "[1, 1]", "[0.5, 1]", "[0, -10]", "[0, 60]") +
+               R"(, {"type": "Text", "text": "Volume"}]}]},
+            {"name": "Knob", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 0]", "[80, 80]") +
+               R"(, {"type": "Image", "shape": "Circle"}]}]},
+        {"name": "Upper", "components": [{"type": "Canvas", "sortOrder": 1}], "children": [
+            {"name": "Button", "components": [)" + RectJson("[1, 0]", "[1, 0]", "[1, 0]", "[-20, 20]", "[300, 100]") +
+               R"(, {"type": "Image"}], "children": [
+                {"name": "Caption", "components": [)" + RectJson("[0, 0]", "[1, 1]", "[0.5, 0.5]", "[0, 0]", "[0, 0]") +
+               R"(, {"type": "Text", "text": "BACK"}]}]}]},
+        {"name": "Prop"})");
+    auto& lower = world.Get<Canvas>("Lower");
+    auto& upper = world.Get<Canvas>("Upper");
+    auto& knob = world.Get<RectTransform>("Lower/Knob");
+    GameObject& prop = world.Object("Prop");
+    Mover* mover = prop.AddComponent<Mover>();
+    mover->rect = &knob;
+    mover->SetEnabled(false);
+    Transform& upperRoot = world.Object("Upper").transform();
+    const struct {
+        const char* step;
+        std::function<void()> change;
+        uint64_t lower, upper;  // layouts in the step's frames
+        int frames = 1;
+    } steps[] = {
+        {"idle", [] {}, 0, 0},
+        {"a changed text (it places nothing)", [&] { world.Get<Text>("Lower/Panel/Label").SetText("Music"); }, 0, 0},
+        {"a moved rect", [&] { knob.SetAnchoredPosition(vec2(30, 0)); }, 1, 0},
+        {"the same place again", [&] { knob.SetAnchoredPosition(vec2(30, 0)); }, 0, 0},
+        {"a hover scale", [&] { world.Object("Upper/Button").transform().SetLocalScale(vec3(1.1f)); }, 0, 1},
+        {"a group's opacity", [&] { world.Get<CanvasGroup>("Lower/Panel").SetOpacity(0.5f); }, 1, 0},
+        {"a group no longer interactable", [&] { world.Get<CanvasGroup>("Lower/Panel").SetInteractable(false); }, 1, 0},
+        {"an element turned off (the upper canvas's paint order moves)", [&] { knob.gameObject().SetActive(false); },
+         1, 0},
+        {"and on", [&] { knob.gameObject().SetActive(true); }, 1, 0},
+        {"a graphic disabled", [&] { world.Get<Text>("Upper/Button/Caption").SetEnabled(false); }, 0, 1},
+        {"a rect disabled", [&] { world.Get<RectTransform>("Lower/Panel/Label").SetEnabled(false); }, 1, 0},
+        {"and enabled", [&] { world.Get<RectTransform>("Lower/Panel/Label").SetEnabled(true); }, 1, 0},
+        {"an object outside the UI turned off", [&] { prop.SetActive(false); }, 0, 0},
+        {"and on", [&] { prop.SetActive(true); }, 0, 0},
+        {"moved in every Update, three frames", [&] { mover->SetEnabled(true); }, 3, 0, 3},
+        {"at rest again", [&] { mover->SetEnabled(false); }, 0, 0, 2},
+        {"the canvas's scaling", [&] { upper.SetMatchWidthOrHeight(1); }, 0, 1},
+        {"the sort order swapped", [&] { lower.SetSortOrder(2); }, 1, 1},
+        {"an element made", [&] { world.scene().CreateObject("Late", &upperRoot).AddComponent<RectTransform>(); }, 1, 1},
+        {"a resize", [&] { input.SetScreenSize(1280, 720); }, 1, 1},
+        {"the safe area", [&] { input.SetScreenInsets(vec4(80, 0, 0, 0)); }, 1, 1},
+        {"idle at the new size", [] {}, 0, 0, 3},
+    };
+    auto placements = [&] {
+        std::vector<Placement> out;
+        for (RectTransform* rt : ui.Elements())
+            out.push_back({rt, rt->ScreenRect(), rt->PixelsPerUnit(), rt->GroupAlpha(), rt->Interactable(),
+                           rt->BlocksRaycasts(), ui.OnScreen(*rt), rt->GetCanvas(), rt->GetGraphic(), rt->PaintIndex()});
+        return out;
+    };
+    world.Frames(2);
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        const uint64_t lowerBefore = lower.Layouts(), upperBefore = upper.Layouts();
+        s.change();
+        world.Frames(s.frames);
+        EXPECT_EQ(lower.Layouts() - lowerBefore, s.lower);
+        EXPECT_EQ(upper.Layouts() - upperBefore, s.upper);
+        const std::vector<Placement> kept = placements();
+        const DrawList keptList = ui.GetDrawList();
+        hierarchy::Changed();  // the elements are listed again and every canvas is laid out afresh
+        ui.SetDrawListWanted(true);
+        ui.Present();
+        EXPECT_EQ(lower.Layouts() - lowerBefore, s.lower + 1);
+        EXPECT_TRUE(kept == placements());
+        const DrawList& fresh = ui.GetDrawList();
+        EXPECT_TRUE(keptList.vertices == fresh.vertices);
+        EXPECT_TRUE(keptList.commands == fresh.commands);
+    }
+    // With every canvas gone nothing is left on screen (nor drawn from what was destroyed).
+    world.scene().Destroy(&world.Object("Lower"));
+    world.scene().Destroy(&world.Object("Upper"));
+    world.Frames(2);
+    EXPECT_TRUE(ui.Elements().empty());
+    EXPECT_TRUE(ui.GetDrawList().commands.empty());
 }
 
 TEST_F(Layout, HeadlessNoDrawListIsFilledButTheElementsArePlaced) {
