@@ -75,9 +75,12 @@ void InstallServices(Engine& engine, const Options& options, Window* window, uns
     if (wanted(service::Nav)) engine.AddSystem(std::make_unique<NavSystem>(engine));  // the same headless
     if (wanted(service::Animation)) engine.AddSystem(std::make_unique<anim::AnimatorSystem>(engine));
     if (wanted(service::Audio)) {
+        // A run that films (on the manual clock, as headless) renders its sound offline too: a sound card would play
+        // it at the wall clock's pace, and what asks whether a sound still plays would part from a headless run.
+        const bool offline = options.headless || !options.screenshot.empty() || !options.shots.empty();
         AudioOptions audio;
-        audio.output = options.headless ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
-        audio.logPlays = options.headless;
+        audio.output = offline ? AudioOptions::Output::Loopback : AudioOptions::Output::Device;
+        audio.logPlays = offline;
         engine.AddSystem(std::make_unique<AudioSystem>(engine, audio));
     }
     // Advertising: the house ads on desktop and headless alike; their callbacks arrive at the input step.

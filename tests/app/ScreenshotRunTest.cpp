@@ -142,6 +142,29 @@ TEST_F(WindowRun, FramesLeftUndrawnChangeNoScreenshot) {
     }
 }
 
+TEST_F(WindowRun, AFilmedRunSoundsAsTheSameRunHeadless) {
+    // Its sound is rendered on the game's clock, not played on the sound card in real time: the same plays, in the
+    // same frames, as headless.
+    const std::string dir = testing::TempDir();
+    options.scene = "Sandbox";
+    options.frames = 200;
+    options.script = dir + "/sounds.txt";
+    std::ofstream(options.script) << "0.1 key down w\n";
+    std::vector<std::string> plays[2];
+    for (const bool headless : {true, false}) {
+        options.headless = headless;
+        options.logFile = dir + "/sounds.log";
+        options.shots = {};
+        if (!headless) options.shots = {{200, dir + "/sounds.png"}};
+        ASSERT_EQ(app::Run(options), 0);
+        std::ifstream log(options.logFile);
+        for (std::string line; std::getline(log, line);)
+            if (line.find("] Audio ") != std::string::npos) plays[headless].push_back(line);
+    }
+    EXPECT_GE(plays[1].size(), 3u) << "footsteps at least";
+    EXPECT_EQ(plays[0], plays[1]);
+}
+
 TEST_F(WindowRun, ARunThatEndsBeforeAScreenshotFails) {
     // The command line refuses this; a run that stops early (the window closed, Quit) ends the same way.
     options.shots = {{5, testing::TempDir() + "/late.png"}, {2, testing::TempDir() + "/early.png"}};

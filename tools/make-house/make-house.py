@@ -544,7 +544,8 @@ def interface():
               active=False) for i, (oid, line, _, _) in enumerate(MISSIONS)] + [
         tip_line(i, oid, lines) for i, (oid, lines, _, _) in enumerate(CONTROL_TIPS)]
     tips = [trigger("Tip Trigger %d" % i, centre, size, [
-        {"type": "MissionUITrigger", "_uiText": ref(oid), "_hideOnExit": True, "_fadeDuration": 0.6}])
+        {"type": "MissionUITrigger", "_uiText": ref(oid), "_hideOnExit": True, "_fadeDuration": 0.6,
+         "_fadeInTarget": 0.9}])  # what to do next, brighter than the tips on how
         for i, (oid, _, centre, size) in enumerate(MISSIONS)] + [
         trigger("Control Tip Trigger %d" % i, centre, size, [
             {"type": "MissionUITrigger", "_uiText": ref(oid), "_hideOnExit": True, "_fadeDuration": 0.6,

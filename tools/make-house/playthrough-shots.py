@@ -2,7 +2,7 @@
 """Films the house's playthroughs at their milestones (docs/screenshots/play-NAME.png, pad-NAME.png, touch-NAME.png)
 in a virtual display. Each playthrough runs headless first, and the frames of its milestones are read from that log;
 then one windowed run simulates every frame and draws only those. The probe is a local server on 127.0.0.1.
-  tools/make-house/playthrough-shots.py [house|pad|touch]...      (after building build/ovelka)"""
+  tools/make-house/playthrough-shots.py [house|pad|touch|game-over]...      (after building build/ovelka)"""
 import math
 import os
 import re
@@ -18,7 +18,7 @@ SEED = 7
 WATCHES = ["Ovelka/Ovelka.currentState", "FlowCanvas/BlackPanel/GameObject.active",
            "Magic Circle/MagicCircle._placedItemCount", "FlowCanvas/EndingPanel/Card/GameObject.active",
            "Menu/Heading/Text.text", "Player/MovementController.IsPlayerHidden", "Planks/GameObject.active",
-           "Player/Transform.position", "Ovelka/Transform.position"]
+           "Player/Transform.position", "Ovelka/Transform.position", "FlowCanvas/GameOverPanel/GameObject.active"]
 
 # A milestone: the picture's name, the log text it follows (each found after the one before) and frames after it.
 # "closest": the frame at which she comes nearest the hidden player, at the next hiding.
@@ -44,10 +44,15 @@ PAD = [("car", "Destroying banner view.", 40), ("hallway", "DoorHorrorOpen.ogg",
        ("drawer", "AlmirahMetalOpen_0.ogg", 8)]
 TOUCH = [("car", "Destroying banner view.", 40), ("hallway", "DoorHorrorOpen.ogg", 200),
          ("respawn", "[watch] FlowCanvas/BlackPanel/GameObject.active = false", 150)]
-# Each run: its script, how long it lasts headless, the pictures' prefix, its milestones and its window: of a modest
-# size, the HUD scaled with it; the touch run's the script's own screen, since a drag of fewer pixels looks less far.
-RUNS = {"house": ("house.txt", 240, "play", HOUSE, "960x540"), "pad": ("house-pad.txt", 270, "pad", PAD, "960x540"),
-        "touch": ("house-touch.txt", 240, "touch", TOUCH, "1920x1080")}
+# The third death: the game-over panel and its restart.
+GAME_OVER = [("game-over", "[watch] FlowCanvas/GameOverPanel/GameObject.active = true", 60)]
+# Each run: its script, how long it lasts headless, the pictures' prefix, its milestones, its window (of a modest
+# size, the HUD scaled with it; the script's own screen for runs that turn by drags, since a drag of fewer pixels
+# looks less far) and the scene it starts in (none: the title).
+RUNS = {"house": ("house.txt", 240, "play", HOUSE, "960x540", None),
+        "pad": ("house-pad.txt", 270, "pad", PAD, "960x540", None),
+        "touch": ("house-touch.txt", 240, "touch", TOUCH, "1920x1080", None),
+        "game-over": ("house-game-over.txt", 175, "play", GAME_OVER, "1920x1080", "ExperimentScene")}
 
 LINE = re.compile(r"t=\S+ frame=(\d+) \[\w+\] (.*)")
 POSITION = re.compile(r"\[watch\] (Player|Ovelka)/Transform\.position = \[([^,]+), [^,]+, ([^\]]+)\]")
@@ -106,11 +111,11 @@ def main():
     threading.Thread(target=server.serve_forever, daemon=True).start()
     probe = "http://127.0.0.1:%d/" % server.server_port
     game = os.path.join(ROOT, "build/ovelka")
-    env = dict(os.environ, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "2"), SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null")
+    env = dict(os.environ, LP_NUM_THREADS=os.environ.get("LP_NUM_THREADS", "2"), SDL_AUDIODRIVER="dummy")
     for run in runs:
-        script, seconds, prefix, milestones, window = RUNS[run]
+        script, seconds, prefix, milestones, window, scene = RUNS[run]
         common = ["--script", os.path.join(ROOT, "scripts/playthrough", script), "--seed", str(SEED),
-                  "--probe-url", probe, "--reachability", "local"]
+                  "--probe-url", probe, "--reachability", "local"] + (["--scene", scene] if scene else [])
         log = os.path.join(tmp, run + ".log")
         subprocess.run([game, "--headless", "--seconds", str(seconds), "--log", log,
                         "--settings-dir", os.path.join(tmp, run + "-headless")] + common +

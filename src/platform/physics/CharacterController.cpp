@@ -232,11 +232,13 @@ void CharacterController::GatherCandidates(vec3 start, vec3 displacement) {
     } gather(*this);
     _candidateCount = 0;
     _world->_broadphase->aabbTest(ToBt(start - extent), ToBt(start + extent), gather);
-    // The triangles of the meshes among them, in the same bounds.
+    // The triangles of the meshes among them, in the same bounds; room for them is made once, at the first mesh.
     _triangles.clear();
     for (int k = 0; k < std::max(_candidateCount, 0); ++k) {
         _firstTriangle[k] = int(_triangles.size());
-        if (IsTriangleMesh(*_candidates[k])) GatherTriangles(*_candidates[k], start - extent, start + extent, _triangles);
+        if (!IsTriangleMesh(*_candidates[k])) continue;
+        if (_triangles.capacity() == 0) _triangles.reserve(kTypicalTriangles);
+        GatherTriangles(*_candidates[k], start - extent, start + extent, _triangles);
     }
     _firstTriangle[std::max(_candidateCount, 0)] = int(_triangles.size());
 }

@@ -108,6 +108,7 @@ private:
     const btCollisionObject* _candidates[kMaxCandidates];
     // The triangles of the candidates that are triangle meshes: candidate k's are from _firstTriangle[k] up to
     // _firstTriangle[k + 1].
+    static constexpr size_t kTypicalTriangles = 256;  // near a move through a house's mesh: about 30
     std::vector<physics::WorldTriangle> _triangles;
     int _firstTriangle[kMaxCandidates + 1];
     bool _moved = false;  // since the last physics step

@@ -123,8 +123,7 @@ std::string Renderer::Init() {
     for (int i = 0; i < 4; ++i) _surfaces[size_t(i)] = UploadSurface(Surface(i));
     glGenVertexArrays(1, &_emptyVao);
     glGetIntegerv(GL_MAX_SAMPLES, &_maxSamples);
-    ApplyConfig();
-    return {};
+    return {};  // the configuration and its shadow map come with the first frame, at the quality then in force
 }
 
 Renderer::~Renderer() {

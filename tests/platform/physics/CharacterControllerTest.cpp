@@ -110,7 +110,7 @@ TEST_F(CharacterControllerTest, NeverPassesThroughAWall) {
         {10, 3, {1, 0, 0}, false},    {10, 20, {1, 0, 0}, false},  {60, 1000, {1, 0, 0}, false},
         {10, 1000, {1, 0, 0}, false}, {10, 1000, {1, 0, 1}, false}, {10, 1000, {1, 0, 0}, true},
         {60, 1000, {1, 0, 1}, true},  {10, 1000, {1, 0, 1}, true},  {10, 3, {1, 0, 0}, false, 40},
-        {10, 3, {1, 0, 0}, false, 400},
+        {10, 3, {1, 0, 0}, false, 400}, {10, 3, {1, 0, 0}, true, 400},
     };
     for (const Case& k : cases) {
         for (GameObject* r : world.scene().Roots()) world.scene().Destroy(r);
