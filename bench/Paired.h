@@ -28,6 +28,9 @@ struct Ratio {
     std::string label;
     Workload measured, baseline;
     double goal = 0;  // the largest ratio that meets the goal; 0: none, the ratio is for information
+    // [Limit: 1..100,000] N of the instruction count: each side's iterations N+1 to 2N are counted (fewer where an
+    // iteration takes millions of instructions: callgrind runs about 50 times slower)
+    int64_t instructionIterations = 400;
 };
 
 // Collects the seconds per iteration of each run by its registered name; a run that failed is kept with its message.
@@ -107,25 +110,23 @@ inline int PrintPairedRatios(const std::vector<Ratio>& ratios, int rounds = 15, 
     return failed;
 }
 
-// Under callgrind started with --instr-atstart=no: each side after a run that sets the number of iterations N (as
-// many as take about secondsPerRun there, 8 to 400), for N and then 2N iterations, each run dumped as
-// "pair N|label|side|iterations" (side 0 is the measured one, 1 the baseline). Outside valgrind it does nothing.
-inline void CountPairedInstructions(const std::vector<Ratio>& ratios, double secondsPerRun = 0.5) {
+// Under callgrind started with --instr-atstart=no: each side for the ratio's fixed number of iterations N and then
+// 2N, each run between zeroed counters and a dump named "pair N|label|side|iterations" (side 0 is the measured one,
+// 1 the baseline), so that two runs of the script count the same iterations. A warm-up run before them makes what
+// the process makes once (else the N run would count it, and a side's difference could come out negative). Outside
+// valgrind it does nothing.
+inline void CountPairedInstructions(const std::vector<Ratio>& ratios) {
     if (!RUNNING_ON_VALGRIND) return;
     static std::map<std::string, void (*)(benchmark::State&)> counted;  // dump name -> the side's function
     for (size_t i = 0; i < ratios.size(); ++i) {
         const Ratio& ratio = ratios[i];
         const Workload* sides[2] = {&ratio.measured, &ratio.baseline};
-        RunCollector calibration;
         const std::string prefix = "instructions/" + std::to_string(i) + "/";
-        for (int s = 0; s < 2; ++s) Register(prefix + "calibrate/" + std::to_string(s), *sides[s])->Iterations(8);
-        benchmark::RunSpecifiedBenchmarks(&calibration, "^" + prefix + "calibrate/");
+        for (int s = 0; s < 2; ++s) Register(prefix + "warm-up/" + std::to_string(s), *sides[s])->Iterations(8);
         for (int s = 0; s < 2; ++s) {
             const Workload* side = sides[s];
-            const double seconds = calibration.results[prefix + "calibrate/" + std::to_string(s)].seconds;
-            const auto iterations = std::clamp<benchmark::IterationCount>(
-                benchmark::IterationCount(secondsPerRun / std::max(seconds, 1e-9)), 8, 400);
             const std::string name = prefix + std::to_string(s);
+            const auto iterations = std::clamp<benchmark::IterationCount>(ratio.instructionIterations, 1, 100000);
             for (benchmark::IterationCount n : {iterations, 2 * iterations}) {
                 const std::string dump =
                     "pair " + std::to_string(i) + "|" + ratio.label + "|" + std::to_string(s) + "|" + std::to_string(n);
@@ -143,7 +144,7 @@ inline void CountPairedInstructions(const std::vector<Ratio>& ratios, double sec
             }
         }
         RunCollector quiet;
-        benchmark::RunSpecifiedBenchmarks(&quiet, "^" + prefix + "[01]/");
+        benchmark::RunSpecifiedBenchmarks(&quiet, "^" + prefix + "(warm-up/|[01]/)");
     }
 }
 

@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
     return bench::RunWithRatios(
         argc, argv,
         {{"ray casts: ours / bare Bullet rayTest", {"BM_Raycast_Ours", BM_Raycast_Ours},
-          {"BM_Raycast_BareBullet", BM_Raycast_BareBullet}, 1.1},
+          {"BM_Raycast_BareBullet", BM_Raycast_BareBullet}, 1.1, 8},
          {"character controller move / bare capsule sweep", {"BM_ControllerMove", BM_ControllerMove},
           {"BM_CapsuleSweep_BareBullet", BM_CapsuleSweep_BareBullet}}});
 }

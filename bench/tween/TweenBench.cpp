@@ -89,5 +89,5 @@ BENCHMARK(Tweeny)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     using namespace ovelka;
     return bench::RunWithRatios(
-        argc, argv, {{"position tweens per frame: ours / tweeny", {"OurTweens", OurTweens}, {"Tweeny", Tweeny}, 1}});
+        argc, argv, {{"position tweens per frame: ours / tweeny", {"OurTweens", OurTweens}, {"Tweeny", Tweeny}, 1, 50}});
 }

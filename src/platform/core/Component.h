@@ -16,7 +16,8 @@ class Transform;
 struct TypeInfo;
 
 // Component classes are numbered at their first attach, and a look-up as T keeps, per class number, whether that
-// class is a T: a component is cast (dynamic_cast) once per class and look-up type, not at every look-up.
+// class is a T and where the T sits in it: a component is cast (dynamic_cast) once per class and look-up type, not
+// at every look-up. Within one concrete class a base always sits at the same offset.
 namespace component_class {
 constexpr uint32_t kKept = 1024;  // class numbers from 1 up to this are kept; classes beyond it are cast each time
 uint32_t Next();
@@ -26,9 +27,11 @@ uint32_t Of() {
     static const uint32_t number = Next();
     return number;
 }
-// Per class number: 0 not asked yet, 1 not a T, 2 a T. Main thread only.
+// Per class number: 0 not asked yet, kNotA not a T, else 1 + the T's offset in bytes from the Component. Main
+// thread only.
+constexpr int32_t kNotA = INT32_MIN;
 template <class T>
-inline uint8_t isA[kKept];
+inline int32_t placeOf[kKept];
 }  // namespace component_class
 
 class Component : public Object {
@@ -51,13 +54,17 @@ public:
             return this;
         } else {
             if (_class == 0 || _class > component_class::kKept) return dynamic_cast<T*>(this);
-            uint8_t& known = component_class::isA<std::remove_cv_t<T>>[_class - 1];
-            if (known == 0) known = dynamic_cast<T*>(this) ? 2 : 1;
-            if (known == 1) return nullptr;
+            int32_t& place = component_class::placeOf<std::remove_cv_t<T>>[_class - 1];
+            if (place == 0) {
+                T* t = dynamic_cast<T*>(this);
+                place = t ? 1 + int32_t(reinterpret_cast<const char*>(t) - reinterpret_cast<const char*>(this))
+                          : component_class::kNotA;
+            }
+            if (place == component_class::kNotA) return nullptr;
             if constexpr (std::is_base_of_v<Component, T>) {
                 return static_cast<T*>(this);
             } else {
-                return dynamic_cast<T*>(this);  // an interface: the cast finds where it sits in the object
+                return reinterpret_cast<T*>(reinterpret_cast<char*>(this) + (place - 1));  // an interface
             }
         }
     }

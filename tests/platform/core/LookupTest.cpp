@@ -24,6 +24,10 @@ struct Marker {
 struct Flag : Behaviour, Marker {
     int Mark() const override { return 7; }
 };
+// The interface first: it sits before the component's own bases.
+struct Badge : Marker, Behaviour {
+    int Mark() const override { return 9; }
+};
 struct Plain : Component {};
 
 // What dynamic_cast over the components finds: the look-ups must answer the same.
@@ -61,18 +65,19 @@ TEST(Lookups, FindWhatACastFindsByOwnClassBaseClassAndInterface) {
     TypeRegistry::Get().Register<Flag>("LookupFlag");
     world.Load(R"({"name": "Mixed", "components": [{"type": "LookupSquare"}, {"type": "LookupFlag"}],
                    "children": [{"name": "Child"}]},
-                  {"name": "Single"}, {"name": "Empty"})");
+                  {"name": "Single"}, {"name": "Empty"}, {"name": "Badged"})");
     GameObject& mixed = world.Object("Mixed");
     Plain* plain = mixed.AddComponent<Plain>();
     Flag* flag = FirstCast<Flag>(mixed);
     Triangle* triangle = mixed.AddComponent<Triangle>();
     Square* single = world.Object("Single").AddComponent<Square>();  // a class the scene made, made by code
     world.Object("Single").AddComponent<Flag>();
+    Badge* badge = world.Object("Badged").AddComponent<Badge>();
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "first look-ups" : "answers kept");
-        for (const char* path : {"Mixed", "Single", "Empty", "Mixed/Child"})
-            ExpectLookupsAsCasts<Component, Behaviour, Shape, Square, Triangle, Marker, Flag, Plain>(world.Object(path),
-                                                                                                     path);
+        for (const char* path : {"Mixed", "Single", "Empty", "Badged", "Mixed/Child"})
+            ExpectLookupsAsCasts<Component, Behaviour, Shape, Square, Triangle, Marker, Flag, Badge, Plain>(
+                world.Object(path), path);
         ASSERT_NE(mixed.GetComponent<Square>(), nullptr);
         EXPECT_EQ(mixed.GetComponent<Component>(), mixed.GetComponent<Square>()) << "the scene's component is first";
         EXPECT_EQ(mixed.GetComponent<Behaviour>(), mixed.GetComponent<Square>());
@@ -90,6 +95,9 @@ TEST(Lookups, FindWhatACastFindsByOwnClassBaseClassAndInterface) {
         EXPECT_EQ(mixed.GetComponentInChildren<Marker>(), static_cast<Marker*>(flag));
         EXPECT_EQ(static_cast<const Component*>(flag)->As<Marker>(), static_cast<const Marker*>(flag));
         EXPECT_EQ(static_cast<Component*>(plain)->As<Behaviour>(), nullptr);
+        EXPECT_EQ(world.Object("Badged").GetComponent<Marker>(), static_cast<Marker*>(badge));
+        EXPECT_EQ(world.Object("Badged").GetComponent<Marker>()->Mark(), 9);
+        EXPECT_EQ(world.Object("Badged").GetComponent<Behaviour>(), badge);
     }
 }
 
