@@ -203,12 +203,14 @@ void UiSystem::LayoutCanvas(CanvasRun& run, uint32_t slot, const input::Screen& 
             const vec2 pixelsPerUnit = glm::abs(placed.affine.scale);
             const bool painted = n.graphic && n.graphic->IsActiveAndEnabled();
             const auto paintIndex = uint32_t(_laidOut.size());
-            // Anything painted differently from the canvas's layout before: a new element, a new place, opacity or
-            // graphic.
+            // Anything painted differently from the canvas's layout before: a new element, a new place or graphic;
+            // or only a new opacity.
             if (before == 0 || rt->_layoutPass != before || rt->_paintIndex != paintIndex ||
-                rt->_screenRect != screenRect || rt->_pixelsPerUnit != pixelsPerUnit ||
-                rt->_groupAlpha != placed.inherited.alpha || rt->_graphic != n.graphic || rt->_painted != painted)
+                rt->_screenRect != screenRect || rt->_pixelsPerUnit != pixelsPerUnit || rt->_graphic != n.graphic ||
+                rt->_painted != painted)
                 _drawListStale = true;
+            else if (rt->_groupAlpha != placed.inherited.alpha)
+                _drawListRecolor = true;
             rt->_screenRect = screenRect;
             rt->_pixelsPerUnit = pixelsPerUnit;
             rt->_groupAlpha = placed.inherited.alpha;
@@ -258,9 +260,20 @@ void UiSystem::Present() {
     Layout();
     const input::Screen& screen = GetScreen();
     const FocusFrame frame = CurrentFocusFrame();
-    if (!_drawListStale && _paintedVersion == Graphic::PaintVersion() && _paintedFrame == frame &&
-        _drawList.screenWidth == screen.width && _drawList.screenHeight == screen.height)
+    const bool kept = !_drawListStale && _paintedVersion == Graphic::PaintVersion() && _paintedFrame == frame &&
+                      _drawList.screenWidth == screen.width && _drawList.screenHeight == screen.height;
+    const bool recolor = _drawListRecolor || _paintedColorVersion != Graphic::ColorVersion();
+    _drawListRecolor = false;
+    _paintedColorVersion = Graphic::ColorVersion();
+    if (kept && !recolor) return;
+    if (kept && RecolorDrawList()) {
+        ++_recolors;
         return;
+    }
+    FillDrawList(screen, frame);
+}
+
+void UiSystem::FillDrawList(const input::Screen& screen, const FocusFrame& frame) {
     ++_rebuilds;
     _drawListStale = false;
     _paintedVersion = Graphic::PaintVersion();
@@ -268,10 +281,28 @@ void UiSystem::Present() {
     _drawList.Clear();
     _drawList.screenWidth = screen.width;
     _drawList.screenHeight = screen.height;
+    _paintedRanges.clear();
     DrawBuilder builder(_drawList, *this);
-    for (RectTransform* rt : _elements)
-        if (rt->_painted) rt->GetGraphic()->Fill(builder, *rt);
+    for (RectTransform* rt : _elements) {
+        if (!rt->_painted) continue;
+        Graphic& g = *rt->GetGraphic();
+        const auto first = uint32_t(_drawList.vertices.size());
+        g.Fill(builder, *rt);
+        _paintedRanges.push_back(
+            {rt, first, uint32_t(_drawList.vertices.size()) - first, g.PaintColor(rt->GroupAlpha())});
+    }
     DrawFocusFrame(builder, frame);
+}
+
+bool UiSystem::RecolorDrawList() {
+    for (PaintedRange& p : _paintedRanges) {
+        const Color color = p.rect->GetGraphic()->PaintColor(p.rect->GroupAlpha());
+        if (color == p.color) continue;
+        if ((color.a > 0) != (p.color.a > 0)) return false;
+        p.color = color;
+        for (uint32_t i = p.firstVertex; i < p.firstVertex + p.vertexCount; ++i) _drawList.vertices[i].color = color;
+    }
+    return true;
 }
 
 UiSystem::FocusFrame UiSystem::CurrentFocusFrame() const {

@@ -43,8 +43,9 @@ public:
 
     // What the renderer draws over the 3D view, as of the last present step. It is filled only while wanted: the
     // app turns that off headless, where nothing draws it.
-    // It is refilled only when what it shows changed: a graphic's look, an element's place, opacity or activation,
-    // the focus frame or the screen size.
+    // It is refilled only when what it shows changed: a graphic's look, an element's place or activation, the focus
+    // frame or the screen size. Where only colours or opacities changed, the new ones are painted over the vertices
+    // kept, unless a shape turned transparent or visible.
     const DrawList& GetDrawList() const { return _drawList; }
     void SetDrawListWanted(bool wanted) {
         _drawListWanted = wanted;
@@ -53,6 +54,8 @@ public:
     bool DrawListWanted() const { return _drawListWanted; }
     // How many times the draw list was filled.
     uint64_t DrawListRebuilds() const { return _rebuilds; }
+    // How many times the draw list was recoloured in place.
+    uint64_t DrawListRecolors() const { return _recolors; }
     // The scene's current event system: the first one enabled, or null.
     EventSystem* CurrentEventSystem() const { return _eventSystems.empty() ? nullptr : _eventSystems.front(); }
 
@@ -140,6 +143,10 @@ private:
     };
     FocusFrame CurrentFocusFrame() const;
     void DrawFocusFrame(DrawBuilder& out, const FocusFrame& frame) const;
+    void FillDrawList(const input::Screen& screen, const FocusFrame& frame);
+    // Paints the current colours over the kept vertices; false when a shape turned transparent or visible, which
+    // only a refill shows.
+    bool RecolorDrawList();
 
     Engine& _engine;
     input::InputSystem* _input;
@@ -161,11 +168,19 @@ private:
     std::vector<RectTransform*> _elements;  // in painting order, from the last layout
     std::vector<RectTransform*> _laidOut;   // scratch: the next _elements
     uint64_t _pass = 0;                     // counts layouts
-    // What the draw list was filled from; a layout that placed anything differently marks it stale.
-    bool _drawListStale = true;
-    uint64_t _paintedVersion = 0;
+    // What the draw list was filled from; a layout that placed anything differently marks it stale, one that changed
+    // only a group's opacity marks it for recolouring.
+    bool _drawListStale = true, _drawListRecolor = false;
+    uint64_t _paintedVersion = 0, _paintedColorVersion = 0;
     FocusFrame _paintedFrame;
-    uint64_t _rebuilds = 0;
+    // Each painted element's vertices in the draw list, and the colour they have.
+    struct PaintedRange {
+        const RectTransform* rect;
+        uint32_t firstVertex, vertexCount;
+        Color color;
+    };
+    std::vector<PaintedRange> _paintedRanges;
+    uint64_t _rebuilds = 0, _recolors = 0;
 };
 
 }  // namespace ovelka::ui

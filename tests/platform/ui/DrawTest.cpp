@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "UiFixture.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -19,7 +20,7 @@ protected:
             {"name": "Knob", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 0]", "[200, 100]") +
              R"(, {"type": "Image", "shape": "Circle"}]},
             {"name": "Label", "components": [)" + RectJson("[0, 1]", "[0, 1]", "[0, 1]", "[10, -10]", "[900, 400]") +
-             R"x(, {"type": "Text", "fontSize": 50, "text": "Look Input: (1.00, 1.00, 0.00)"}]}]})x");
+             R"x(, {"type": "CanvasGroup"}, {"type": "Text", "fontSize": 50, "text": "Look Input: (1.00, 1.00, 0.00)"}]}]})x");
     }
     const DrawList& List() { return ui.GetDrawList(); }
 };
@@ -149,43 +150,59 @@ TEST_F(Drawing, TextSizeFollowsTheCanvasScale) {
     EXPECT_NEAR(glyphHeight(), 2 * atReference, 2);
 }
 
-// Each step's frame refills the list only when the step changed what it shows, and the list kept is the one a fresh
-// fill gives.
+// Each step's frame refills the list only when the step changed what it shows, recolours it in place when only
+// colours or opacities changed, and the list kept is the one a fresh fill gives.
 TEST_F(Drawing, TheListIsRefilledOnlyWhenWhatItShowsChanged) {
     GameObject& knob = world.Object("Knob");
     Text& label = world.Get<Text>("Label");
+    auto& image = *knob.GetComponent<UiImage>();
+    auto& group = world.Get<CanvasGroup>("Label");
+    enum Paint { Kept, Recoloured, Refilled };
     const struct {
         const char* step;
         std::function<void()> change;
-        bool refills;
+        Paint paint;
     } steps[] = {
-        {"idle", [] {}, false},
-        {"the same text again", [&] { label.SetText("Look Input: (1.00, 1.00, 0.00)"); }, false},
-        {"a changed text", [&] { label.SetText("Look Input: (0.50, 1.00, 0.00)"); }, true},
-        {"a moved rect", [&] { knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(30, 0)); }, true},
-        {"a hover scale", [&] { knob.transform().SetLocalScale(vec3(1.1f)); }, true},
-        {"idle after it", [] {}, false},
-        {"a changed colour", [&] { knob.GetComponent<UiImage>()->SetColor(Color{1, 0, 0, 1}); }, true},
-        {"the same colour", [&] { knob.GetComponent<UiImage>()->SetColor(Color{1, 0, 0, 1}); }, false},
-        {"an object turned off", [&] { knob.SetActive(false); }, true},
-        {"and on", [&] { knob.SetActive(true); }, true},
-        {"a graphic disabled", [&] { label.SetEnabled(false); }, true},
-        {"and enabled", [&] { label.SetEnabled(true); }, true},
-        {"a resize", [&] { input.SetScreenSize(1280, 720); }, true},
-        {"idle at the new size", [] {}, false},
+        {"idle", [] {}, Kept},
+        {"the same text again", [&] { label.SetText("Look Input: (1.00, 1.00, 0.00)"); }, Kept},
+        {"a changed text", [&] { label.SetText("Look Input: (0.50, 1.00, 0.00)"); }, Refilled},
+        {"a moved rect", [&] { knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(30, 0)); }, Refilled},
+        {"a hover scale", [&] { knob.transform().SetLocalScale(vec3(1.1f)); }, Refilled},
+        {"idle after it", [] {}, Kept},
+        {"a changed colour", [&] { image.SetColor(Color{1, 0, 0, 1}); }, Recoloured},
+        {"the same colour", [&] { image.SetColor(Color{1, 0, 0, 1}); }, Kept},
+        {"a text's opacity", [&] { label.SetOpacity(0.5f); }, Recoloured},
+        {"a tint", [&] { image.SetTint(Color{0.5f, 0.5f, 0.5f, 1}); }, Recoloured},
+        {"a group's opacity", [&] { group.SetOpacity(0.6f); }, Recoloured},
+        {"colours of both", [&] { image.SetColor(Color{0, 1, 0, 0.8f}); label.SetColor(Color{1, 1, 0, 0.7f}); }, Recoloured},
+        {"a colour and a text in one frame", [&] { label.SetOpacity(0.9f); label.SetText("Look Input: (0.25, 1.00, 0.00)"); }, Refilled},
+        {"a group's opacity and a moved rect", [&] { group.SetOpacity(0.3f); knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(0, 40)); }, Refilled},
+        {"a text turned transparent", [&] { label.SetOpacity(0); }, Refilled},
+        {"a colour while it is transparent", [&] { label.SetColor(Color{0, 0, 1, 0}); image.SetOpacity(0.4f); }, Recoloured},
+        {"and visible again", [&] { label.SetOpacity(1); }, Refilled},
+        {"a group turned transparent", [&] { group.SetOpacity(0); }, Refilled},
+        {"and back", [&] { group.SetOpacity(1); }, Refilled},
+        {"an object turned off", [&] { knob.SetActive(false); }, Refilled},
+        {"and on", [&] { knob.SetActive(true); }, Refilled},
+        {"a graphic disabled", [&] { label.SetEnabled(false); }, Refilled},
+        {"and enabled", [&] { label.SetEnabled(true); }, Refilled},
+        {"a resize", [&] { input.SetScreenSize(1280, 720); }, Refilled},
+        {"a colour at the new size", [&] { image.SetColor(Color{1, 1, 1, 1}); }, Recoloured},
+        {"idle at the new size", [] {}, Kept},
     };
     world.Frames(2);
     for (const auto& s : steps) {
         SCOPED_TRACE(s.step);
-        const uint64_t before = ui.DrawListRebuilds();
+        const uint64_t before = ui.DrawListRebuilds(), recolours = ui.DrawListRecolors();
         s.change();
         world.Frames(1);
-        EXPECT_EQ(ui.DrawListRebuilds() - before, s.refills ? 1u : 0u);
+        EXPECT_EQ(ui.DrawListRebuilds() - before, s.paint == Refilled ? 1u : 0u);
+        EXPECT_EQ(ui.DrawListRecolors() - recolours, s.paint == Recoloured ? 1u : 0u);
         const DrawList kept = ui.GetDrawList();
         ui.SetDrawListWanted(true);  // marks the list stale: the next present fills it afresh
         ui.Present();
         const DrawList& fresh = ui.GetDrawList();
-        EXPECT_EQ(ui.DrawListRebuilds() - before, s.refills ? 2u : 1u);
+        EXPECT_EQ(ui.DrawListRebuilds() - before, s.paint == Refilled ? 2u : 1u);
         EXPECT_EQ(kept.screenWidth, fresh.screenWidth);
         EXPECT_EQ(kept.screenHeight, fresh.screenHeight);
         EXPECT_TRUE(kept.vertices == fresh.vertices);
