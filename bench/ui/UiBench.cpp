@@ -77,9 +77,10 @@ void BM_InputFrame(benchmark::State& state) {
 BENCHMARK(BM_InputFrame);
 
 // A canvas like the game's: 40 texts, 40 images, 10 buttons and a joystick, as the window has it (a draw list
-// wanted). Changing (first argument 1): the texts' opacity fades every frame and a finger drags across the joystick
-// and the buttons. At rest (0): nothing changes, the draw list is kept. Refilled (second argument 1): the draw list
-// is marked stale before every frame, so that it is filled every frame whatever changed.
+// wanted). Changing (first argument 1): the texts' opacity fades every frame (painted over the kept vertices, but
+// where it reaches 0 or leaves it) and a finger drags across the joystick and the buttons. At rest (0): nothing
+// changes, the draw list is kept. Refilled (second argument 1): the draw list is marked stale before every frame, so
+// that it is filled every frame whatever changed.
 void BM_UiFrame(benchmark::State& state) {
     const bool changing = state.range(0) != 0, refilled = state.range(1) != 0;
     std::string children;
@@ -105,7 +106,7 @@ void BM_UiFrame(benchmark::State& state) {
         world.input.Queue({T::TouchDown, 0, 0, vec2(300, 300)});
         world.input.Queue({T::TouchDown, 0, 1, vec2(100, 100)});
     }
-    const uint64_t rebuildsBefore = world.ui.DrawListRebuilds();
+    const uint64_t rebuildsBefore = world.ui.DrawListRebuilds(), recoloursBefore = world.ui.DrawListRecolors();
     Run(state, world, [&](int i) {
         if (refilled) world.ui.SetDrawListWanted(true);
         if (!changing) return;
@@ -115,6 +116,7 @@ void BM_UiFrame(benchmark::State& state) {
     });
     state.counters["vertices"] = double(world.ui.GetDrawList().vertices.size());
     state.counters["rebuilds"] = double(world.ui.DrawListRebuilds() - rebuildsBefore);
+    state.counters["recolours"] = double(world.ui.DrawListRecolors() - recoloursBefore);
 }
 BENCHMARK(BM_UiFrame)->ArgNames({"changing", "refilled"})->Args({1, 0})->Args({0, 0})->Args({1, 1})->Args({0, 1});
 

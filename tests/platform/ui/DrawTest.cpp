@@ -20,7 +20,8 @@ protected:
             {"name": "Knob", "components": [)" + RectJson("[0.5, 0.5]", "[0.5, 0.5]", "[0.5, 0.5]", "[0, 0]", "[200, 100]") +
              R"(, {"type": "Image", "shape": "Circle"}]},
             {"name": "Label", "components": [)" + RectJson("[0, 1]", "[0, 1]", "[0, 1]", "[10, -10]", "[900, 400]") +
-             R"x(, {"type": "CanvasGroup"}, {"type": "Text", "fontSize": 50, "text": "Look Input: (1.00, 1.00, 0.00)"}]}]})x");
+             R"x(, {"type": "CanvasGroup"},
+                {"type": "Text", "fontSize": 50, "text": "Look Input: (1.00, 1.00, 0.00)"}]}]})x");
     }
     const DrawList& List() { return ui.GetDrawList(); }
 };
@@ -174,11 +175,31 @@ TEST_F(Drawing, TheListIsRefilledOnlyWhenWhatItShowsChanged) {
         {"a text's opacity", [&] { label.SetOpacity(0.5f); }, Recoloured},
         {"a tint", [&] { image.SetTint(Color{0.5f, 0.5f, 0.5f, 1}); }, Recoloured},
         {"a group's opacity", [&] { group.SetOpacity(0.6f); }, Recoloured},
-        {"colours of both", [&] { image.SetColor(Color{0, 1, 0, 0.8f}); label.SetColor(Color{1, 1, 0, 0.7f}); }, Recoloured},
-        {"a colour and a text in one frame", [&] { label.SetOpacity(0.9f); label.SetText("Look Input: (0.25, 1.00, 0.00)"); }, Refilled},
-        {"a group's opacity and a moved rect", [&] { group.SetOpacity(0.3f); knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(0, 40)); }, Refilled},
+        {"colours of both",
+         [&] {
+             image.SetColor(Color{0, 1, 0, 0.8f});
+             label.SetColor(Color{1, 1, 0, 0.7f});
+         },
+         Recoloured},
+        {"a colour and a text in one frame",
+         [&] {
+             label.SetOpacity(0.9f);
+             label.SetText("Look Input: (0.25, 1.00, 0.00)");
+         },
+         Refilled},
+        {"a group's opacity and a moved rect",
+         [&] {
+             group.SetOpacity(0.3f);
+             knob.GetComponent<RectTransform>()->SetAnchoredPosition(vec2(0, 40));
+         },
+         Refilled},
         {"a text turned transparent", [&] { label.SetOpacity(0); }, Refilled},
-        {"a colour while it is transparent", [&] { label.SetColor(Color{0, 0, 1, 0}); image.SetOpacity(0.4f); }, Recoloured},
+        {"a colour while it is transparent",
+         [&] {
+             label.SetColor(Color{0, 0, 1, 0});
+             image.SetOpacity(0.4f);
+         },
+         Recoloured},
         {"and visible again", [&] { label.SetOpacity(1); }, Refilled},
         {"a group turned transparent", [&] { group.SetOpacity(0); }, Refilled},
         {"and back", [&] { group.SetOpacity(1); }, Refilled},
